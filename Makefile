@@ -1,0 +1,51 @@
+# The two commands of the README: `make play` and `make test`.
+JOBS ?= $(shell nproc)
+.PHONY: play test deps debug release asan web fuzz bench sim format clean
+
+play: release
+	@echo "Runehold: no window yet; running the headless game (runehold-sim) for one game minute."
+	./build/release/app/sim/runehold-sim --seconds 60
+
+test: debug
+	ctest --preset debug
+
+deps:
+	@scripts/install-deps.sh native
+
+debug: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+
+release: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS)
+
+asan: deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan -j $(JOBS)
+
+test-asan: asan
+	ctest --preset asan
+
+web:
+	@scripts/install-deps.sh web
+	scripts/build-web-deps.sh
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+test-web: web
+	ctest --preset web
+
+fuzz:
+	@scripts/install-deps.sh fuzz
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+bench: release
+	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

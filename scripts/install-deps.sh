@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs. Idempotent: does nothing when all are present.
+# Usage: scripts/install-deps.sh [native|web|fuzz|all]
+set -euo pipefail
+what="${1:-native}"
+native=(build-essential cmake ninja-build pkg-config git
+        libgtest-dev libgmock-dev googletest libbenchmark-dev
+        nlohmann-json3-dev libfmt-dev libmbedtls-dev
+        libssl-dev openssl libicu-dev clang-format)
+web=(emscripten nodejs python3 dpkg-dev)
+fuzz=(clang libclang-rt-14-dev)
+pkgs=()
+case "$what" in
+  native) pkgs=("${native[@]}") ;;
+  web) pkgs=("${native[@]}" "${web[@]}") ;;
+  fuzz) pkgs=("${native[@]}" "${fuzz[@]}") ;;
+  all) pkgs=("${native[@]}" "${web[@]}" "${fuzz[@]}") ;;
+  *) echo "install-deps: unknown set '$what' (native, web, fuzz, all)" >&2; exit 2 ;;
+esac
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "install-deps: installing ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install ${missing[*]}" >&2; exit 1; }
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

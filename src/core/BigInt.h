@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace runehold {
+
+// The value type of every large game quantity: one double. Infinite results become the largest
+// finite double; NaN propagates. See ToString for the short form with letter suffixes.
+struct BigInt {
+    static constexpr double kMax = std::numeric_limits<double>::max();
+
+    double value = 0;
+
+    constexpr BigInt() = default;
+    constexpr BigInt(int v) : value(static_cast<double>(v)) {}
+    constexpr BigInt(double v) : value(Clamp(v)) {}
+
+    static constexpr double Clamp(double v) {
+        return (v == std::numeric_limits<double>::infinity() || v == -std::numeric_limits<double>::infinity())
+                   ? kMax
+                   : v;
+    }
+
+    // Single-precision view (gauge fills and other float ratios).
+    float fValue() const { return static_cast<float>(value); }
+
+    friend constexpr BigInt operator+(BigInt a, BigInt b) { return BigInt(a.value + b.value); }
+    friend constexpr BigInt operator-(BigInt a, BigInt b) { return BigInt(a.value - b.value); }
+    friend constexpr BigInt operator*(BigInt a, BigInt b) { return BigInt(a.value * b.value); }
+    friend constexpr BigInt operator/(BigInt a, BigInt b) { return BigInt(a.value / b.value); }
+    BigInt& operator+=(BigInt o) { return *this = *this + o; }
+    BigInt& operator-=(BigInt o) { return *this = *this - o; }
+    BigInt& operator*=(BigInt o) { return *this = *this * o; }
+    BigInt& operator/=(BigInt o) { return *this = *this / o; }
+
+    friend constexpr bool operator<(BigInt a, BigInt b) { return a.value < b.value; }
+    friend constexpr bool operator<=(BigInt a, BigInt b) { return a.value <= b.value; }
+    friend constexpr bool operator>(BigInt a, BigInt b) { return a.value > b.value; }
+    friend constexpr bool operator>=(BigInt a, BigInt b) { return a.value >= b.value; }
+    friend constexpr bool operator==(BigInt a, BigInt b) { return a.value == b.value; }
+    friend constexpr bool operator!=(BigInt a, BigInt b) { return a.value != b.value; }
+
+    bool Equals(const BigInt& o) const { return value == o.value; }
+    // Value truncated toward zero to int32, saturating; NaN gives 0.
+    int32_t GetHashCode() const;
+
+    // Short form ("1.23a"); any `type` containing 'N' gives the full number with thousands separators.
+    std::string ToString() const;
+    std::string ToString(std::string_view type) const;
+};
+
+}  // namespace runehold

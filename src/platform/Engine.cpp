@@ -1,0 +1,179 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+
+#include "platform/Input.h"
+#include "platform/Renderer.h"
+
+namespace platform {
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+// The two roots: plain nodes that are always active and part of the live tree.
+class RootNode final : public Node {};
+}  // namespace
+
+Engine::Engine()
+    : previous_(current_),
+      scheduler_(clock_),
+      calendar_(std::make_unique<SystemCalendar>()),
+      input_(std::make_unique<InputRouter>()) {
+    current_ = this;
+    persistentRoot_ = std::make_unique<RootNode>();
+    persistentRoot_->SetName("");
+    persistentRoot_->inEngineTree_ = true;
+    persistentRoot_->created_ = true;
+    persistentRoot_->started_ = true;
+    sceneRoot_ = std::make_unique<RootNode>();
+    sceneRoot_->SetName("");
+    sceneRoot_->inEngineTree_ = true;
+    sceneRoot_->created_ = true;
+    sceneRoot_->started_ = true;
+}
+
+Engine::~Engine() {
+    tearingDown_ = true;
+    pendingStart_.clear();
+    sceneRoot_.reset();
+    persistentRoot_.reset();
+    current_ = previous_;
+}
+
+Node* Engine::Instantiate(std::string_view templateName, Node* parent) {
+    auto tree = templates_.Build(templateName);
+    if (!tree) return nullptr;
+    return (parent ? parent : sceneRoot_.get())->AddChild(std::move(tree));
+}
+
+Node* Engine::Create(std::string_view typeName, Node* parent) {
+    auto node = TypeRegistry::Global().Create(typeName);
+    if (!node) return nullptr;
+    node->SetName(std::string(typeName));
+    return (parent ? parent : sceneRoot_.get())->AddChild(std::move(node));
+}
+
+void Engine::MakePersistent(Node* n) {
+    if (!n || n->IsDescendantOf(persistentRoot_.get())) return;
+    n->SetParent(persistentRoot_.get());
+}
+
+void Engine::LoadScene(std::function<void()> onLoaded) {
+    sceneLoadPending_ = true;
+    if (onLoaded) sceneLoadCallbacks_.push_back(std::move(onLoaded));
+}
+
+void Engine::RegisterUpdate(Node* n) {
+    updateList_.push_back(n);
+}
+
+void Engine::UnregisterUpdate(Node* n) {
+    auto it = std::find(updateList_.begin(), updateList_.end(), n);
+    if (it != updateList_.end()) {
+        *it = nullptr;
+        updateListDirty_ = true;
+    }
+}
+
+void Engine::QueueStart(Node* n) {
+    pendingStart_.emplace_back(n);
+}
+
+void Engine::QueueDestroy(Node* n) {
+    pendingDestroy_.push_back(n);
+}
+
+void Engine::RunStarts() {
+    // Starting may create nodes that need starting too.
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : batch) {
+            Node* n = r.get();
+            if (!n || n->started_ || !n->activeInHierarchy()) continue;
+            n->started_ = true;
+            n->OnStart();
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    // Nodes that ask for updates during the loop join it next frame.
+    const size_t count = updateList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Node* n = updateList_[i];
+        if (n && n->activeInHierarchy() && n->started_) n->OnUpdate();
+    }
+    if (updateListDirty_) {
+        std::erase(updateList_, nullptr);
+        updateListDirty_ = false;
+    }
+}
+
+void Engine::FlushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        // Keep only the topmost destroyed nodes; their subtrees go with them. Nothing is freed in this pass.
+        std::vector<Node*> tops;
+        for (Node* n : batch) {
+            bool covered = false;
+            for (Node* p = n->parent_; p; p = p->parent_)
+                if (p->destroyed_) {
+                    covered = true;
+                    break;
+                }
+            if (!covered && std::find(tops.begin(), tops.end(), n) == tops.end()) tops.push_back(n);
+        }
+        for (Node* n : tops) n->FinalizeDestroy();
+        for (Node* n : tops) {
+            if (Node* p = n->parent_) {
+                auto owned = p->DetachChild(n);  // freed here
+            }
+        }
+    }
+}
+
+void Engine::DoSceneLoad() {
+    sceneLoadPending_ = false;
+    for (Node* c : sceneRoot_->children()) c->Destroy();
+    FlushDestroyed();
+    if (!sceneTemplate_.empty()) Instantiate(sceneTemplate_, sceneRoot_.get());
+    ++sceneLoads_;
+    auto callbacks = std::move(sceneLoadCallbacks_);
+    sceneLoadCallbacks_.clear();
+    for (auto& cb : callbacks) cb();
+}
+
+void Engine::Step(double realDelta) {
+    Engine* saved = current_;
+    current_ = this;
+    clock_.Advance(realDelta);
+    RunStarts();
+    input_->Dispatch(*sceneRoot_, *persistentRoot_);
+    RunStarts();
+    RunUpdates();
+    scheduler_.Run();
+    FlushDestroyed();
+    if (sceneLoadPending_) DoSceneLoad();
+    while (!deferred_.empty()) {
+        auto fns = std::move(deferred_);
+        deferred_.clear();
+        for (auto& f : fns) f();
+        FlushDestroyed();
+    }
+    RunStarts();
+    if (renderer_) renderer_->Render(*this);
+    current_ = saved;
+}
+
+void Engine::Run(int frames, double realDelta) {
+    for (int i = 0; i < frames; ++i) Step(realDelta);
+}
+
+void Engine::RunFor(double realSeconds, double realDelta) {
+    double end = clock_.realTime() + realSeconds - 1e-9;
+    while (clock_.realTime() < end) Step(realDelta);
+}
+
+}  // namespace platform

@@ -1,0 +1,244 @@
+#include "platform/Node.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Engine.h"
+
+namespace platform {
+
+namespace detail {
+NodeLife* LifeOf(const Node* n) {
+    return n->life();
+}
+}  // namespace detail
+
+Node::Node() : engine_(Engine::Current()), life_(new detail::NodeLife{this, 1}) {
+    if (!engine_) throw std::logic_error("a node needs a running engine (create a platform::Engine first)");
+    engine_->CountNode(1);
+}
+
+Node::~Node() {
+    if (!destroyed_) {
+        if (sequenceCount > 0) engine_->scheduler().StopAllOf(this);
+        if (wantsUpdate_) engine_->UnregisterUpdate(this);
+    }
+    life_->node = nullptr;
+    detail::NodeLife::Release(life_);
+    // Children go first, while this node still exists for them.
+    children_.clear();
+    childView_.clear();
+    engine_->CountNode(-1);
+}
+
+Node* Node::AddChild(std::unique_ptr<Node> child) {
+    if (!child) return nullptr;
+    Node* c = child.get();
+    c->parent_ = this;
+    children_.push_back(std::move(child));
+    childView_.push_back(c);
+    if (inEngineTree_ && !c->inEngineTree_) {
+        // A new subtree joins the live tree: work out activity, then run its creation hooks.
+        std::vector<Node*> stack{c};
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            n->inEngineTree_ = true;
+            for (Node* k : n->childView_) stack.push_back(k);
+        }
+        c->UpdateActiveInHierarchy(activeInHierarchy_);
+        c->RunCreation();
+    } else {
+        c->UpdateActiveInHierarchy(activeInHierarchy_);
+    }
+    return c;
+}
+
+void Node::RunCreation() {
+    if (destroyed_) return;
+    if (!created_) {
+        created_ = true;
+        OnCreated();
+        if (destroyed_) return;
+        if (activeInHierarchy_) {
+            OnEnabled();
+            if (!started_) engine_->QueueStart(this);
+        }
+    }
+    // Children may be added by OnCreated; walk a copy.
+    auto kids = childView_;
+    for (Node* k : kids) k->RunCreation();
+}
+
+std::unique_ptr<Node> Node::DetachChild(Node* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
+    if (it == children_.end()) return nullptr;
+    std::unique_ptr<Node> owned = std::move(*it);
+    children_.erase(it);
+    childView_.erase(std::find(childView_.begin(), childView_.end(), child));
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void Node::SetParent(Node* newParent) {
+    if (!newParent || newParent == parent_ || newParent->IsDescendantOf(this) || !parent_) return;
+    auto owned = parent_->DetachChild(this);
+    newParent->AddChild(std::move(owned));
+}
+
+int Node::SiblingIndex() const {
+    if (!parent_) return 0;
+    auto& v = parent_->childView_;
+    return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Node::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& kids = parent_->children_;
+    auto it = std::find_if(kids.begin(), kids.end(), [&](auto& p) { return p.get() == this; });
+    std::rotate(it, it + 1, kids.end());
+    auto& view = parent_->childView_;
+    auto vt = std::find(view.begin(), view.end(), this);
+    std::rotate(vt, vt + 1, view.end());
+}
+
+Node* Node::Find(std::string_view path) const {
+    const Node* n = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Node* next = nullptr;
+        for (Node* c : n->childView_)
+            if (!c->destroyed_ && c->name_ == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        n = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Node*>(n);
+}
+
+std::string Node::Path() const {
+    std::vector<const std::string*> parts;
+    for (const Node* n = this; n && n->parent_; n = n->parent_) parts.push_back(&n->name_);
+    std::string out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += **it;
+    }
+    return out;
+}
+
+bool Node::IsDescendantOf(const Node* ancestor) const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == ancestor) return true;
+    return false;
+}
+
+void Node::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void Node::UpdateActiveInHierarchy(bool parentActive) {
+    bool now = activeSelf_ && parentActive;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        if (created_ && inEngineTree_ && !destroyed_) {
+            if (now) {
+                OnEnabled();
+                if (!started_) engine_->QueueStart(this);
+            } else {
+                // An inactive node runs no sequences.
+                StopAllSequences();
+                OnDisabled();
+            }
+        }
+    }
+    auto kids = childView_;
+    for (Node* k : kids) k->UpdateActiveInHierarchy(activeInHierarchy_);
+}
+
+Vec3 Node::WorldPosition() const {
+    if (!parent_) return localPosition;
+    return parent_->WorldPosition() + localPosition.Scaled(parent_->WorldScale());
+}
+
+void Node::SetWorldPosition(Vec3 p) {
+    if (!parent_) {
+        localPosition = p;
+        return;
+    }
+    Vec3 ps = parent_->WorldScale();
+    Vec3 d = p - parent_->WorldPosition();
+    localPosition = {ps.x != 0 ? d.x / ps.x : 0, ps.y != 0 ? d.y / ps.y : 0, ps.z != 0 ? d.z / ps.z : 0};
+}
+
+Vec3 Node::WorldScale() const {
+    if (!parent_) return localScale;
+    return parent_->WorldScale().Scaled(localScale);
+}
+
+void Node::MarkDestroyed() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    life_->node = nullptr;
+    if (sequenceCount > 0) engine_->scheduler().StopAllOf(this);
+    if (wantsUpdate_) {
+        engine_->UnregisterUpdate(this);
+        wantsUpdate_ = false;
+    }
+    for (Node* k : childView_) k->MarkDestroyed();
+}
+
+void Node::Destroy() {
+    if (destroyed_) return;
+    MarkDestroyed();
+    if (inEngineTree_) engine_->QueueDestroy(this);
+}
+
+void Node::FinalizeDestroy() {
+    auto kids = childView_;
+    for (Node* k : kids) k->FinalizeDestroy();
+    if (created_ && inEngineTree_) {
+        if (activeInHierarchy_) OnDisabled();
+        OnDestroyed();
+    }
+    inEngineTree_ = false;
+}
+
+SequenceHandle Node::StartSequence(Sequence seq) {
+    if (destroyed_ || !activeInHierarchy_) return {};
+    return engine_->scheduler().Start(this, std::move(seq));
+}
+
+void Node::StopSequence(SequenceHandle& h) {
+    engine_->scheduler().Stop(h);
+    h = {};
+}
+
+void Node::StopAllSequences() {
+    if (sequenceCount > 0) engine_->scheduler().StopAllOf(this);
+}
+
+bool Node::IsSequenceRunning(SequenceHandle h) const {
+    return engine_->scheduler().IsRunning(h);
+}
+
+void Node::EnableUpdate(bool enable) {
+    if (enable == wantsUpdate_ || destroyed_) return;
+    wantsUpdate_ = enable;
+    if (enable)
+        engine_->RegisterUpdate(this);
+    else
+        engine_->UnregisterUpdate(this);
+}
+
+bool Node::HitTest(Vec2) const {
+    return false;
+}
+
+}  // namespace platform

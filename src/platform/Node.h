@@ -1,0 +1,167 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+#include "platform/Sequence.h"
+
+namespace platform {
+
+class Engine;
+struct PointerEvent;
+
+// Base of everything in the scene: units, windows, buffs, skill copies, widgets, managers.
+//
+// Lifecycle hooks, in order: OnCreated (once, when built from a template or added to the tree, with
+// template fields applied), OnEnabled (each time it becomes active in the hierarchy), OnStart (once,
+// before its first frame), OnUpdate (every frame while active, only when EnableUpdate(true)),
+// OnDisabled, OnDestroyed (at the end of the frame in which Destroy was called).
+class Node {
+  public:
+    Node();
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // The registered type name (set when built from a template or by the registry's factory).
+    const std::string& typeName() const { return typeName_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string n) { name_ = std::move(n); }
+    // Name of the template this node was built from (empty for nodes made in code).
+    const std::string& templateName() const { return templateName_; }
+
+    Engine& engine() const { return *engine_; }
+
+    // --- tree
+    Node* parent() const { return parent_; }
+    const std::vector<Node*>& children() const { return childView_; }
+    size_t childCount() const { return childView_.size(); }
+    Node* child(size_t i) const { return childView_[i]; }
+    // Takes ownership of `child` and attaches it as the last child; runs its creation hooks when it is new.
+    Node* AddChild(std::unique_ptr<Node> child);
+    template <class T, class... Args>
+    T* AddChild(Args&&... args) {
+        return static_cast<T*>(AddChild(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    // Moves this node under `newParent` (keeps ownership inside the tree).
+    void SetParent(Node* newParent);
+    int SiblingIndex() const;
+    void SetAsLastSibling();
+    // Child by name path "a/b/c"; destroyed nodes are skipped.
+    Node* Find(std::string_view path) const;
+    // "root/child/grandchild" from the topmost ancestor below the engine's roots.
+    std::string Path() const;
+    bool IsDescendantOf(const Node* ancestor) const;
+
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        if (auto* self = dynamic_cast<T*>(this);
+            self && !destroyed_ && (includeInactive || activeInHierarchy()))
+            return self;
+        for (Node* c : childView_) {
+            if (c->destroyed_ || (!includeInactive && !c->activeInHierarchy())) continue;
+            if (T* found = c->GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) {
+        if (destroyed_ || (!includeInactive && !activeInHierarchy())) return;
+        if (auto* self = dynamic_cast<T*>(this)) out.push_back(self);
+        for (Node* c : childView_) c->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() {
+        for (Node* n = this; n; n = n->parent_)
+            if (auto* t = dynamic_cast<T*>(n)) return t;
+        return nullptr;
+    }
+
+    // --- activity
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // --- transform (local, 2-D game with a depth and a height axis)
+    Vec3 localPosition;
+    Vec3 localEulerAngles;  // degrees
+    Vec3 localScale{1, 1, 1};
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 p);
+    Vec3 WorldScale() const;
+    int drawLayer = 0;
+    int drawOrder = 0;
+
+    // --- lifetime
+    // Marks this node and its subtree destroyed: refs read empty and sequences stop at once,
+    // OnDestroyed runs and memory is freed at the end of the frame.
+    void Destroy();
+    bool isDestroyed() const { return destroyed_; }
+
+    // --- sequences
+    // Starts a timed sequence owned by this node; refused (empty handle) when the node is inactive or
+    // destroyed.
+    SequenceHandle StartSequence(Sequence seq);
+    void StopSequence(SequenceHandle& h);
+    void StopAllSequences();
+    bool IsSequenceRunning(SequenceHandle h) const;
+
+    // --- per-frame update
+    void EnableUpdate(bool enable);
+
+    // --- input
+    // A node that receives pointer events; the engine routes them to the topmost one under the point.
+    bool raycastTarget = false;
+    // Screen rectangle used for hit testing; empty by default (widgets compute theirs).
+    virtual bool HitTest(Vec2 screenPoint) const;
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) { OnTapped(); }
+    virtual void OnTapped() {}
+
+    // Hooks (public so the engine and templates can call them; game code should not).
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+
+    // Internal.
+    detail::NodeLife* life() const { return life_; }
+    void SetTypeName(std::string t) { typeName_ = std::move(t); }
+    void SetTemplateName(std::string t) { templateName_ = std::move(t); }
+    bool created() const { return created_; }
+    bool started() const { return started_; }
+    void MarkStarted() { started_ = true; }
+    void RunCreation();      // created + enabled hooks for this subtree (idempotent)
+    void FinalizeDestroy();  // engine: destroyed hooks (children first) and detach
+    std::unique_ptr<Node> DetachChild(Node* child);
+    int sequenceCount = 0;  // live sequences owned by this node (kept by the scheduler)
+
+  private:
+    void UpdateActiveInHierarchy(bool parentActive);
+    void MarkDestroyed();
+
+    Engine* engine_;
+    std::string typeName_;
+    std::string name_;
+    std::string templateName_;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<Node*> childView_;
+    detail::NodeLife* life_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool created_ = false;
+    bool started_ = false;
+    bool wantsUpdate_ = false;
+    bool inEngineTree_ = false;
+    friend class Engine;
+};
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#include "platform/Scheduler.h"
+
+#include <limits>
+
+#include "platform/Clock.h"
+#include "platform/Node.h"
+
+namespace platform {
+
+namespace {
+// Fixed-step sums of game time drift by a few ulps; a wait due within this much has ended.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+Scheduler::Scheduler(const Clock& clock) : clock_(clock) {}
+
+Scheduler::~Scheduler() {
+    for (auto* t : tasks_) delete t;  // destroying the root Sequence destroys the coroutine frames
+}
+
+SequenceHandle Scheduler::Start(Node* owner, Sequence seq) {
+    if (!seq.valid() || seq.done()) return {};
+    detail::Task* t;
+    if (!free_.empty()) {
+        t = tasks_[free_.back()];
+        free_.pop_back();
+    } else {
+        t = new detail::Task();
+        t->index = static_cast<uint32_t>(tasks_.size());
+        tasks_.push_back(t);
+    }
+    t->scheduler = this;
+    t->owner = owner;
+    if (owner) ++owner->sequenceCount;
+    t->live = true;
+    t->cancelled = false;
+    t->wait = detail::WaitKind::None;
+    seq.handle().promise().task = t;
+    t->leaf = seq.handle();
+    t->root = std::move(seq);
+    ++liveCount_;
+    SequenceHandle h{t->index, t->generation};
+    Resume(t);
+    return h;
+}
+
+detail::Task* Scheduler::Lookup(SequenceHandle h) const {
+    if (!h.valid() || h.index >= tasks_.size()) return nullptr;
+    detail::Task* t = tasks_[h.index];
+    return (t->live && t->generation == h.generation) ? t : nullptr;
+}
+
+bool Scheduler::IsRunning(SequenceHandle h) const {
+    detail::Task* t = Lookup(h);
+    return t && !t->cancelled;
+}
+
+void Scheduler::Stop(SequenceHandle h) {
+    detail::Task* t = Lookup(h);
+    if (!t) return;
+    t->cancelled = true;
+    if (!t->running) Finish(t);
+}
+
+void Scheduler::StopAllOf(Node* owner) {
+    if (owner->sequenceCount == 0) return;
+    for (auto* t : tasks_) {
+        if (t->live && t->owner == owner) {
+            t->cancelled = true;
+            if (!t->running) Finish(t);
+        }
+    }
+}
+
+void Scheduler::Finish(detail::Task* t) {
+    t->live = false;
+    if (t->owner) --t->owner->sequenceCount;
+    t->owner = nullptr;
+    t->condition = nullptr;
+    t->wait = detail::WaitKind::None;
+    ++t->waitId;
+    if (++t->generation == 0) t->generation = 1;
+    Sequence dead = std::move(t->root);  // frames destroyed here, after the task is marked dead
+    t->leaf = {};
+    free_.push_back(t->index);
+    --liveCount_;
+}
+
+void Scheduler::Resume(detail::Task* t) {
+    t->wait = detail::WaitKind::None;
+    t->running = true;
+    t->leaf.resume();
+    t->running = false;
+    if (t->cancelled || t->root.done()) Finish(t);
+}
+
+void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds,
+                            std::function<bool()> cond) {
+    if (t->cancelled) return;
+    t->wait = kind;
+    t->waitFrame = clock_.frameCount();
+    uint32_t id = ++t->waitId;
+    switch (kind) {
+        case detail::WaitKind::Frame:
+            frameWaiters_.push_back({t->index, id});
+            break;
+        case detail::WaitKind::GameTime:
+            t->resumeAt = clock_.time() + seconds;
+            gameQueue_.push({t->resumeAt, ++order_, t->index, id});
+            break;
+        case detail::WaitKind::RealTime:
+            t->resumeAt = clock_.realTime() + seconds;
+            realQueue_.push({t->resumeAt, ++order_, t->index, id});
+            break;
+        case detail::WaitKind::Condition:
+            t->condition = std::move(cond);
+            conditionWaiters_.push_back({t->index, id});
+            break;
+        case detail::WaitKind::None:
+            break;
+    }
+}
+
+void Scheduler::OnTaskException(std::exception_ptr e) {
+    if (!pendingError_) pendingError_ = e;
+}
+
+bool Scheduler::IsCurrent(uint32_t index, uint32_t waitId, detail::WaitKind kind) const {
+    const detail::Task* t = tasks_[index];
+    return t->live && !t->cancelled && t->waitId == waitId && t->wait == kind;
+}
+
+void Scheduler::RunTimed(TimedQueue& q, double now, detail::WaitKind kind) {
+    const uint64_t frame = clock_.frameCount();
+    std::vector<TimedEntry> later;
+    while (!q.empty() && q.top().at <= now + kTimeEpsilon) {
+        TimedEntry e = q.top();
+        q.pop();
+        if (!IsCurrent(e.index, e.waitId, kind)) continue;
+        detail::Task* t = tasks_[e.index];
+        if (t->waitFrame == frame) {
+            later.push_back(e);
+            continue;
+        }
+        Resume(t);
+    }
+    for (auto& e : later) q.push(e);
+}
+
+void Scheduler::Run() {
+    const uint64_t frame = clock_.frameCount();
+
+    scratch_.clear();
+    scratch_.swap(frameWaiters_);
+    for (const auto& w : scratch_) {
+        if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Frame)) continue;
+        if (tasks_[w.index]->waitFrame == frame) {
+            frameWaiters_.push_back(w);
+            continue;
+        }
+        Resume(tasks_[w.index]);
+    }
+
+    RunTimed(gameQueue_, clock_.time(), detail::WaitKind::GameTime);
+    RunTimed(realQueue_, clock_.realTime(), detail::WaitKind::RealTime);
+
+    if (!conditionWaiters_.empty()) {
+        scratch_.clear();
+        scratch_.swap(conditionWaiters_);
+        for (const auto& w : scratch_) {
+            if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Condition)) continue;
+            detail::Task* t = tasks_[w.index];
+            if (t->waitFrame == frame || !t->condition()) {
+                conditionWaiters_.push_back(w);
+                continue;
+            }
+            t->condition = nullptr;
+            Resume(t);
+        }
+    }
+
+    if (pendingError_) {
+        auto e = pendingError_;
+        pendingError_ = nullptr;
+        std::rethrow_exception(e);
+    }
+}
+
+double Scheduler::NextGameWake() const {
+    // Stale entries may sit on top; they only make the answer earlier, which is safe.
+    return gameQueue_.empty() ? std::numeric_limits<double>::infinity() : gameQueue_.top().at;
+}
+
+}  // namespace platform

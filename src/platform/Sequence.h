@@ -1,0 +1,155 @@
+#pragma once
+// Timed sequences: multi-frame routines written as C++20 coroutines.
+//
+//   platform::Sequence UIThing::Blink() {
+//       co_await platform::Seconds(0.5f);      // game time: scaled, stops while paused
+//       co_await platform::RealSeconds(0.1f);  // real time: runs on while paused
+//       co_await platform::NextFrame();
+//       co_await platform::Until([this] { return ready; });
+//       co_await Other();                      // runs a nested sequence to its end
+//   }
+//   handle = node->StartSequence(Blink());
+//
+// Coroutines take parameters by value and capture nothing by reference: their frames outlive the
+// caller's locals. A sequence belongs to a node; it is destroyed (never resumed) when the node is
+// destroyed or deactivated, or when stopped through its handle.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <utility>
+
+#include "platform/Coroutine.h"
+
+namespace platform {
+
+class Scheduler;
+class Node;
+
+namespace detail {
+struct Task;
+}
+
+class Sequence {
+  public:
+    struct promise_type;
+    using Handle = coro::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        detail::Task* task = nullptr;
+        coro::coroutine_handle<> continuation;
+        Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+
+    Sequence() = default;
+    explicit Sequence(Handle h) : handle_(h) {}
+    Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Sequence& operator=(Sequence&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle_ = std::exchange(o.handle_, {});
+        }
+        return *this;
+    }
+    Sequence(const Sequence&) = delete;
+    Sequence& operator=(const Sequence&) = delete;
+    ~Sequence() { Reset(); }
+
+    bool valid() const { return static_cast<bool>(handle_); }
+    bool done() const { return !handle_ || handle_.done(); }
+    Handle handle() const { return handle_; }
+    Handle Release() { return std::exchange(handle_, {}); }
+
+    // Awaiting a sequence runs it inside the awaiting one, to its end.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+
+  private:
+    void Reset() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+    Handle handle_;
+};
+
+// Identifies a started sequence; stays safe to use after the sequence has ended.
+struct SequenceHandle {
+    uint32_t index = 0;
+    uint32_t generation = 0;  // 0 = no sequence
+    bool valid() const { return generation != 0; }
+    explicit operator bool() const { return valid(); }
+    bool operator==(const SequenceHandle&) const = default;
+};
+
+namespace detail {
+
+enum class WaitKind : uint8_t { None, Frame, GameTime, RealTime, Condition };
+
+struct Task {
+    Scheduler* scheduler = nullptr;
+    Node* owner = nullptr;
+    Sequence root;
+    coro::coroutine_handle<> leaf;  // the innermost coroutine to resume
+    WaitKind wait = WaitKind::None;
+    double resumeAt = 0;
+    uint64_t waitFrame = 0;  // frame in which the wait began; never resumed in that same frame
+    std::function<bool()> condition;
+    uint32_t generation = 1;
+    uint32_t index = 0;
+    uint32_t waitId = 0;  // bumps on every suspension; stale queue entries are skipped
+    bool running = false;
+    bool cancelled = false;
+    bool live = false;
+};
+
+void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bool()> cond = {});
+
+}  // namespace detail
+
+// Waits until the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const { detail::Suspend(h, detail::WaitKind::Frame, 0); }
+    void await_resume() const noexcept {}
+};
+
+// Waits a number of game seconds (scaled by the time scale; never ends while it is 0).
+struct Seconds {
+    double seconds;
+    explicit Seconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const { detail::Suspend(h, detail::WaitKind::GameTime, seconds); }
+    void await_resume() const noexcept {}
+};
+
+// Waits a number of real (unscaled) seconds.
+struct RealSeconds {
+    double seconds;
+    explicit RealSeconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const { detail::Suspend(h, detail::WaitKind::RealTime, seconds); }
+    void await_resume() const noexcept {}
+};
+
+// Waits until a condition holds; tested once a frame, and at once when awaited.
+struct Until {
+    std::function<bool()> condition;
+    explicit Until(std::function<bool()> c) : condition(std::move(c)) {}
+    bool await_ready() const { return condition(); }
+    void await_suspend(Sequence::Handle h) {
+        detail::Suspend(h, detail::WaitKind::Condition, 0, std::move(condition));
+    }
+    void await_resume() const noexcept {}
+};
+
+}  // namespace platform

@@ -1,0 +1,294 @@
+#include "platform/TemplateLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+struct ParseFailure {
+    std::string path;
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& path, const std::string& message) {
+    throw ParseFailure{path, message};
+}
+
+std::string Child(const std::string& path, std::string_view key) {
+    std::string k(key);
+    // JSON pointer escaping
+    std::string esc;
+    for (char c : k) {
+        if (c == '~')
+            esc += "~0";
+        else if (c == '/')
+            esc += "~1";
+        else
+            esc += c;
+    }
+    return path + "/" + esc;
+}
+
+const TemplateNode* FindByPath(const TemplateNode& root, std::string_view path) {
+    const TemplateNode* n = &root;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const TemplateNode* next = nullptr;
+        for (auto& c : n->children)
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
+        if (!next) return nullptr;
+        n = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return n;
+}
+
+void ApplyTree(const TemplateNode& t, Node& n) {
+    n.SetName(t.name);
+    n.localPosition = t.position;
+    n.localEulerAngles = t.rotation;
+    n.localScale = t.scale;
+    n.drawLayer = t.layer;
+    n.drawOrder = t.order;
+    for (auto& f : t.fields)
+        if (f.apply) f.apply(n);
+    if (!t.active) n.SetActive(false);
+}
+
+std::unique_ptr<Node> BuildNode(const TemplateNode& t) {
+    auto n = t.type->factory();
+    n->SetTypeName(t.type->name);
+    ApplyTree(t, *n);
+    for (auto& c : t.children) n->AddChild(BuildNode(c));
+    return n;
+}
+
+void ResolveRefs(const TemplateNode& t, Node& n, Node& root) {
+    for (auto& f : t.fields)
+        if (f.resolve) f.resolve(n, root);
+    for (size_t i = 0; i < t.children.size(); ++i) ResolveRefs(t.children[i], *n.child(i), root);
+}
+}  // namespace
+
+const FieldValue* TemplateNode::FindField(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, const TemplateNode* base,
+                                        bool isRoot, const std::string& templateName) const {
+    if (!j.is_object()) Fail(path, std::string("expected an object, got ") + detail::JsonKindName(j));
+    static const char* kKeys[] = {"type",  "base",  "name",  "active", "position", "rotation",
+                                  "scale", "layer", "order", "fields", "children"};
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
+            std::end(kKeys))
+            Fail(Child(path, it.key()),
+                 "unknown key (expected one of type, base, name, active, position, rotation, "
+                 "scale, layer, order, fields, children)");
+    }
+
+    TemplateNode node;
+    if (j.contains("base")) {
+        if (!isRoot) Fail(Child(path, "base"), "only a template's top node can name a base");
+        if (!j["base"].is_string()) Fail(Child(path, "base"), "expected a template name");
+        auto baseName = j["base"].get<std::string>();
+        const Template* bt = nullptr;
+        if (pending_) {
+            auto it = pending_->find(baseName);
+            if (it != pending_->end()) bt = it->second.get();
+        }
+        if (!bt) bt = Find(baseName);
+        if (!bt)
+            Fail(Child(path, "base"), "unknown base template \"" + baseName + "\" (it must be loaded first)");
+        node = bt->root;
+    } else if (base) {
+        node = *base;
+    }
+
+    if (j.contains("type")) {
+        const Json& jt = j["type"];
+        if (!jt.is_string())
+            Fail(Child(path, "type"), std::string("expected a type name, got ") + detail::JsonKindName(jt));
+        const TypeInfo* type = registry_.Find(jt.get<std::string>());
+        if (!type) Fail(Child(path, "type"), "unknown node type \"" + jt.get<std::string>() + "\"");
+        if (node.type && !type->IsA(node.type))
+            Fail(Child(path, "type"),
+                 "type \"" + type->name + "\" does not extend the base's \"" + node.type->name + "\"");
+        node.type = type;
+    }
+    if (!node.type) Fail(path, "missing \"type\"");
+
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) Fail(Child(path, "name"), "expected a string");
+        node.name = j["name"].get<std::string>();
+    } else if (isRoot) {
+        node.name = templateName;
+    } else if (!base) {
+        Fail(path, "a child needs a \"name\"");
+    }
+
+    auto readField = [&](const char* key, auto& out) {
+        if (!j.contains(key)) return;
+        std::string error;
+        if (!FieldTraits<std::decay_t<decltype(out)>>::Parse(j[key], out, error))
+            Fail(Child(path, key), error);
+    };
+    readField("active", node.active);
+    readField("position", node.position);
+    readField("rotation", node.rotation);
+    readField("scale", node.scale);
+    readField("layer", node.layer);
+    readField("order", node.order);
+
+    if (j.contains("fields")) {
+        const Json& jf = j["fields"];
+        std::string fpath = Child(path, "fields");
+        if (!jf.is_object()) Fail(fpath, std::string("expected an object, got ") + detail::JsonKindName(jf));
+        for (auto it = jf.begin(); it != jf.end(); ++it) {
+            const FieldInfo* fi = node.type->FindField(it.key());
+            if (!fi) Fail(Child(fpath, it.key()), "unknown field of " + node.type->name);
+            FieldValue fv;
+            std::string error;
+            if (!fi->parse(it.value(), fv, error)) {
+                // Nested errors start with their own sub-path ("/2: ...").
+                if (!error.empty() && error[0] == '/') {
+                    auto colon = error.find(": ");
+                    Fail(Child(fpath, it.key()) + error.substr(0, colon),
+                         colon == std::string::npos ? error : error.substr(colon + 2));
+                }
+                Fail(Child(fpath, it.key()), error);
+            }
+            auto existing = std::find_if(node.fields.begin(), node.fields.end(),
+                                         [&](const FieldValue& f) { return f.name == fv.name; });
+            if (existing != node.fields.end())
+                *existing = std::move(fv);
+            else
+                node.fields.push_back(std::move(fv));
+        }
+    }
+
+    if (j.contains("children")) {
+        const Json& jc = j["children"];
+        std::string cpath = Child(path, "children");
+        if (!jc.is_array()) Fail(cpath, std::string("expected an array, got ") + detail::JsonKindName(jc));
+        for (size_t i = 0; i < jc.size(); ++i) {
+            std::string ipath = cpath + "/" + std::to_string(i);
+            const Json& jci = jc[i];
+            TemplateNode* match = nullptr;
+            if (jci.is_object() && jci.contains("name") && jci["name"].is_string()) {
+                auto cname = jci["name"].get<std::string>();
+                for (auto& existing : node.children)
+                    if (existing.name == cname && !jci.contains("type")) match = &existing;
+            }
+            if (match)
+                *match = ParseNode(jci, ipath, match, false, templateName);
+            else
+                node.children.push_back(ParseNode(jci, ipath, nullptr, false, templateName));
+        }
+    }
+    return node;
+}
+
+void TemplateLibrary::CheckRefs(const TemplateNode& root, const TemplateNode& n,
+                                const std::string& path) const {
+    for (auto& f : n.fields) {
+        auto check = [&](const std::string& p) {
+            if (!p.empty() && !FindByPath(root, p))
+                Fail(Child(Child(path, "fields"), f.name), "no child \"" + p + "\" in this template");
+        };
+        if (f.resolve) {
+            if (f.refPaths.empty()) check(f.refPath);
+            for (auto& p : f.refPaths) check(p);
+        }
+    }
+    for (size_t i = 0; i < n.children.size(); ++i)
+        CheckRefs(root, n.children[i], path + "/children/" + std::to_string(i));
+}
+
+void TemplateLibrary::LoadText(std::string_view text, const std::string& sourceName) {
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const Json::parse_error& e) {
+        throw TemplateLoadError(sourceName + ": malformed JSON: " + e.what());
+    }
+    if (!doc.is_object())
+        throw TemplateLoadError(sourceName + ": the file must be an object of named templates");
+
+    std::unordered_map<std::string, std::shared_ptr<Template>> loaded;
+    pending_ = &loaded;
+    try {
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            std::string path = Child("", it.key());
+            if (loaded.count(it.key())) Fail(path, "template defined twice in this file");
+            if (auto old = templates_.find(it.key());
+                old != templates_.end() && old->second->file != sourceName)
+                Fail(path, "template already defined in " + old->second->file);
+            auto t = std::make_shared<Template>();
+            t->name = it.key();
+            t->file = sourceName;
+            t->root = ParseNode(it.value(), path, nullptr, true, it.key());
+            CheckRefs(t->root, t->root, path);
+            loaded[it.key()] = std::move(t);
+        }
+    } catch (const ParseFailure& f) {
+        pending_ = nullptr;
+        throw TemplateLoadError(sourceName + ": " + f.path + ": " + f.message);
+    }
+    pending_ = nullptr;
+    for (auto& [name, t] : loaded) templates_[name] = std::move(t);
+}
+
+void TemplateLibrary::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw TemplateLoadError(path + ": cannot open the file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    LoadText(ss.str(), path);
+}
+
+void TemplateLibrary::LoadDirectory(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw TemplateLoadError(dir + ": no such template folder");
+    std::vector<std::string> files;
+    for (auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) LoadFile(f);
+}
+
+const Template* TemplateLibrary::Find(std::string_view name) const {
+    auto it = templates_.find(std::string(name));
+    return it == templates_.end() ? nullptr : it->second.get();
+}
+
+std::vector<std::string> TemplateLibrary::Names() const {
+    std::vector<std::string> names;
+    for (auto& [n, t] : templates_) names.push_back(n);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::unique_ptr<Node> TemplateLibrary::Build(const Template& t) {
+    auto root = BuildNode(t.root);
+    ResolveRefs(t.root, *root, *root);
+    root->SetTemplateName(t.name);
+    return root;
+}
+
+std::unique_ptr<Node> TemplateLibrary::Build(std::string_view name) const {
+    const Template* t = Find(name);
+    return t ? Build(*t) : nullptr;
+}
+
+}  // namespace platform

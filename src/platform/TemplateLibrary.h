@@ -1,0 +1,83 @@
+#pragma once
+// Named node templates loaded from assets/templates/*.json.
+//
+// A file is one JSON object: template name -> node. A node:
+//   { "type": "UIMonster",            registered node type (or "base" instead: another template to extend)
+//     "base": "MonsterBase",          optional; the new template starts as a copy of that one
+//     "name": "Goblin",               node name (default: the template name; required for children)
+//     "active": true, "position": [x, y, z], "rotation": [x, y, z], "scale": [x, y, z],
+//     "layer": 0, "order": 0,
+//     "fields": { "maxHealth": 40 },  template fields the type registered
+//     "children": [ { ...node... } ] }  children; with a base, a child whose name matches a base child
+//                                       patches it, the others are added
+// A file that fails in any way (malformed JSON, unknown type or field, wrong value type, a child
+// path that does not exist) is refused whole, with the file and the JSON path in the message.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/TypeRegistry.h"
+
+namespace platform {
+
+struct TemplateNode {
+    const TypeInfo* type = nullptr;
+    std::string name;
+    bool active = true;
+    Vec3 position;
+    Vec3 rotation;
+    Vec3 scale{1, 1, 1};
+    int layer = 0;
+    int order = 0;
+    std::vector<FieldValue> fields;
+    std::vector<TemplateNode> children;
+
+    const FieldValue* FindField(std::string_view n) const;
+};
+
+struct Template {
+    std::string name;
+    std::string file;
+    TemplateNode root;
+};
+
+class TemplateLoadError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class TemplateLibrary {
+  public:
+    explicit TemplateLibrary(const TypeRegistry& registry = TypeRegistry::Global()) : registry_(registry) {}
+
+    // Loads one file; throws TemplateLoadError and keeps nothing of the file on any error.
+    void LoadFile(const std::string& path);
+    // Loads JSON text as if it came from `sourceName`.
+    void LoadText(std::string_view text, const std::string& sourceName);
+    // Loads every *.json under `dir` (sorted by path, so bases in earlier files are found).
+    void LoadDirectory(const std::string& dir);
+
+    const Template* Find(std::string_view name) const;
+    bool Has(std::string_view name) const { return Find(name) != nullptr; }
+    std::vector<std::string> Names() const;
+
+    // Builds a new, detached node tree from a template: template data copied, run-time fields at defaults.
+    // Returns null for an unknown name.
+    std::unique_ptr<Node> Build(std::string_view name) const;
+    static std::unique_ptr<Node> Build(const Template& t);
+
+  private:
+    TemplateNode ParseNode(const Json& j, const std::string& path, const TemplateNode* base, bool isRoot,
+                           const std::string& templateName) const;
+    void CheckRefs(const TemplateNode& root, const TemplateNode& n, const std::string& path) const;
+
+    const TypeRegistry& registry_;
+    std::unordered_map<std::string, std::shared_ptr<Template>> templates_;
+    // Templates of the file being loaded, visible to later entries of the same file.
+    const std::unordered_map<std::string, std::shared_ptr<Template>>* pending_ = nullptr;
+};
+
+}  // namespace platform
