@@ -1,0 +1,8 @@
+#include "core/GameTypes.h"
+
+namespace runehold {
+
+// Node types of this subsystem that templates can name.
+void RegisterContentTypes(platform::TypeRegistry& registry) { (void)registry; }
+
+}  // namespace runehold

@@ -1,6 +1,0 @@
-// Keeps the game library non-empty while subsystems are added.
-namespace runehold {
-int GameLibraryAnchor() {
-    return 0;
-}
-}  // namespace runehold
