@@ -1,8 +1,11 @@
+#include "battle/BattleRegistration.h"
 #include "core/GameTypes.h"
 
 namespace runehold {
 
-// Node types of this subsystem that templates can name.
-void RegisterBattleTypes(platform::TypeRegistry& registry) { (void)registry; }
+void RegisterBattleTypes(platform::TypeRegistry& registry) {
+    RegisterMapObjectTypes(registry);
+    RegisterUnitTypes(registry);
+}
 
 }  // namespace runehold

@@ -1,8 +1,11 @@
 #include "core/GameTypes.h"
+#include "magic/MagicRegistration.h"
 
 namespace runehold {
 
-// Node types of this subsystem that templates can name.
-void RegisterMagicTypes(platform::TypeRegistry& registry) { (void)registry; }
+void RegisterMagicTypes(platform::TypeRegistry& registry) {
+    RegisterBuffTypes(registry);
+    RegisterSkillTypes(registry);
+}
 
 }  // namespace runehold

@@ -1,0 +1,11 @@
+#pragma once
+#include "platform/TypeRegistry.h"
+
+namespace runehold {
+
+// Map objects, object manager and effects (MapObjectRegistration.cpp); combat units and the stage's
+// units (UnitRegistration.cpp). Map objects first: units extend them.
+void RegisterMapObjectTypes(platform::TypeRegistry& registry);
+void RegisterUnitTypes(platform::TypeRegistry& registry);
+
+}  // namespace runehold
