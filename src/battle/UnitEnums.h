@@ -6,7 +6,7 @@ namespace runehold {
 // The numbers are fixed: save data and other systems store them.
 enum class UnitState : int32_t {
     Idle = 0,
-    Enter = 1,    // just placed; neither targettable nor attackable
+    Enter = 1,  // just placed; neither targettable nor attackable
     Move = 2,
     Attack = 3,
     Cast = 4,
@@ -55,7 +55,9 @@ enum class UnitKind : int32_t {
 };
 
 // Bosses, the final boss included.
-constexpr bool IsBossKind(UnitKind k) { return k == UnitKind::Boss || k == UnitKind::FinalBoss; }
+constexpr bool IsBossKind(UnitKind k) {
+    return k == UnitKind::Boss || k == UnitKind::FinalBoss;
+}
 // Monsters and everything derived from them (bosses, the piggy); not the portal.
 constexpr bool IsMonsterKind(UnitKind k) {
     return k == UnitKind::Monster || k == UnitKind::Piggy || IsBossKind(k);
