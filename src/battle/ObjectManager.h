@@ -1,0 +1,118 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/UnitEnums.h"
+#include "core/BigInt.h"
+#include "economy/MoneyType.h"
+#include "platform/Math.h"
+#include "platform/Node.h"
+#include "platform/Ref.h"
+
+namespace runehold {
+
+class MapHost;
+class UIMapObject;
+class UIUnit;
+class UISkill;
+class UIEffect;
+class UITextEffect;
+class UIDoTBuff;
+enum class ElementType : int32_t;  // magic/ElementType.h
+enum class SkillRank : int32_t;    // magic/SkillRank.h
+
+// Factory of map objects from named templates, the list of targettable map objects, clearing the map
+// between stages, and the target searches of every attacker, skill and creature.
+//
+// Template fields hold template names. A template's name is what the factories find it by.
+class ObjectManager : public platform::Node {
+  public:
+    ObjectManager();
+    ~ObjectManager() override;
+
+    // The live object manager; null when there is none or after the app has quit.
+    static ObjectManager* instance();
+    // The game manager marks the quit here: from then on instance() yields null.
+    static void SetAppFinished(bool finished);
+
+    // ---- template names (set on the manager's template)
+    std::vector<std::string> wizardSkins;   // by skin number
+    std::vector<std::string> prefMonsters;  // by name; the first UIPortal among them is the portal
+    std::vector<std::string> prefPiggies;   // by piggy mode
+    std::vector<std::string> prefEffects;   // by name; [0] is the floating damage number
+    std::vector<std::string> prefChest;     // by name or index
+    std::string prefScroll, prefMoney, prefDungeonUpgradeItem, prefLevelUpItem, prefWorm, prefWizardSkinItem,
+        prefAdsSkip, prefText;
+    std::vector<std::string> prefRunes;  // by RuneColor; [0] also the expected rune
+    std::vector<std::string> prefItemPackages, prefPotions;
+    std::vector<std::string> prefElements;  // 0 plain, 1 fire, 2 ice, 3 nature, 4 physics
+
+    // ---- registered (targettable) map objects, in registration order
+    std::vector<platform::Ref<UIMapObject>> mapObjectList;
+    void AddMapObject(UIMapObject* obj);  // ignores duplicates
+    void RemoveMapObject(UIMapObject* obj);
+
+    // ---- the battle map (a node that is a MapHost); new map objects go under it
+    void SetBattleMap(platform::Node* map);
+    MapHost* battleMap() const;
+    // Parent of new map objects: the battle map's root, else the scene root.
+    platform::Node* mapRoot() const;
+
+    // ---- map object factories (null / empty when no template has the name)
+    UIUnit* CreateMonsterPortal(int stageNo);
+    // `count` copies of the named monster at level `stageNo`. The stage catalogue picks name and count
+    // for a stage and wave (its stage-number form joins when the catalogue exists).
+    std::vector<UIUnit*> CreateMonsters(std::string_view monsterName, int count, int stageNo);
+    UIUnit* CreateBossMonster(std::string_view bossName, int stageNo);
+    UIUnit* CreateMonster(std::string_view monsterId);  // no level set (dungeons)
+    std::vector<UIUnit*> CreatePiggy(int stageNo, int mode, int count);
+    UIMapObject* CreateWorm(int stageNo);
+    platform::Node* CreateSkin(UIUnit* wizard, int skinNo);
+    // The skin's template name when `unit` is the battle map's wizard, else empty.
+    std::string GetSkin(UIUnit* unit, int skinNo) const;
+    // A shown copy of the skill template under the map with the same name, level and addValue, owned
+    // by `owner`, aimed at `target` unless the copy has a target already.
+    UISkill* DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* target);
+
+    // ---- effects
+    UIEffect* CreateEffect(std::string_view effectId, platform::Vec3 mapPosition,
+                           UIMapObject* target = nullptr, bool isAttached = false);
+    // The attacker's element hit ("PhysicsHit" for none, else "<Element>Hit") between attacker and
+    // target, plus the floating damage number. Returns the hit effect.
+    UIEffect* CreateHitEffect(BigInt dmg, UIMapObject* attacker, UIMapObject* target, bool isCritical);
+    // The same for a damage-over-time tick (element of the buff).
+    UIEffect* CreateHitEffect(BigInt dmg, UIDoTBuff* dot, UIMapObject* target, bool isCritical);
+    UIEffect* CreateDoTHitEffect(BigInt dmg, ElementType elem, UIMapObject* target, bool isCritical);
+    UITextEffect* CreateTextEffect(MoneyType m, BigInt v, platform::Node* parent);
+    UITextEffect* CreateTextEffect(std::string_view text, platform::Node* parent);
+    UITextEffect* CreateTextEffect(std::string_view text, platform::Node* parent, platform::Vec3 pos);
+
+    // ---- inventory items: CreateItem, CreateChest, CreateScroll, CreateMoney, CreateRune, the single
+    // item templates, CreatePotion, CreateItemPackage, CreateElement and CreateRandomElement are added
+    // with the item classes; their template names are above already.
+
+    // ---- queries
+    // Clears the map: non-permanent objects go; permanent ones are hidden only when `allRemove`.
+    void InitMapObjects(bool allRemove);
+    UIUnit* FindTarget(UIMapObject* targetter, TargetPriority priority);
+    // Units targettable by `targetter` whose distance to `pos` is at most `range`, in list order.
+    std::vector<UIUnit*> FindTargets(UIMapObject* targetter, platform::Vec3 pos, float range);
+    std::vector<UIUnit*> FindAllTargets(UIMapObject* targetter);
+    // Living monsters on the map, plus one for a living portal; 0 means the map is clear.
+    int GetMonsterCount();
+    // Up to `count` different magic skills of `rank` from the battle map, chosen at random.
+    std::vector<UISkill*> GetRandomMagics(SkillRank rank, int count);
+
+  private:
+    bool HasEffect(std::string_view name) const;
+    void DropDestroyed();
+
+    platform::Ref<platform::Node> battleMap_;
+    static ObjectManager* current_;
+    static bool appFinished_;
+    friend class UIMapObject;
+};
+
+}  // namespace runehold

@@ -1,0 +1,138 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battle/UnitEnums.h"
+#include "core/BigInt.h"
+#include "magic/ElementType.h"
+#include "platform/Math.h"
+#include "platform/Node.h"
+#include "platform/Ref.h"
+
+namespace runehold {
+
+class UIEffect;
+class UIUnit;
+class MapHost;
+
+// Map space -> display space. x runs along the lane, y is depth (away from the viewer), z is height.
+// The display position keeps the draw depth in its z: larger is farther away.
+struct MapSpace {
+    static constexpr bool kTemplateStruct = true;
+    static constexpr float kMinX = 0;
+    static constexpr float kMaxX = 1920;
+
+    platform::Vec3 originPos;
+    platform::Vec2 yDirection{0.3f, 0.7f};
+
+    // (origin.x + x + dx*y, origin.y + z + dy*y, origin.z + y)
+    platform::Vec3 ConvertToRealPosition(platform::Vec3 mapPos) const;
+    // A map direction as a 2-D display direction.
+    platform::Vec2 ConvertToRealDirection(platform::Vec3 mapDir) const;
+    // Inside the lane (0..1920) and not below the ground; depth is free.
+    static bool ContainsPosition(platform::Vec3 mapPos);
+    // Clamps x into the lane and lifts a negative height to the ground.
+    static platform::Vec3 RepositionInMap(platform::Vec3 mapPos);
+};
+
+// Base of everything on the battle map: units, skills in flight, effects. Holds the map position,
+// the body box, the level and the attackable/movable switches, and registers targettable objects
+// with the object manager.
+class UIMapObject : public platform::Node {
+  public:
+    UIMapObject();
+    ~UIMapObject() override;
+
+    // ---- template data
+    platform::Vec3 startPosition;                     // taken on Init
+    DistanceType distType = DistanceType::Undefined;  // Undefined also means: never rotates
+    platform::Vec3 mapSize;                           // width (x), depth (y), height (z)
+    ElementType elemType = ElementType::None;
+    double criticalRate = 0;
+    double criticalAttackRate = 30.0;
+    bool isAttackable = true;
+    bool isTargettable = false;  // only targettable objects are registered with the object manager
+    bool isMovable = true;
+    bool isPermanent = false;  // hidden instead of destroyed when removed, stays registered
+    // Animation controller and sound source of the object (typed once the engine has them).
+    platform::Ref<platform::Node> anim;
+    platform::Ref<platform::Node> audio;
+
+    // ---- run time
+    int nonAttackableCount = 0;  // outstanding requests to make it non-attackable
+    int unmovableCount = 0;      // outstanding requests to make it immovable
+    std::vector<platform::Ref<UIEffect>> attachedEffects;
+    bool isInited = false;
+
+    // ---- position and facing
+    platform::Vec3 mapPosition() const { return mapPosition_; }
+    // Stores the position and places the display object at once.
+    void SetMapPosition(platform::Vec3 p);
+    platform::Vec3 mapDirection() const { return mapDirection_; }
+    // Re-orients (SetRotation) when the direction changes.
+    virtual void SetMapDirection(platform::Vec3 d);
+
+    // ---- descriptions (empty in the base)
+    virtual std::string descValue1() { return {}; }
+    virtual std::string descValue2() { return {}; }
+    virtual std::string descValue3() { return {}; }
+
+    // ---- level: -1 = not yet set. Setting a new value above 0 refreshes the cached level values.
+    virtual int level() const { return level_; }
+    virtual void SetLevel(int value);
+
+    // ---- switches with request counters: false adds a request, true removes one (never below 0)
+    bool attackable() const { return nonAttackableCount == 0 && isAttackable; }
+    void SetAttackable(bool value);
+    bool movable() const { return unmovableCount == 0 && isMovable; }
+    void SetMovable(bool value);
+
+    // ---- life
+    // Shows a hidden object when asked, moves it to startPosition; isFirst marks it initialised.
+    virtual void Init(bool isFirst, bool setVisible);
+    // First frame: Init(true, true) unless the owner initialised it already.
+    void OnStart() override;
+    void OnCreated() override;
+    void OnDestroyed() override;
+    // Faces left or right and tilts towards the display direction; nothing for distType Undefined.
+    virtual void SetRotation(platform::Vec3 direction);
+    virtual bool SetTarget() { return false; }
+    virtual bool IsTargettable(UIMapObject* target);
+    // Detaches and destroys the attached effects and stops the sequences; then hides a permanent
+    // object or unregisters and destroys any other.
+    virtual void RemoveObject();
+
+    // ---- values (0 in the base)
+    virtual BigInt GetFinalHealthPoint(int lvl, bool forcedUpdate = false);
+    virtual BigInt GetFinalAttackDamage(UIUnit* target, int lvl, bool forcedUpdate = false);
+    virtual BigInt GetFinalCost(int lvl, bool forcedUpdate = false);
+    virtual BigInt GetTotalFinalCost(int startLvl, int finalLvl);
+    virtual double GetFinalCriticalRate() { return criticalRate; }
+    virtual double GetFinalCriticalAttackRate() { return criticalAttackRate; }
+
+    // ---- distances (dType Undefined = this object's distType)
+    // Gap between the two boxes; the height gap counts only when this object is above the other.
+    float GetDistance(const UIMapObject& other, DistanceType dType = DistanceType::Undefined) const;
+    // From this object's position to a point, sizes ignored; always by this object's own distType.
+    float GetDistance(platform::Vec3 point, DistanceType dType = DistanceType::Undefined) const;
+    // Normalised; pure left or right for LeftOrRight; zero when on the spot.
+    platform::Vec3 GetDirection(const UIMapObject& other, DistanceType dType = DistanceType::Undefined) const;
+    platform::Vec3 GetDirection(platform::Vec3 point, DistanceType dType = DistanceType::Undefined) const;
+
+    // ---- attached effects (they follow this object and go with it)
+    void AddEffect(UIEffect* effect);
+    void RemoveEffect(UIEffect* effect);
+    void RemoveEffect(std::string_view effectName);
+    void RemoveAllEffect();
+
+  protected:
+    // The battle map that places this object (the object manager's map), or null.
+    MapHost* mapHost() const;
+
+    platform::Vec3 mapPosition_;
+    platform::Vec3 mapDirection_;
+    int level_ = -1;
+};
+
+}  // namespace runehold
