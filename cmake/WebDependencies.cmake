@@ -1,0 +1,69 @@
+# The browser build's third-party libraries: the same runehold:: aliases as the native build, pointing
+# at what scripts/build-web-deps.sh put into RUNEHOLD_WEB_DEPS. Libraries are linked by path and the
+# include folder holds copies, so no host folder (/usr/include, /usr/lib) ever reaches the compiler.
+set(_deps "${RUNEHOLD_WEB_DEPS}")
+foreach(_need include/fmt/format.h include/nlohmann/json.hpp include/mbedtls/aes.h lib/libmbedcrypto.a)
+  if(NOT EXISTS "${_deps}/${_need}")
+    message(FATAL_ERROR "Browser build: ${_deps}/${_need} is missing; run scripts/build-web-deps.sh "
+                        "(or `make web`), or set RUNEHOLD_WEB_DEPS")
+  endif()
+endforeach()
+
+# C++ exceptions are off by default in emscripten; the game and its libraries throw and catch them.
+# Emscripten's prebuilt runtime has the JS-based variant only (-fexceptions, not -fwasm-exceptions).
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# Sequences hand control from one coroutine to the next (symmetric transfer); clang lowers that to a
+# guaranteed tail call, which needs WebAssembly's tail-call feature (Chrome 112, Firefox 121,
+# Safari 18.2, node 20).
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+# Debian's emscripten has only <experimental/coroutine> (see platform/Coroutine.h), which clang 14
+# marks as going away.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+
+add_library(runehold_json INTERFACE)
+target_include_directories(runehold_json SYSTEM INTERFACE "${_deps}/include")
+add_library(runehold::json ALIAS runehold_json)
+
+add_library(runehold_fmt INTERFACE)
+target_include_directories(runehold_fmt SYSTEM INTERFACE "${_deps}/include")
+target_compile_definitions(runehold_fmt INTERFACE FMT_HEADER_ONLY=1)
+add_library(runehold::fmt ALIAS runehold_fmt)
+
+add_library(runehold_mbedtls INTERFACE)
+target_include_directories(runehold_mbedtls SYSTEM INTERFACE "${_deps}/include")
+target_link_libraries(runehold_mbedtls INTERFACE "${_deps}/lib/libmbedcrypto.a")
+add_library(runehold::mbedtls ALIAS runehold_mbedtls)
+
+if(RUNEHOLD_TESTS)
+  foreach(_need lib/libgtest.a lib/libgmock.a lib/libgtest_main.a include/gtest/gtest.h)
+    if(NOT EXISTS "${_deps}/${_need}")
+      message(FATAL_ERROR "Browser build: ${_deps}/${_need} is missing; run scripts/build-web-deps.sh")
+    endif()
+  endforeach()
+  add_library(runehold_gtest INTERFACE)
+  target_include_directories(runehold_gtest SYSTEM INTERFACE "${_deps}/include")
+  # Built without threads; say so to every user so gtest-port.h agrees with the library.
+  target_compile_definitions(runehold_gtest INTERFACE GTEST_HAS_PTHREAD=0)
+  target_link_libraries(runehold_gtest INTERFACE "${_deps}/lib/libgmock.a" "${_deps}/lib/libgtest.a")
+  # Tests run under node: the real file system (assets/ by absolute path, temporary files), the
+  # real environment variables, main's exit code as the process's, and a roomier stack.
+  target_link_options(runehold_gtest INTERFACE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+    -sTOTAL_STACK=8MB "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-env.js")
+  set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY
+    CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/node-env.js")
+  add_library(runehold::gtest ALIAS runehold_gtest)
+  if(NOT TARGET GTest::gtest_main)
+    add_library(runehold_gtest_main INTERFACE)
+    target_link_libraries(runehold_gtest_main INTERFACE "${_deps}/lib/libgtest_main.a" runehold_gtest)
+    add_library(GTest::gtest_main ALIAS runehold_gtest_main)
+  endif()
+
+  find_program(RUNEHOLD_NODE NAMES node nodejs REQUIRED
+    DOC "node, to run the browser build's tests" NO_CMAKE_FIND_ROOT_PATH)
+  # Emscripten 3.1.6 misreads node 18+'s fetch as a browser's; tail calls are behind a flag in node 18.
+  set(RUNEHOLD_NODE_ARGS --no-experimental-fetch --experimental-wasm-return-call)
+endif()
+unset(_deps)
+unset(_need)
