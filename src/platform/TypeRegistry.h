@@ -46,6 +46,11 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
+template <class T>
+struct IsRefVector : std::false_type {};
+template <class T, class A>
+struct IsRefVector<std::vector<Ref<T>, A>> : std::true_type {};
+
 // Plain structs registered with TypeRegistry::Struct.
 template <class S>
 struct StructFields {
@@ -280,7 +285,7 @@ class TypeBuilder {
                 };
                 return true;
             };
-        } else if constexpr (detail::IsVector<V>::value && detail::IsRef<typename V::value_type>::value) {
+        } else if constexpr (detail::IsRefVector<V>::value) {
             using Target = std::remove_reference_t<decltype(*std::declval<typename V::value_type>())>;
             fi.parse = [member, name](const Json& j, FieldValue& out, std::string& error) {
                 std::vector<std::string> paths;
