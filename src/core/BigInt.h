@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+struct Culture;
+}
+
 namespace runehold {
 
 // The value type of every large game quantity: one double. Infinite results become the largest
@@ -49,6 +53,9 @@ struct BigInt {
     // Short form ("1.23a"); any `type` containing 'N' gives the full number with thousands separators.
     std::string ToString() const;
     std::string ToString(std::string_view type) const;
+    // The same in a given culture (the two above use platform::CurrentCulture()).
+    std::string ToString(const platform::Culture& culture) const;
+    std::string ToString(std::string_view type, const platform::Culture& culture) const;
 };
 
 }  // namespace runehold

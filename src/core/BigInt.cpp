@@ -1,0 +1,308 @@
+#include "core/BigInt.h"
+
+#include <fmt/format.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "platform/Culture.h"
+
+namespace runehold {
+
+namespace {
+
+using platform::Culture;
+
+constexpr uint64_t kPow10[] = {1ULL,
+                               10ULL,
+                               100ULL,
+                               1000ULL,
+                               10000ULL,
+                               100000ULL,
+                               1000000ULL,
+                               10000000ULL,
+                               100000000ULL,
+                               1000000000ULL,
+                               10000000000ULL,
+                               100000000000ULL,
+                               1000000000000ULL,
+                               10000000000000ULL,
+                               100000000000000ULL,
+                               1000000000000000ULL,
+                               10000000000000000ULL,
+                               100000000000000000ULL,
+                               1000000000000000000ULL,
+                               10000000000000000000ULL};
+
+constexpr double kPow10d[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// 1000^-i, each the nearest double.
+constexpr double kInvPow1000[] = {
+    1e-0,   1e-3,   1e-6,   1e-9,   1e-12,  1e-15,  1e-18,  1e-21,  1e-24,  1e-27,  1e-30,  1e-33,  1e-36,
+    1e-39,  1e-42,  1e-45,  1e-48,  1e-51,  1e-54,  1e-57,  1e-60,  1e-63,  1e-66,  1e-69,  1e-72,  1e-75,
+    1e-78,  1e-81,  1e-84,  1e-87,  1e-90,  1e-93,  1e-96,  1e-99,  1e-102, 1e-105, 1e-108, 1e-111, 1e-114,
+    1e-117, 1e-120, 1e-123, 1e-126, 1e-129, 1e-132, 1e-135, 1e-138, 1e-141, 1e-144, 1e-147, 1e-150, 1e-153,
+    1e-156, 1e-159, 1e-162, 1e-165, 1e-168, 1e-171, 1e-174, 1e-177, 1e-180, 1e-183, 1e-186, 1e-189, 1e-192,
+    1e-195, 1e-198, 1e-201, 1e-204, 1e-207, 1e-210, 1e-213, 1e-216, 1e-219, 1e-222, 1e-225, 1e-228, 1e-231,
+    1e-234, 1e-237, 1e-240, 1e-243, 1e-246, 1e-249, 1e-252, 1e-255, 1e-258, 1e-261, 1e-264, 1e-267, 1e-270,
+    1e-273, 1e-276, 1e-279, 1e-282, 1e-285, 1e-288, 1e-291, 1e-294, 1e-297, 1e-300, 1e-303, 1e-306,
+};
+constexpr int kInvPow1000Count = static_cast<int>(sizeof(kInvPow1000) / sizeof(kInvPow1000[0]));
+
+// A positive number reduced to 15 significant digits: n * 10^(e - 14), 10^14 <= n <= 10^15.
+struct Digits15 {
+    uint64_t n;
+    int e;
+};
+
+// Rounds x (positive, finite) to 15 significant digits, to nearest (ties to even), from its exact
+// binary value: the precision at which the game's number formatter works.
+Digits15 Round15(double x) {
+    if (x >= 0.1 && x < 1e15) {
+        // Exact: x = m * 2^-sh, so x * 10^k = m * 10^k / 2^sh, which fits in 128 bits.
+        int e = -1;
+        if (x >= 1.0) {
+            e = 0;
+            while (e < 14 && x >= kPow10d[e + 1]) ++e;
+        }
+        const int k = 14 - e;
+        const uint64_t bits = std::bit_cast<uint64_t>(x);
+        const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+        const int sh = 1075 - static_cast<int>((bits >> 52) & 0x7ff);  // 3..56 in this range
+        const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[k];
+        uint64_t q = static_cast<uint64_t>(p >> sh);
+        const unsigned __int128 rest = p - (static_cast<unsigned __int128>(q) << sh);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (sh - 1);
+        if (rest > half || (rest == half && (q & 1))) ++q;
+        return {q, e};
+    }
+    // Far from the display range: let {fmt} produce the correctly rounded digits.
+    char buf[48];
+    auto r = fmt::format_to_n(buf, sizeof(buf) - 1, "{:.14e}", x);
+    *r.out = '\0';
+    uint64_t n = 0;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') n = n * 10 + static_cast<uint64_t>(*p - '0');
+    int e = 0;
+    if (*p == 'e') {
+        ++p;
+        bool neg = *p == '-';
+        if (*p == '-' || *p == '+') ++p;
+        for (; *p >= '0' && *p <= '9'; ++p) e = e * 10 + (*p - '0');
+        if (neg) e = -e;
+    }
+    return {n, e};
+}
+
+// Output assembled on the stack; the longest text (the largest double in full, with separators of
+// up to three bytes) stays well below its size.
+struct Text {
+    char buf[1024];
+    size_t len = 0;
+    void Put(char c) { buf[len++] = c; }
+    void Put(std::string_view s) {
+        std::memcpy(buf + len, s.data(), s.size());
+        len += s.size();
+    }
+    std::string Str() const { return std::string(buf, len); }
+};
+
+// Writes the decimal digits of r, at least minDigits of them (leading zeros), returns the count.
+int UintDigits(uint64_t r, int minDigits, char* out) {
+    char tmp[24];
+    int n = 0;
+    do {
+        tmp[n++] = static_cast<char>('0' + r % 10);
+        r /= 10;
+    } while (r != 0);
+    while (n < minDigits) tmp[n++] = '0';
+    for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
+    return n;
+}
+
+// Writes the integer digits, with the culture's group separators when `group` is set.
+void PutInteger(Text& t, const char* digits, int count, const Culture& c, bool group) {
+    const int g1 = c.groupSize;
+    const int g2 = c.secondaryGroupSize > 0 ? c.secondaryGroupSize : g1;
+    for (int j = 0; j < count; ++j) {
+        const int fromRight = count - j;
+        if (group && g1 > 0 && j > 0 && (fromRight == g1 || (fromRight > g1 && (fromRight - g1) % g2 == 0)))
+            t.Put(c.groupSeparator);
+        t.Put(digits[j]);
+    }
+}
+
+// The fixed-point forms ("F0", "F1", "F2", "N0"): the number is first reduced to 15 significant
+// digits, then rounded half away from zero to `decimals` places. A result of zero has no sign.
+void PutFixed(Text& t, double v, int decimals, const Culture& c, bool group) {
+    if (std::isnan(v)) {
+        t.Put(c.nanSymbol);
+        return;
+    }
+    const bool negative = std::signbit(v);
+    const double a = std::fabs(v);
+    char digits[400];
+    int count = 0;
+    if (a == 0) {
+        count = UintDigits(0, decimals + 1, digits);
+    } else {
+        const Digits15 d = Round15(a);
+        const int drop = 14 - d.e - decimals;  // digits of n below the last shown place
+        if (drop <= 0) {
+            count = UintDigits(d.n, 1, digits);
+            for (int z = 0; z < -drop; ++z) digits[count++] = '0';
+        } else if (drop >= 16) {
+            count = UintDigits(0, decimals + 1, digits);
+        } else {
+            const uint64_t r = (d.n + 5 * kPow10[drop - 1]) / kPow10[drop];
+            count = UintDigits(r, decimals + 1, digits);
+        }
+    }
+    bool allZero = true;
+    for (int i = 0; i < count; ++i)
+        if (digits[i] != '0') {
+            allZero = false;
+            break;
+        }
+    if (negative && !allZero) t.Put(c.negativeSign);
+    PutInteger(t, digits, count - decimals, c, group);
+    if (decimals > 0) {
+        t.Put(c.decimalSeparator);
+        for (int i = count - decimals; i < count; ++i) t.Put(digits[i]);
+    }
+}
+
+// Letters for the number of thousands: bijective base 26, "a" = 1 ... "z" = 26, "aa" = 27.
+void PutSuffix(Text& t, int i) {
+    char letters[8];
+    int n = 0;
+    int a;
+    do {
+        a = i - 1;
+        letters[n++] = static_cast<char>('a' + a % 26);
+        i = a / 26;
+    } while (a > 25);
+    while (n > 0) t.Put(letters[--n]);
+}
+
+// Writes r units of 10^-decimals ("1.23" for 123 with two decimals).
+void PutUnits(Text& t, uint64_t r, int decimals, const Culture& c) {
+    char digits[24];
+    const int count = UintDigits(r, decimals + 1, digits);
+    t.Put(std::string_view(digits, static_cast<size_t>(count - decimals)));
+    if (decimals > 0) {
+        t.Put(c.decimalSeparator);
+        t.Put(std::string_view(digits + count - decimals, static_cast<size_t>(decimals)));
+    }
+}
+
+// Mantissa w (1 <= w < 1000) with its shown digits cut, not rounded: the value less half a unit of the
+// last shown place, in the fixed-point form. Its 15-digit reduction can still carry a value within
+// 1e-15 of the next step over it; a carry into the next decade is shown in that decade's form, so the
+// text never reads "1000a" or "10.00a" (powers of 1000 such as 1e78 come out of the divisions just
+// below 1000).
+void PutMantissaExact(Text& t, double w, int& i, const Culture& c) {
+    static constexpr double kHalf[] = {0.5, 0.05, 0.005};
+    int decimals = w >= 100 ? 0 : (w >= 10 ? 1 : 2);
+    const Digits15 d = Round15(w - kHalf[decimals]);
+    const int drop = 14 - d.e - decimals;  // 10 or more for a mantissa
+    uint64_t r = (d.n + 5 * kPow10[drop - 1]) / kPow10[drop];
+    if (r >= 1000) {
+        r = 100;
+        if (decimals == 0) {
+            decimals = 2;
+            ++i;
+        } else {
+            --decimals;
+        }
+    }
+    PutUnits(t, r, decimals, c);
+}
+
+// The cut digits straight from v / 1000^i, when that is provably what the exact steps (i true
+// divisions, then the 15-digit fixed-point form) give: the repeated divisions differ from the direct
+// quotient by less than 2e-14 relative, so away from the format thresholds and from the steps of the
+// last shown place the result is the truncated quotient. Returns false when too close to call.
+bool PutMantissaFast(Text& t, double v, int& i, const Culture& c) {
+    int e2 = static_cast<int>((std::bit_cast<uint64_t>(v) >> 52) & 0x7ff) - 1023;
+    int k = ((e2 * 1233) >> 12) / 3;  // about log10(v) / 3
+    if (k < 1) k = 1;
+    if (k >= kInvPow1000Count) return false;
+    double q = v * kInvPow1000[k];
+    if (q >= 1000) {
+        if (++k >= kInvPow1000Count) return false;
+        q = v * kInvPow1000[k];
+    } else if (q < 1) {
+        if (--k < 1) return false;
+        q = v * kInvPow1000[k];
+    }
+    constexpr double kTol = 1e-11;
+    if (!(q > 1 + kTol && q < 1000 * (1 - kTol))) return false;
+    if (std::fabs(q - 10) < 10 * kTol || std::fabs(q - 100) < 100 * kTol) return false;
+    const int decimals = q >= 100 ? 0 : (q >= 10 ? 1 : 2);
+    const double scaled = q * static_cast<double>(kPow10[decimals]);
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (frac < 1e-9 || frac > 1 - 1e-9) return false;
+    PutUnits(t, static_cast<uint64_t>(whole), decimals, c);
+    i = k;
+    return true;
+}
+
+void PutShort(Text& t, double value, const Culture& c) {
+    double v = BigInt::Clamp(value);
+    if (std::isnan(v)) {
+        t.Put(c.nanSymbol);
+        return;
+    }
+    if (v < 1000) {
+        PutFixed(t, v, 0, c, false);
+        return;
+    }
+    int i = 0;
+    if (!PutMantissaFast(t, v, i, c)) {
+        while (v >= 1000) {
+            v /= 1000;
+            ++i;
+        }
+        PutMantissaExact(t, v, i, c);
+    }
+    PutSuffix(t, i);
+}
+
+}  // namespace
+
+int32_t BigInt::GetHashCode() const {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+std::string BigInt::ToString() const {
+    return ToString(platform::CurrentCulture());
+}
+
+std::string BigInt::ToString(std::string_view type) const {
+    return ToString(type, platform::CurrentCulture());
+}
+
+std::string BigInt::ToString(const platform::Culture& culture) const {
+    Text t;
+    PutShort(t, value, culture);
+    return t.Str();
+}
+
+std::string BigInt::ToString(std::string_view type, const platform::Culture& culture) const {
+    Text t;
+    if (type.find('N') != std::string_view::npos)
+        PutFixed(t, Clamp(value), 0, culture, true);
+    else
+        PutShort(t, value, culture);
+    return t.Str();
+}
+
+}  // namespace runehold
