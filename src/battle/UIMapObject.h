@@ -15,6 +15,7 @@ namespace runehold {
 class UIEffect;
 class UIUnit;
 class MapHost;
+class ObjectManager;
 
 // Map space -> display space. x runs along the lane, y is depth (away from the viewer), z is height.
 // The display position keeps the draw depth in its z: larger is farther away.
@@ -133,6 +134,7 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapPosition_;
     platform::Vec3 mapDirection_;
     int level_ = -1;
+    friend class ObjectManager;  // copies take the template's level without the setter's side effects
 };
 
 }  // namespace runehold

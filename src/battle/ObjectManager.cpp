@@ -1,0 +1,510 @@
+#include "battle/ObjectManager.h"
+
+#include <algorithm>
+
+#include "battle/MapHost.h"
+#include "battle/UIDamageEffect.h"
+#include "battle/UIEffect.h"
+#include "battle/UIMapObject.h"
+#include "battle/UITextEffect.h"
+#include "battle/UIUnit.h"
+#include "magic/ElementType.h"
+#include "magic/UIDoTBuff.h"
+#include "magic/UISkill.h"
+#include "platform/Engine.h"
+
+namespace runehold {
+
+using platform::Vec3;
+
+ObjectManager* ObjectManager::current_ = nullptr;
+bool ObjectManager::appFinished_ = false;
+
+namespace {
+
+bool IsGone(UnitState s) {
+    return s == UnitState::Dead || s == UnitState::Destroy;
+}
+
+// Template node at `path` below a template's root (the path of a built node relative to its root).
+const platform::TemplateNode* FindTemplatePart(const platform::TemplateNode& root,
+                                               const std::vector<std::string>& path) {
+    const platform::TemplateNode* n = &root;
+    for (auto& part : path) {
+        const platform::TemplateNode* next = nullptr;
+        for (auto& c : n->children)
+            if (c.name == part) {
+                next = &c;
+                break;
+            }
+        if (!next) return nullptr;
+        n = next;
+    }
+    return n;
+}
+
+std::unique_ptr<platform::Node> BuildPart(const platform::TemplateNode& t) {
+    auto n = t.type->factory();
+    n->SetTypeName(t.type->name);
+    n->SetName(t.name);
+    n->localPosition = t.position;
+    n->localEulerAngles = t.rotation;
+    n->localScale = t.scale;
+    n->drawLayer = t.layer;
+    n->drawOrder = t.order;
+    for (auto& f : t.fields)
+        if (f.apply) f.apply(*n);
+    if (!t.active) n->SetActive(false);
+    for (auto& c : t.children) n->AddChild(BuildPart(c));
+    return n;
+}
+
+void ResolvePart(const platform::TemplateNode& t, platform::Node& n, platform::Node& root) {
+    for (auto& f : t.fields)
+        if (f.resolve) f.resolve(n, root);
+    for (size_t i = 0; i < t.children.size() && i < n.childCount(); ++i)
+        ResolvePart(t.children[i], *n.child(i), root);
+}
+
+// A fresh copy of the template data of `original`, which may be a template's root or a part of one
+// (a unit's attack skill). References resolve as in the whole template; those that lead outside the
+// copied part stay empty.
+std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const platform::Node& original) {
+    std::vector<std::string> path;
+    const platform::Node* root = &original;
+    while (root && root->templateName().empty()) {
+        path.push_back(root->name());
+        root = root->parent();
+    }
+    if (!root) return nullptr;
+    std::reverse(path.begin(), path.end());
+    const platform::Template* t = engine.templates().Find(root->templateName());
+    if (!t) return nullptr;
+    if (path.empty()) return platform::TemplateLibrary::Build(*t);
+    const platform::TemplateNode* part = FindTemplatePart(t->root, path);
+    if (!part) return nullptr;
+    // Rebuild the chain of ancestors as plain nodes so the template's paths find their targets.
+    auto scaffold = std::make_unique<platform::Node>();
+    platform::Node* at = scaffold.get();
+    for (size_t i = 0; i + 1 < path.size(); ++i) at = at->AddChild<platform::Node>(), at->SetName(path[i]);
+    platform::Node* built = at->AddChild(BuildPart(*part));
+    ResolvePart(*part, *built, *scaffold);
+    return at->DetachChild(built);
+}
+
+}  // namespace
+
+// ---- instance
+
+ObjectManager::ObjectManager() {
+    current_ = this;
+}
+
+ObjectManager::~ObjectManager() {
+    if (current_ == this) current_ = nullptr;
+}
+
+ObjectManager* ObjectManager::instance() {
+    if (appFinished_ || !current_ || current_->isDestroyed()) return nullptr;
+    return current_;
+}
+
+void ObjectManager::SetAppFinished(bool finished) {
+    appFinished_ = finished;
+}
+
+// ---- registry
+
+void ObjectManager::AddMapObject(UIMapObject* obj) {
+    if (!obj || obj->isDestroyed()) return;
+    for (auto& r : mapObjectList)
+        if (r == obj) return;
+    mapObjectList.emplace_back(obj);
+}
+
+void ObjectManager::RemoveMapObject(UIMapObject* obj) {
+    if (!obj) return;
+    auto it = std::find_if(mapObjectList.begin(), mapObjectList.end(),
+                           [&](const platform::Ref<UIMapObject>& r) { return r == obj; });
+    if (it != mapObjectList.end()) mapObjectList.erase(it);
+}
+
+void ObjectManager::DropDestroyed() {
+    std::erase_if(mapObjectList, [](const platform::Ref<UIMapObject>& r) { return !r; });
+}
+
+// ---- battle map
+
+void ObjectManager::SetBattleMap(platform::Node* map) {
+    battleMap_ = map;
+}
+
+MapHost* ObjectManager::battleMap() const {
+    return dynamic_cast<MapHost*>(battleMap_.get());
+}
+
+platform::Node* ObjectManager::mapRoot() const {
+    if (MapHost* host = battleMap())
+        if (platform::Node* root = host->mapRoot()) return root;
+    return &engine().sceneRoot();
+}
+
+// ---- map object factories
+
+namespace {
+template <class T>
+T* InstantiateAs(platform::Engine& engine, std::string_view name, platform::Node* parent) {
+    if (name.empty()) return nullptr;
+    platform::Node* n = engine.Instantiate(name, parent);
+    if (!n) return nullptr;
+    if (auto* t = dynamic_cast<T*>(n)) return t;
+    // A template of the wrong kind is a content fault; leave nothing of it on the map.
+    n->Destroy();
+    return nullptr;
+}
+
+bool Listed(const std::vector<std::string>& list, std::string_view name) {
+    return !name.empty() && std::find(list.begin(), list.end(), name) != list.end();
+}
+}  // namespace
+
+UIUnit* ObjectManager::CreateMonsterPortal(int stageNo) {
+    const platform::TypeInfo* portalType = platform::TypeRegistry::Global().Find("UIPortal");
+    if (!portalType) return nullptr;
+    for (auto& name : prefMonsters) {
+        const platform::Template* t = engine().templates().Find(name);
+        if (!t || !t->root.type || !t->root.type->IsA(portalType)) continue;
+        UIUnit* portal = InstantiateAs<UIUnit>(engine(), name, mapRoot());
+        if (!portal) return nullptr;
+        portal->SetName("Portal");
+        portal->SetLevel(stageNo);
+        return portal;
+    }
+    return nullptr;
+}
+
+std::vector<UIUnit*> ObjectManager::CreateMonsters(std::string_view monsterName, int count, int stageNo) {
+    std::vector<UIUnit*> out;
+    if (count <= 0 || !Listed(prefMonsters, monsterName)) return out;
+    for (int i = 0; i < count; ++i) {
+        UIUnit* m = InstantiateAs<UIUnit>(engine(), monsterName, mapRoot());
+        if (!m) break;
+        m->SetName(std::string(monsterName));
+        m->SetLevel(stageNo);
+        out.push_back(m);
+    }
+    return out;
+}
+
+UIUnit* ObjectManager::CreateBossMonster(std::string_view bossName, int stageNo) {
+    if (!Listed(prefMonsters, bossName)) return nullptr;
+    UIUnit* boss = InstantiateAs<UIUnit>(engine(), bossName, mapRoot());
+    if (!boss) return nullptr;
+    boss->SetName(std::string(bossName));
+    boss->SetLevel(stageNo);
+    return boss;
+}
+
+UIUnit* ObjectManager::CreateMonster(std::string_view monsterId) {
+    if (!Listed(prefMonsters, monsterId)) return nullptr;
+    return InstantiateAs<UIUnit>(engine(), monsterId, mapRoot());
+}
+
+std::vector<UIUnit*> ObjectManager::CreatePiggy(int stageNo, int mode, int count) {
+    std::vector<UIUnit*> out;
+    if (mode < 0 || mode >= static_cast<int>(prefPiggies.size())) return out;
+    const std::string& name = prefPiggies[static_cast<size_t>(mode)];
+    for (int i = 0; i < count; ++i) {
+        UIUnit* p = InstantiateAs<UIUnit>(engine(), name, mapRoot());
+        if (!p) break;
+        p->SetName(name);
+        p->SetLevel(stageNo);
+        out.push_back(p);
+    }
+    return out;
+}
+
+UIMapObject* ObjectManager::CreateWorm(int stageNo) {
+    UIMapObject* worm = InstantiateAs<UIMapObject>(engine(), prefWorm, mapRoot());
+    if (!worm) return nullptr;
+    worm->SetName("Worm");
+    worm->SetLevel(stageNo);
+    return worm;
+}
+
+platform::Node* ObjectManager::CreateSkin(UIUnit* wizard, int skinNo) {
+    if (!wizard || skinNo < 0 || skinNo >= static_cast<int>(wizardSkins.size())) return nullptr;
+    return engine().Instantiate(wizardSkins[static_cast<size_t>(skinNo)], wizard);
+}
+
+std::string ObjectManager::GetSkin(UIUnit* unit, int skinNo) const {
+    MapHost* host = battleMap();
+    if (!unit || !host || host->wizard() != unit) return {};
+    if (skinNo < 0 || skinNo >= static_cast<int>(wizardSkins.size())) return {};
+    return wizardSkins[static_cast<size_t>(skinNo)];
+}
+
+UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* target) {
+    if (!skill) return nullptr;
+    auto built = CopyFromTemplate(engine(), *skill);
+    auto* copy = dynamic_cast<UISkill*>(built.get());
+    if (!copy) return nullptr;
+    // Template data comes with the copy; of the template object's state only its level and addValue.
+    copy->SetName(skill->name());
+    copy->level_ = skill->level();
+    copy->addValue = skill->addValue;
+    copy->SetActive(true);
+    mapRoot()->AddChild(std::move(built));
+    copy->SetOwner(owner);
+    if (!copy->target()) copy->SetTargetUnit(target);
+    return copy;
+}
+
+// ---- effects
+
+bool ObjectManager::HasEffect(std::string_view name) const {
+    return Listed(prefEffects, name);
+}
+
+UIEffect* ObjectManager::CreateEffect(std::string_view effectId, Vec3 mapPosition, UIMapObject* target,
+                                      bool isAttached) {
+    if (!HasEffect(effectId)) return nullptr;
+    if (!target) {
+        UIEffect* e = InstantiateAs<UIEffect>(engine(), effectId, mapRoot());
+        if (!e) return nullptr;
+        e->startPosition = mapPosition;
+        e->SetMapPosition(mapPosition);
+        return e;
+    }
+    UIEffect* e = InstantiateAs<UIEffect>(engine(), effectId, target);
+    if (!e) return nullptr;
+    e->SetName(std::string(effectId));
+    Vec3 start = mapPosition;
+    if (isAttached) {
+        target->AddEffect(e);
+    } else {
+        Vec3 tp = target->mapPosition();
+        Vec3 size = target->mapSize;
+        bool inside = std::abs(mapPosition.x - tp.x) <= size.x * 0.5f &&
+                      std::abs(mapPosition.y - tp.y) <= size.y * 0.5f;
+        if (!inside) {
+            // Onto the target's edge, scattered a little.
+            auto& rnd = engine().random();
+            Vec3 dir = target->GetDirection(mapPosition, DistanceType::Linear);
+            start = tp + dir * (size.Magnitude() * 0.5f);
+            start.x += rnd.Range(-20.0f, 20.0f);
+            start.y += rnd.Range(-20.0f, 20.0f);
+        }
+    }
+    e->startPosition = start;
+    e->SetMapPosition(start);
+    return e;
+}
+
+namespace {
+std::string HitEffectName(ElementType elem) {
+    if (elem == ElementType::None) return "PhysicsHit";
+    return std::string(ElementTypeName(elem)) + "Hit";
+}
+}  // namespace
+
+UIEffect* ObjectManager::CreateHitEffect(BigInt dmg, UIMapObject* attacker, UIMapObject* target,
+                                         bool isCritical) {
+    if (!target) return nullptr;
+    std::string name = HitEffectName(attacker ? attacker->elemType : ElementType::None);
+    if (!HasEffect(name)) return nullptr;
+
+    Vec3 tp = target->mapPosition();
+    Vec3 offset;
+    if (attacker) {
+        Vec3 origin = attacker->mapPosition();
+        if (auto* unit = dynamic_cast<UIUnit*>(attacker)) {
+            Vec3 sp = unit->skillPosition;
+            if (unit->mapDirection().x < 0) sp.x = -sp.x;
+            origin += sp;
+        }
+        float ts = target->mapSize.Magnitude();
+        float as = attacker->mapSize.Magnitude();
+        // Two bodies without size meet half-way.
+        float share = ts + as > 0 ? ts / (ts + as) : 0.5f;
+        offset = (origin - tp) * share;
+    }
+    auto& rnd = engine().random();
+    offset.x += static_cast<float>(rnd.Range(-10, 10));
+    offset.z += static_cast<float>(rnd.Range(-10, 10));
+
+    UIEffect* hit = InstantiateAs<UIEffect>(engine(), name, target);
+    if (!hit) return nullptr;
+    hit->startPosition = tp + offset;
+    hit->SetMapPosition(hit->startPosition);
+
+    if (!prefEffects.empty())
+        if (auto* number = InstantiateAs<UIDamageEffect>(engine(), prefEffects[0], target)) {
+            number->startPosition = tp;
+            number->SetMapPosition(tp);
+            number->SetCritical(isCritical);
+            number->SetValue(dmg);
+        }
+    return hit;
+}
+
+UIEffect* ObjectManager::CreateHitEffect(BigInt dmg, UIDoTBuff* dot, UIMapObject* target, bool isCritical) {
+    return CreateDoTHitEffect(dmg, dot ? dot->elemType : ElementType::None, target, isCritical);
+}
+
+UIEffect* ObjectManager::CreateDoTHitEffect(BigInt dmg, ElementType elem, UIMapObject* target,
+                                            bool isCritical) {
+    if (!target) return nullptr;
+    std::string name = HitEffectName(elem);
+    if (!HasEffect(name)) return nullptr;
+    Vec3 tp = target->mapPosition();
+    auto& rnd = engine().random();
+    float i = static_cast<float>(rnd.Range(-10, 10));
+    float k = static_cast<float>(rnd.Range(-10, 10));
+    UIEffect* hit = InstantiateAs<UIEffect>(engine(), name, target);
+    if (!hit) return nullptr;
+    hit->startPosition = tp + Vec3{i, 0.3f * target->mapSize.z, k};
+    hit->SetMapPosition(hit->startPosition);
+    if (!prefEffects.empty())
+        if (auto* number = InstantiateAs<UIDamageEffect>(engine(), prefEffects[0], target)) {
+            number->startPosition = tp;
+            number->SetMapPosition(tp);
+            number->SetCritical(isCritical);
+            number->SetValue(dmg);
+        }
+    return hit;
+}
+
+UITextEffect* ObjectManager::CreateTextEffect(MoneyType m, BigInt v, platform::Node* parent) {
+    auto* t = InstantiateAs<UITextEffect>(engine(), prefText, parent ? parent : mapRoot());
+    if (!t) return nullptr;
+    t->SetMType(m);
+    t->SetValue(v);
+    return t;
+}
+
+UITextEffect* ObjectManager::CreateTextEffect(std::string_view text, platform::Node* parent) {
+    auto* t = InstantiateAs<UITextEffect>(engine(), prefText, parent ? parent : mapRoot());
+    if (!t) return nullptr;
+    t->SetMType(MoneyType::Undefined);
+    t->SetText(std::string(text));
+    return t;
+}
+
+UITextEffect* ObjectManager::CreateTextEffect(std::string_view text, platform::Node* parent, Vec3 pos) {
+    UITextEffect* t = CreateTextEffect(text, parent);
+    if (t) t->localPosition = pos;
+    return t;
+}
+
+// ---- queries
+
+void ObjectManager::InitMapObjects(bool allRemove) {
+    MapHost* host = battleMap();
+    if (host) host->RemoveUnusedWorm();
+    // Backwards: removing an object shortens the list.
+    for (size_t i = mapObjectList.size(); i-- > 0;) {
+        if (i >= mapObjectList.size()) continue;
+        UIMapObject* obj = mapObjectList[i].get();
+        if (!obj) {
+            mapObjectList.erase(mapObjectList.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!obj->isPermanent || allRemove) obj->RemoveObject();
+    }
+    if (host) host->ClearPortal();
+}
+
+UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priority) {
+    if (!targetter || priority == TargetPriority::None) return nullptr;
+    switch (priority) {
+        case TargetPriority::Near: {
+            UIUnit* best = nullptr;
+            float bestDist = 0;
+            for (auto& r : mapObjectList) {
+                auto* u = dynamic_cast<UIUnit*>(r.get());
+                if (!u || !targetter->IsTargettable(u)) continue;
+                float d = targetter->GetDistance(*u, DistanceType::Undefined);
+                if (!best || d < bestDist) {
+                    best = u;
+                    bestDist = d;
+                }
+            }
+            return best;
+        }
+        case TargetPriority::Power: {
+            UIUnit* best = nullptr;
+            BigInt bestDamage;
+            for (auto& r : mapObjectList) {
+                auto* u = dynamic_cast<UIUnit*>(r.get());
+                if (!u || !targetter->IsTargettable(u)) continue;
+                BigInt d = u->GetFinalAttackDamage(nullptr, u->level(), false);
+                if (!best || d > bestDamage) {
+                    best = u;
+                    bestDamage = d;
+                }
+            }
+            return best;
+        }
+        case TargetPriority::Random: {
+            std::vector<UIUnit*> candidates = FindAllTargets(targetter);
+            if (candidates.empty()) return nullptr;
+            MapHost* host = battleMap();
+            UIUnit* portal = host ? host->portal() : nullptr;
+            // The portal is only chosen when nothing else is there.
+            if (candidates.size() > 1 && portal) std::erase(candidates, portal);
+            int idx = engine().random().Range(0, static_cast<int>(candidates.size()));
+            return candidates[static_cast<size_t>(idx)];
+        }
+        default:
+            return nullptr;
+    }
+}
+
+std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos, float range) {
+    std::vector<UIUnit*> out;
+    if (!targetter) return out;
+    for (auto& r : mapObjectList) {
+        auto* u = dynamic_cast<UIUnit*>(r.get());
+        if (u && targetter->IsTargettable(u) && u->GetDistance(pos) <= range) out.push_back(u);
+    }
+    return out;
+}
+
+std::vector<UIUnit*> ObjectManager::FindAllTargets(UIMapObject* targetter) {
+    std::vector<UIUnit*> out;
+    if (!targetter) return out;
+    for (auto& r : mapObjectList) {
+        auto* u = dynamic_cast<UIUnit*>(r.get());
+        if (u && targetter->IsTargettable(u)) out.push_back(u);
+    }
+    return out;
+}
+
+int ObjectManager::GetMonsterCount() {
+    int count = 0;
+    for (auto& r : mapObjectList) {
+        auto* u = dynamic_cast<UIUnit*>(r.get());
+        if (u && IsMonsterKind(u->unitKind()) && !IsGone(u->state())) ++count;
+    }
+    if (MapHost* host = battleMap())
+        if (UIUnit* portal = host->portal(); portal && !portal->isDestroyed() && !IsGone(portal->state()))
+            ++count;
+    return count;
+}
+
+std::vector<UISkill*> ObjectManager::GetRandomMagics(SkillRank rank, int count) {
+    std::vector<UISkill*> pool;
+    if (MapHost* host = battleMap())
+        for (UISkill* s : host->magicSkills())
+            if (s && s->rank == rank) pool.push_back(s);
+    std::vector<UISkill*> out;
+    for (int i = 0; i < count && !pool.empty(); ++i) {
+        int idx = engine().random().Range(0, static_cast<int>(pool.size()));
+        out.push_back(pool[static_cast<size_t>(idx)]);
+        pool.erase(pool.begin() + idx);
+    }
+    return out;
+}
+
+}  // namespace runehold

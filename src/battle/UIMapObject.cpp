@@ -1,0 +1,208 @@
+#include "battle/UIMapObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/MapHost.h"
+#include "battle/ObjectManager.h"
+#include "battle/UIEffect.h"
+
+namespace runehold {
+
+using platform::Vec2;
+using platform::Vec3;
+
+// ---- MapSpace
+
+Vec3 MapSpace::ConvertToRealPosition(Vec3 mapPos) const {
+    return {originPos.x + mapPos.x + yDirection.x * mapPos.y,
+            originPos.y + mapPos.z + yDirection.y * mapPos.y, originPos.z + mapPos.y};
+}
+
+Vec2 MapSpace::ConvertToRealDirection(Vec3 mapDir) const {
+    return {mapDir.x + yDirection.x * mapDir.y, mapDir.z + yDirection.y * mapDir.y};
+}
+
+bool MapSpace::ContainsPosition(Vec3 mapPos) {
+    return mapPos.x >= kMinX && mapPos.x <= kMaxX && mapPos.z >= 0;
+}
+
+Vec3 MapSpace::RepositionInMap(Vec3 mapPos) {
+    mapPos.x = std::clamp(mapPos.x, kMinX, kMaxX);
+    if (mapPos.z < 0) mapPos.z = 0;
+    return mapPos;
+}
+
+// ---- UIMapObject
+
+UIMapObject::UIMapObject() = default;
+UIMapObject::~UIMapObject() = default;
+
+MapHost* UIMapObject::mapHost() const {
+    ObjectManager* om = ObjectManager::instance();
+    return om ? om->battleMap() : nullptr;
+}
+
+void UIMapObject::SetMapPosition(Vec3 p) {
+    mapPosition_ = p;
+    MapHost* host = mapHost();
+    if (!host) {
+        SetWorldPosition(MapSpace{}.ConvertToRealPosition(p));
+        return;
+    }
+    Vec3 display = host->mapSpace().ConvertToRealPosition(p);
+    if (platform::Node* root = host->mapRoot())
+        display = root->WorldPosition() + display.Scaled(root->WorldScale());
+    SetWorldPosition(display);
+}
+
+void UIMapObject::SetMapDirection(Vec3 d) {
+    if (d == mapDirection_) return;
+    mapDirection_ = d;
+    SetRotation(d);
+}
+
+void UIMapObject::SetLevel(int value) {
+    if (value == level_) return;
+    level_ = value;
+    if (value > 0) {
+        GetFinalAttackDamage(nullptr, value, true);
+        GetFinalHealthPoint(value, true);
+        GetFinalCost(value, true);
+    }
+}
+
+void UIMapObject::SetAttackable(bool value) {
+    if (!value)
+        ++nonAttackableCount;
+    else if (nonAttackableCount > 0)
+        --nonAttackableCount;
+}
+
+void UIMapObject::SetMovable(bool value) {
+    if (!value)
+        ++unmovableCount;
+    else if (unmovableCount > 0)
+        --unmovableCount;
+}
+
+void UIMapObject::Init(bool isFirst, bool setVisible) {
+    if (setVisible && !activeSelf()) SetActive(true);
+    SetMapPosition(startPosition);
+    if (isFirst) isInited = true;
+}
+
+void UIMapObject::OnStart() {
+    if (!isInited) Init(true, true);
+}
+
+void UIMapObject::OnCreated() {
+    if (!isTargettable) return;
+    if (ObjectManager* om = ObjectManager::instance()) om->AddMapObject(this);
+}
+
+void UIMapObject::OnDestroyed() {
+    // Our ref in the list already reads empty; let the manager forget it.
+    if (ObjectManager* om = ObjectManager::instance()) om->DropDestroyed();
+}
+
+void UIMapObject::SetRotation(Vec3 direction) {
+    if (distType == DistanceType::Undefined) return;
+    MapHost* host = mapHost();
+    Vec2 d = host ? host->mapSpace().ConvertToRealDirection(direction)
+                  : MapSpace{}.ConvertToRealDirection(direction);
+    bool facesLeft = d.x < 0;
+    float tilt = 0;
+    if (d.y != 0) tilt = (facesLeft ? 1.0f : -1.0f) * std::atan(d.y / d.x) * 180.0f / 3.14159265358979f;
+    localEulerAngles = {0, facesLeft ? 0.0f : 180.0f, tilt};
+}
+
+bool UIMapObject::IsTargettable(UIMapObject* target) {
+    return target && target->isTargettable;
+}
+
+void UIMapObject::RemoveObject() {
+    RemoveAllEffect();
+    StopAllSequences();
+    if (isPermanent) {
+        SetActive(false);
+        return;
+    }
+    if (ObjectManager* om = ObjectManager::instance()) om->RemoveMapObject(this);
+    Destroy();
+}
+
+BigInt UIMapObject::GetFinalHealthPoint(int, bool) {
+    return BigInt(0);
+}
+BigInt UIMapObject::GetFinalAttackDamage(UIUnit*, int, bool) {
+    return BigInt(0);
+}
+BigInt UIMapObject::GetFinalCost(int, bool) {
+    return BigInt(0);
+}
+BigInt UIMapObject::GetTotalFinalCost(int, int) {
+    return BigInt(0);
+}
+
+float UIMapObject::GetDistance(const UIMapObject& other, DistanceType dType) const {
+    if (dType == DistanceType::Undefined) dType = distType;
+    Vec3 a = mapPosition_, b = other.mapPosition_;
+    if (dType == DistanceType::LeftOrRight)
+        return std::max(0.0f, std::fabs(a.x - b.x) - (mapSize.x + other.mapSize.x) * 0.5f);
+    Vec3 d = a - b;
+    float dx = std::fabs(d.x) - (mapSize.x + other.mapSize.x) * 0.5f;
+    float dy = std::fabs(d.y) - (mapSize.y + other.mapSize.y) * 0.5f;
+    // Only the gap above the other's top counts: standing lower is no distance.
+    float dz = d.z - (d.z > 0 ? other.mapSize.z : mapSize.z);
+    return Vec3{std::max(0.0f, dx), std::max(0.0f, dy), std::max(0.0f, dz)}.Magnitude();
+}
+
+float UIMapObject::GetDistance(Vec3 point, DistanceType) const {
+    if (distType == DistanceType::LeftOrRight) return std::fabs(mapPosition_.x - point.x);
+    return Vec3::Distance(mapPosition_, point);
+}
+
+Vec3 UIMapObject::GetDirection(const UIMapObject& other, DistanceType dType) const {
+    return GetDirection(other.mapPosition_, dType);
+}
+
+Vec3 UIMapObject::GetDirection(Vec3 point, DistanceType dType) const {
+    if (dType == DistanceType::Undefined) dType = distType;
+    Vec3 d = point - mapPosition_;
+    if (dType == DistanceType::LeftOrRight) d = d.x > 0 ? Vec3{1, 0, 0} : Vec3{-1, 0, 0};
+    return d.Normalized();
+}
+
+void UIMapObject::AddEffect(UIEffect* effect) {
+    if (!effect) return;
+    for (auto& e : attachedEffects)
+        if (e == effect) return;
+    attachedEffects.emplace_back(effect);
+}
+
+void UIMapObject::RemoveEffect(UIEffect* effect) {
+    if (!effect) return;
+    auto it = std::find_if(attachedEffects.begin(), attachedEffects.end(),
+                           [&](const platform::Ref<UIEffect>& e) { return e == effect; });
+    if (it == attachedEffects.end()) return;
+    attachedEffects.erase(it);
+    effect->RemoveObject();
+}
+
+void UIMapObject::RemoveEffect(std::string_view effectName) {
+    for (auto& e : attachedEffects)
+        if (e && e->name() == effectName) {
+            RemoveEffect(e.get());
+            return;
+        }
+}
+
+void UIMapObject::RemoveAllEffect() {
+    auto effects = std::move(attachedEffects);
+    attachedEffects.clear();
+    for (auto& e : effects)
+        if (e) e->RemoveObject();
+}
+
+}  // namespace runehold
