@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -105,7 +106,14 @@ class BuffManager : public platform::Node {
     std::string GetBuffValueString(BuffTarget target, BuffType type, BuffPart part, double buffValue,
                                    const UIUnit* oneTarget) const;
 
+    // ---- text rules behind GetBuffName / GetBuffValueString (usable without a manager)
+    static std::string FormatBuffName(BuffTarget target, BuffType type,
+                                      const std::function<std::string(const std::string&)>& localize);
+    static std::string FormatBuffValue(BuffType type, double buffValue);
+
   private:
+    friend class UIBuff;
+    static constexpr int kMaxLists = 6;
     struct Entry {
         uint64_t seq;
         UIBuff* buff;
@@ -113,38 +121,52 @@ class BuffManager : public platform::Node {
     using List = std::vector<Entry>;  // sorted by seq
     struct TypeBucket {
         List all;
-        std::array<List, 28> byTarget;  // targets other than OneTarget/OneSkill, by catalogue index
+        std::array<List, 28> byTarget;                // targets other than OneTarget/OneSkill
         std::unordered_map<const void*, List> byOne;  // OneTarget units and OneSkill skills
         List oddTargets;                              // target values outside the catalogue
     };
     // Totals by part.
     struct Totals {
         double n = 0, r = 0, b = 0;
-        void Add(const UIBuff* buff);
-        bool Empty() const { return n == 0 && r == 0 && b == 0; }
+        void Add(UIBuff* buff);
     };
 
+    static void InsertSorted(List& list, Entry e);
+    static void EraseSorted(List& list, uint64_t seq);
     TypeBucket& BucketFor(BuffType type);
     const TypeBucket* FindBucket(BuffType type) const;
     List* ListFor(TypeBucket& bucket, BuffTarget target, const void* one);
     static const List* TargetList(const TypeBucket& bucket, BuffTarget target);
     static const List* OneList(const TypeBucket& bucket, const void* one);
+    // Files a buff under its current type, target and unit or skill (keeping its sequence number).
+    void Put(UIBuff* buff);
+    // Takes it out of the lists it was filed in.
+    void Drop(UIBuff* buff);
+    // Files a registered buff again after its keys changed.
+    void Refile(UIBuff* buff);
+    // Forgets a buff without calling SetDeactive.
+    void Unfile(UIBuff* buff);
     // Calls fn(buff) for each live buff of the lists in registration order; fn returns false to stop.
     template <class Fn>
     static void Walk(const List* const* lists, int count, Fn&& fn);
-    // Lists that can hold buffs matching the unit (by IsBuffTarget); false when a scan is needed.
+    // The lists that can hold buffs matching the unit.
     int UnitLists(const TypeBucket& bucket, const UIUnit* unit, const List** out) const;
-    UIBuff* FirstForUnit(const TypeBucket& bucket, const UIUnit* unit) const;
-    void SumForUnit(const TypeBucket& bucket, const UIUnit* unit, Totals& totals) const;
-    void Unfile(UIBuff* buff);
+    static bool MatchesFiled(const UIBuff* buff, const UIUnit* unit, const UISkill* skill);
+    template <class Fn>
+    void ForUnit(const TypeBucket& bucket, const UIUnit* unit, Fn&& fn) const;
+    template <class Fn>
+    void ForSkillOrOwner(const TypeBucket& bucket, const UISkill* skill, Fn&& fn) const;
+    double ColorValue(RuneColor color, BuffType type, double originValue) const;
     platform::Sequence WizardAddSlotTimer(platform::Ref<UISkill> newSkill, float duration);
     const std::string* TempTemplateFor(BuffType type);
+    UIBuff* InstantiateTemp(UIUnit* target, BuffType type);
 
     std::array<TypeBucket, 46> buckets_;
     std::map<int32_t, TypeBucket> oddBuckets_;  // type values outside the catalogue
     uint64_t nextSeq_ = 1;
     size_t count_ = 0;
     std::vector<std::string> tempCacheKey_;
+    bool tempCacheIncomplete_ = true;
     std::unordered_map<int32_t, std::string> tempCache_;
 };
 

@@ -209,6 +209,15 @@ const char* BuffPartName(BuffPart p);
 const char* RuneColorName(RuneColor c);
 
 // Dense index 0..45 of a type (for tables indexed by type); -1 for a value outside the catalogue.
-int BuffTypeIndex(BuffType t);
+constexpr int BuffTypeIndex(BuffType t) {
+    // The catalogue is five runs of consecutive numbers.
+    const int v = static_cast<int>(t);
+    if (v >= 0 && v <= 14) return v;
+    if (v >= 1000 && v <= 1011) return 15 + (v - 1000);
+    if (v >= 2000 && v <= 2002) return 27 + (v - 2000);
+    if (v >= 3000 && v <= 3010) return 30 + (v - 3000);
+    if (v >= 4000 && v <= 4004) return 41 + (v - 4000);
+    return -1;
+}
 
 }  // namespace runehold

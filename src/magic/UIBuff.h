@@ -15,6 +15,7 @@ namespace runehold {
 class UIUnit;
 class UISkill;
 class BuffManager;
+class UIEffect;
 
 // A percentage modifier of one kind of value (type) for someone (target), summed in a group (part).
 // A buff is a node on the object that brings it (a skill, a unit, a rune, a rune slot, an item); it is
@@ -33,8 +34,8 @@ class UIBuff : public platform::Node {
     BuffPart part = BuffPart::Normal;
     BuffTarget target = BuffTarget::All;
     int32_t rank = 1;
-    std::string targetEffectName;              // effect shown on the target while active; empty = none
-    platform::Ref<platform::Node> buffEffect;  // the effect made for a OneTarget or Wizard buff
+    std::string targetEffectName;        // effect shown on the target while active; empty = none
+    platform::Ref<UIEffect> buffEffect;  // the effect made for a OneTarget or Wizard buff
     double initBuffValue = 0;
     double valueIncreaseRate = 0;
     double addBuffValue = 0;
@@ -71,6 +72,8 @@ class UIBuff : public platform::Node {
     // Stores `raw` in buffValue and returns it, or the type's cap when it exceeds the cap.
     double StoreCapped(double raw);
     void OnDestroyed() override;
+    // The manager holding this buff, or null while it is not registered.
+    BuffManager* registeredManager() const { return reg_.manager; }
 
     int32_t level_ = -1;
 

@@ -45,6 +45,8 @@ class UITempBuff : public UIBuff {
 
     bool isStarted_ = false;
     bool isFinished_ = false;
+    platform::Ref<platform::Node> sequenceHost_;
+    platform::SequenceHandle sequence_;
 };
 
 }  // namespace runehold
