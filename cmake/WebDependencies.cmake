@@ -21,6 +21,9 @@ add_link_options(-mtail-call)
 # Debian's emscripten has only <experimental/coroutine> (see platform/Coroutine.h), which clang 14
 # marks as going away.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+# Small stand-ins for what emscripten's libc++ 13 lacks (web/compat/bit: std::bit_cast); searched
+# before libc++'s own headers, which they include next.
+include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")
 
 add_library(runehold_json INTERFACE)
 target_include_directories(runehold_json SYSTEM INTERFACE "${_deps}/include")

@@ -14,6 +14,9 @@ export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
 
 log() { echo "build-web-deps: $*"; }
+# A stamp holds the flags a library was built with, so changing them here rebuilds it.
+built() { [ -f "$out/stamps/$1" ] && [ "$(cat "$out/stamps/$1")" = "$2" ]; }
+stamp() { echo "$2" >"$out/stamps/$1"; }
 die() { echo "build-web-deps: $*" >&2; exit 1; }
 
 command -v emcc >/dev/null || die "emcc not found (scripts/install-deps.sh web)"
@@ -43,17 +46,15 @@ apt_private() {
   local apt="$out/apt"
   mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
   : >"$apt/sources.list"
-  local found=0
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    sed -E 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
-    found=1
-  done
-  if [ -f /etc/apt/sources.list ]; then
+  # Debian's own archive only: third-party repositories rarely publish sources.
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed -E 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+      >"$apt/sources.list.d/debian.sources"
+  elif [ -f /etc/apt/sources.list ]; then
     sed -nE 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' /etc/apt/sources.list >"$apt/sources.list"
-    [ -s "$apt/sources.list" ] && found=1
   fi
-  [ "$found" = 1 ] || die "no Debian sources found in /etc/apt to derive a deb-src list from"
+  [ -n "$(cat "$apt/sources.list" "$apt"/sources.list.d/* 2>/dev/null)" ] ||
+    die "no Debian sources in /etc/apt (debian.sources or sources.list) to derive a deb-src list from"
   apt_opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
             -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=1")
   # As root apt downloads as _apt, which cannot write into the build tree.
@@ -66,16 +67,28 @@ apt_private() {
 }
 
 build_mbedtls() {
-  [ -f "$out/stamps/mbedtls" ] && return
+  built mbedtls "$cflags" && return
   command -v dpkg-source >/dev/null || die "dpkg-source not found (package dpkg-dev)"
   local srcdir
   srcdir="$(find "$out/src" -maxdepth 1 -type d -name 'mbedtls-2.*' | head -n 1)"
+  if [ -n "$srcdir" ] && [ ! -f "$srcdir/library/aes.c" ]; then
+    rm -rf "$srcdir"  # a half-finished extraction
+    srcdir=""
+  fi
   if [ -z "$srcdir" ]; then
     apt_private
-    log "apt-get source mbedtls"
-    (cd "$out/src" && apt-get "${apt_opts[@]}" source -qq mbedtls)
+    # The same version as the native build's libmbedtls-dev when the archive still has it.
+    local pkg=mbedtls ver
+    ver="$(dpkg-query -W -f='${Version}' libmbedtls-dev 2>/dev/null || true)"
+    log "apt-get source mbedtls${ver:+ $ver}"
+    if ! (cd "$out/src" && { { [ -n "$ver" ] && apt-get "${apt_opts[@]}" source -qq "$pkg=$ver"; } ||
+                             apt-get "${apt_opts[@]}" source -qq "$pkg"; }); then
+      rm -f "$out/stamps/apt-update"  # the lists may be stale: refresh once and retry
+      apt_private
+      (cd "$out/src" && apt-get "${apt_opts[@]}" source -qq "$pkg") || die "apt-get source mbedtls failed"
+    fi
     srcdir="$(find "$out/src" -maxdepth 1 -type d -name 'mbedtls-2.*' | head -n 1)"
-    [ -n "$srcdir" ] || die "apt-get source mbedtls gave no mbedtls-2.* folder"
+    [ -n "$srcdir" ] || die "apt-get source mbedtls gave no mbedtls-2.* folder (this build needs 2.28)"
   fi
   log "building libmbedcrypto.a from $(basename "$srcdir")"
   # Upstream's default configuration (Debian's own switches, threading among them, are set by its
@@ -91,13 +104,13 @@ build_mbedtls() {
   cp -r "$srcdir/include/mbedtls" "$out/include/mbedtls"
   [ -d "$srcdir/include/psa" ] && cp -r "$srcdir/include/psa" "$out/include/psa"
   cp "$b/library/libmbedcrypto.a" "$out/lib/"
-  touch "$out/stamps/mbedtls"
+  stamp mbedtls "$cflags"
 }
 build_mbedtls
 
 # --- GoogleTest / GoogleMock ---------------------------------------------------------------------
 build_gtest() {
-  [ -f "$out/stamps/gtest" ] && return
+  built gtest "$cxxflags" && return
   local src=/usr/src/googletest
   [ -f "$src/CMakeLists.txt" ] || die "missing $src (package googletest)"
   log "building GoogleTest and GoogleMock from $src"
@@ -113,7 +126,7 @@ build_gtest() {
   rm -rf "$out/include/gtest" "$out/include/gmock"
   cp -r "$src/googletest/include/gtest" "$out/include/gtest"
   cp -r "$src/googlemock/include/gmock" "$out/include/gmock"
-  touch "$out/stamps/gtest"
+  stamp gtest "$cxxflags"
 }
 build_gtest
 
