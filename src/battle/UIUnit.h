@@ -60,6 +60,13 @@ class UIUnit : public UIMapObject {
     BigInt attackDamage = BigInt(-1.0);  // cache: damage of one attack at the level
     BigInt healthPoint = BigInt(-1.0);   // cache: health at the level, before buffs
     BigInt levelUpCost = BigInt(-1.0);   // cache: cost of the next level, before buffs
+    // What the animation controller was last told ("UnitState" parameter, playback speed, the state
+    // restarted on layer 0 and from which normalised time); kept only while the unit has `anim`.
+    int animUnitState = -1;
+    float animSpeed = 1;
+    std::string animPlayedState;
+    float animPlayedTime = 0;
+    std::string lastSound;  // last sound the unit asked for
 
     // ---- state
     UnitState state() const { return state_; }
@@ -146,8 +153,15 @@ class UIUnit : public UIMapObject {
     void DeliverHit();
     // Plays a named sound on the unit's sound source (the sound manager picks it up).
     virtual void PlayUnitSound(const std::string& soundName);
+    // Hands parameter, speed and an optional restarted state to the animation controller.
+    virtual void ApplyAnimation(int unitStateParam, float speed, const char* playState, float normalizedTime);
+    // Restarts the "Attack" state at the given playback speed.
+    void PlayAttackMotion(float speed);
+    // Health loss shared by hits and damage over time; never below 0.
+    BigInt LoseHealth(BigInt v);
 
     UnitState state_ = UnitState::Enter;
+    uint32_t stateChanges_ = 0;
     BigInt maxHealthPoint_;
     BigInt currHealthPoint_;
     BigInt maxManaPoint_;

@@ -52,12 +52,13 @@ class UISkill : public UIMapObject {
     bool isEnchant = false;
     bool isNew = true;
     platform::SequenceHandle skillPlayer;
+    std::string lastSound;  // last sound the skill asked for
 
     // ---- owner and target
-    UIUnit* owner() const { return owner_.get(); }
+    UIUnit* owner() const;
     // Also takes the owner's damage (at its level, no target) and critical rate.
     void SetOwner(UIUnit* unit);
-    UIUnit* target() const { return target_.get(); }
+    UIUnit* target() const;
     // Also picks a random aim point inside the target's box.
     void SetTargetUnit(UIUnit* unit);
 
@@ -104,6 +105,8 @@ class UISkill : public UIMapObject {
     virtual void PlaceSkill() {}
     // Loads the saved level, scroll count and new flag (the save schema fills this in).
     virtual void LoadSavedState() {}
+    // Plays a named sound through the sound manager once it exists.
+    virtual void PlaySkillSound(const std::string& soundName);
 
     platform::Ref<UIUnit> owner_;
     platform::Ref<UIUnit> target_;

@@ -1,0 +1,242 @@
+#include "magic/UISkill.h"
+
+#include <algorithm>
+
+#include "battle/ObjectManager.h"
+#include "battle/UIUnit.h"
+#include "core/Commons.h"
+#include "magic/BuffManager.h"
+#include "magic/UIBuff.h"
+#include "platform/Engine.h"
+
+namespace runehold {
+
+using platform::NextFrame;
+using platform::Sequence;
+
+namespace {
+
+double BuffValue(UISkill* skill, BuffType type, double origin) {
+    BuffManager* bm = BuffManager::instance();
+    return bm ? bm->GetBuffValue(skill, type, origin) : origin;
+}
+
+const char* PriorityName(TargetPriority p) {
+    switch (p) {
+        case TargetPriority::Near:
+            return "Near";
+        case TargetPriority::Random:
+            return "Random";
+        case TargetPriority::Power:
+            return "Power";
+        case TargetPriority::None:
+            return "None";
+    }
+    return "";
+}
+
+}  // namespace
+
+UISkill::UISkill() = default;
+UISkill::~UISkill() = default;
+
+// ---------------------------------------------------------------- owner and target
+
+UIUnit* UISkill::owner() const {
+    return owner_.get();
+}
+UIUnit* UISkill::target() const {
+    return target_.get();
+}
+
+void UISkill::SetOwner(UIUnit* unit) {
+    owner_ = unit;
+    if (!unit) return;
+    ownerDamage = unit->GetFinalAttackDamage(nullptr, unit->level(), false);
+    criticalRate = unit->criticalRate;
+}
+
+void UISkill::SetTargetUnit(UIUnit* unit) {
+    target_ = unit;
+    if (!unit) return;
+    // A random point across the target's body: full width, from the ground up to its height.
+    targetMapPosition = Commons::ConvertRandomPosition(unit->mapPosition(), unit->mapSize);
+}
+
+bool UISkill::SetTarget() {
+    ObjectManager* om = ObjectManager::instance();
+    UIUnit* found = om ? om->FindTarget(this, priority) : nullptr;
+    if (found != target_.get()) {
+        if (UIUnit* old = target_.get()) old->Untargetted(this);
+        if (found) found->Targetted(this);
+        SetTargetUnit(found);
+    }
+    return static_cast<bool>(target_);
+}
+
+bool UISkill::IsTargettable(UIMapObject* other) {
+    auto* u = dynamic_cast<UIUnit*>(other);
+    if (!u || u->isDestroyed()) return false;
+    UnitState s = u->state();
+    if (s == UnitState::Enter || s == UnitState::Dead || s == UnitState::Destroy) return false;
+    return u->isTargettable && TeamsMatch(targetTeam, u->team);
+}
+
+// ---------------------------------------------------------------- levels and values
+
+void UISkill::SetLevel(int value) {
+    if (value == level()) return;
+    UIMapObject::SetLevel(value);  // also rebuilds the cost cache for the new level
+    if (value > 0) {
+        GetFinalValue(value, true);
+        GetScrollCost(value, true);
+        SetLevelUpBuffs(value);
+    }
+}
+
+BigInt UISkill::GetFinalValue(int lvl, bool forcedUpdate) {
+    if (skillValue >= BigInt(0) && !forcedUpdate) return skillValue;
+    skillValue = Commons::ComputeLevelValue(lvl, initValue, valueIncreaseRate, addValue);
+    return skillValue;
+}
+
+BigInt UISkill::GetFinalAttackDamage(UIUnit* target, int lvl, bool forcedUpdate) {
+    BigInt d = GetFinalValue(lvl, forcedUpdate) * BigInt(0.01) * ownerDamage;
+    d *= BigInt(1 + BuffValue(this, BuffType::AttackUp, 0) / 100);
+    if (target && IsBossKind(target->unitKind()))
+        d *= BigInt(1 + BuffValue(this, BuffType::BossAttackUp, 0) / 100);
+    if (isEnchant) d *= BigInt(2);
+    if (attackCount > 1) d /= BigInt(attackCount);
+    return d;
+}
+
+BigInt UISkill::GetFinalCost(int lvl, bool forcedUpdate) {
+    if (levelUpCost < BigInt(0) || forcedUpdate)
+        levelUpCost = Commons::ComputeLevelValue(lvl, initCost, costIncreaseRate, addCost);
+    return levelUpCost * BigInt(1 - BuffValue(this, BuffType::UpgradeCostDown, 0) / 100);
+}
+
+int32_t UISkill::GetScrollCost(int lvl, bool forcedUpdate) {
+    if (scrollCost >= 0 && !forcedUpdate) return scrollCost;
+    scrollCost = Commons::ComputeIntLevelValue(lvl, initScroll, scrollIncreaseRate, addScrollCost);
+    return scrollCost;
+}
+
+BigInt UISkill::GetFinalHealthPoint(int, bool) {
+    return BigInt(0);
+}
+
+double UISkill::GetFinalCriticalRate() {
+    return BuffValue(this, BuffType::CriticalRateUp, criticalRate);
+}
+
+double UISkill::GetFinalCriticalAttackRate() {
+    return BuffValue(this, BuffType::CriticalAttackUp, criticalAttackRate);
+}
+
+void UISkill::SetLevelUpBuffs(int lvl) {
+    BuffManager* bm = BuffManager::instance();
+    // A template whose two lists differ in length only uses the pairs it has.
+    const size_t n = std::min(levelUpBuffs.size(), buffLevels.size());
+    for (size_t i = 0; i < n; ++i) {
+        UIBuff* buff = levelUpBuffs[i].get();
+        if (!buff || buffLevels[i] > lvl) continue;
+        buff->SetLevel(lvl);
+        if (bm) bm->SetActiveBuff(buff);
+    }
+}
+
+void UISkill::SetHasScroll(int32_t value) {
+    // Level -1 (never set) counts as unlearned as well.
+    if (value > 0 && level() <= 0) {
+        SetLevel(1);
+        isNew = true;
+    }
+    hasScroll_ = value;
+}
+
+// The wallet and the wizard's magic slots answer these once they exist; until then no magic is
+// upgradable, equipped or typed.
+bool UISkill::isUpgradable() {
+    return false;
+}
+bool UISkill::isEquipped() {
+    return false;
+}
+int32_t UISkill::magicTypeNo() {
+    return 0;
+}
+
+std::string UISkill::skillName() const {
+    return "MagicName" + std::to_string(index);
+}
+
+std::string UISkill::descValue1() {
+    // Described without an owner: only element buffs and the element factor count.
+    owner_.reset();
+    BigInt v = GetFinalValue(level()) * BigInt(1 + BuffValue(this, BuffType::AttackUp, 0) / 100);
+    return v.ToString("N") + "%";
+}
+
+std::string UISkill::descValue2() {
+    return ElementTypeName(elemType);
+}
+
+std::string UISkill::descValue3() {
+    return std::string("Priority") + PriorityName(priority);
+}
+
+// ---------------------------------------------------------------- life
+
+void UISkill::Init(bool isFirst, bool setVisible) {
+    if (isFirst) LoadSavedState();
+    UIMapObject::Init(isFirst, setVisible);
+    currSkillCount = 0;
+    if (BuffManager* bm = BuffManager::instance())
+        for (auto& b : skillBuffs)
+            if (b) bm->SetActiveBuff(b.get());
+    isInited = true;
+}
+
+void UISkill::OnStart() {
+    PlaceSkill();
+    // A copy must not load the saved state of its magic number (a monster's attack would take the
+    // level of magic 0): it counts as initialised already, so the map-object start only shows it.
+    isInited = true;
+    UIMapObject::OnStart();
+    Init(false, true);
+    skillPlayer = StartSequence(SkillPlayer());
+}
+
+void UISkill::RemoveObject() {
+    if (BuffManager* bm = BuffManager::instance())
+        for (auto& b : skillBuffs)
+            if (b) bm->SetDeactiveBuff(b.get());
+    UIMapObject::RemoveObject();
+}
+
+bool UISkill::AddSkillCount(int count) {
+    currSkillCount += count;
+    return currSkillCount >= maxSkillCount;
+}
+
+void UISkill::Enchant() {
+    localScale = localScale * 1.8f;
+    isEnchant = true;
+}
+
+void UISkill::PlaySkillSound(const std::string& soundName) {
+    lastSound = soundName;
+}
+
+Sequence UISkill::SkillPlayer() {
+    co_await NextFrame();
+    if (UIUnit* t = target()) {
+        PlaySkillSound(effectSound);
+        t->SetDamage(GetFinalAttackDamage(t, level()), this);
+    }
+    co_await NextFrame();
+    RemoveObject();
+}
+
+}  // namespace runehold
