@@ -2,7 +2,8 @@
 # at what scripts/build-web-deps.sh put into RUNEHOLD_WEB_DEPS. Libraries are linked by path and the
 # include folder holds copies, so no host folder (/usr/include, /usr/lib) ever reaches the compiler.
 set(_deps "${RUNEHOLD_WEB_DEPS}")
-foreach(_need include/fmt/format.h include/nlohmann/json.hpp include/mbedtls/aes.h lib/libmbedcrypto.a)
+foreach(_need include/fmt/format.h include/nlohmann/json.hpp include/mbedtls/aes.h lib/libmbedcrypto.a
+              lib/libfmt.a)
   if(NOT EXISTS "${_deps}/${_need}")
     message(FATAL_ERROR "Browser build: ${_deps}/${_need} is missing; run scripts/build-web-deps.sh "
                         "(or `make web`), or set RUNEHOLD_WEB_DEPS")
@@ -31,7 +32,7 @@ add_library(runehold::json ALIAS runehold_json)
 
 add_library(runehold_fmt INTERFACE)
 target_include_directories(runehold_fmt SYSTEM INTERFACE "${_deps}/include")
-target_compile_definitions(runehold_fmt INTERFACE FMT_HEADER_ONLY=1)
+target_link_libraries(runehold_fmt INTERFACE "${_deps}/lib/libfmt.a")
 add_library(runehold::fmt ALIAS runehold_fmt)
 
 add_library(runehold_mbedtls INTERFACE)

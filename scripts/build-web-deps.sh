@@ -4,7 +4,8 @@
 # (delete build/web-deps, or its stamps/, to rebuild).
 #   mbedTLS    from Debian's source package (apt-get source, with a private deb-src list), crypto only
 #   GoogleTest from /usr/src/googletest (package googletest)
-#   {fmt}, nlohmann-json: header copies of the installed -dev packages ({fmt} is used header-only)
+#   {fmt}      headers copied from /usr/include/fmt, library from Debian's source package (fmtlib)
+#   nlohmann-json: a copy of the installed headers
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${RUNEHOLD_WEB_DEPS:-$root/build/web-deps}"
@@ -66,30 +67,35 @@ apt_private() {
   fi
 }
 
-build_mbedtls() {
-  built mbedtls "$cflags" && return
-  command -v dpkg-source >/dev/null || die "dpkg-source not found (package dpkg-dev)"
-  local srcdir
-  srcdir="$(find "$out/src" -maxdepth 1 -type d -name 'mbedtls-2.*' | head -n 1)"
-  if [ -n "$srcdir" ] && [ ! -f "$srcdir/library/aes.c" ]; then
+# fetch_source SRCPKG DEVPKG GLOB PROBE: unpacks Debian's source package SRCPKG into src/ (at the
+# version of the installed DEVPKG when the archive still has it) and sets srcdir to the folder
+# matching GLOB; PROBE is a file inside it that shows the unpacking finished.
+fetch_source() {
+  local pkg="$1" dev="$2" glob="$3" probe="$4" ver
+  srcdir="$(find "$out/src" -maxdepth 1 -type d -name "$glob" | head -n 1)"
+  if [ -n "$srcdir" ] && [ ! -f "$srcdir/$probe" ]; then
     rm -rf "$srcdir"  # a half-finished extraction
     srcdir=""
   fi
-  if [ -z "$srcdir" ]; then
+  [ -n "$srcdir" ] && return
+  command -v dpkg-source >/dev/null || die "dpkg-source not found (package dpkg-dev)"
+  apt_private
+  ver="$(dpkg-query -W -f='${Version}' "$dev" 2>/dev/null || true)"
+  log "apt-get source $pkg${ver:+ $ver}"
+  if ! (cd "$out/src" && { { [ -n "$ver" ] && apt-get "${apt_opts[@]}" source -qq "$pkg=$ver"; } ||
+                           apt-get "${apt_opts[@]}" source -qq "$pkg"; }); then
+    rm -f "$out/stamps/apt-update"  # the lists may be stale: refresh once and retry
     apt_private
-    # The same version as the native build's libmbedtls-dev when the archive still has it.
-    local pkg=mbedtls ver
-    ver="$(dpkg-query -W -f='${Version}' libmbedtls-dev 2>/dev/null || true)"
-    log "apt-get source mbedtls${ver:+ $ver}"
-    if ! (cd "$out/src" && { { [ -n "$ver" ] && apt-get "${apt_opts[@]}" source -qq "$pkg=$ver"; } ||
-                             apt-get "${apt_opts[@]}" source -qq "$pkg"; }); then
-      rm -f "$out/stamps/apt-update"  # the lists may be stale: refresh once and retry
-      apt_private
-      (cd "$out/src" && apt-get "${apt_opts[@]}" source -qq "$pkg") || die "apt-get source mbedtls failed"
-    fi
-    srcdir="$(find "$out/src" -maxdepth 1 -type d -name 'mbedtls-2.*' | head -n 1)"
-    [ -n "$srcdir" ] || die "apt-get source mbedtls gave no mbedtls-2.* folder (this build needs 2.28)"
+    (cd "$out/src" && apt-get "${apt_opts[@]}" source -qq "$pkg") || die "apt-get source $pkg failed"
   fi
+  srcdir="$(find "$out/src" -maxdepth 1 -type d -name "$glob" | head -n 1)"
+  if [ -z "$srcdir" ] || [ ! -f "$srcdir/$probe" ]; then die "apt-get source $pkg gave no $glob folder"; fi
+}
+
+build_mbedtls() {
+  built mbedtls "$cflags" && return
+  local srcdir
+  fetch_source mbedtls libmbedtls-dev 'mbedtls-2.*' library/aes.c  # this build needs 2.28
   log "building libmbedcrypto.a from $(basename "$srcdir")"
   # Upstream's default configuration (Debian's own switches, threading among them, are set by its
   # build rules, not in the source): single-threaded, which suits the browser.
@@ -107,6 +113,30 @@ build_mbedtls() {
   stamp mbedtls "$cflags"
 }
 build_mbedtls
+
+# --- {fmt} ---------------------------------------------------------------------------------------
+# Compiled once rather than header-only: with emcc the header-only form costs every file that
+# includes <fmt/format.h> about three seconds more. Headers stay the copy of /usr/include/fmt.
+build_fmt() {
+  built fmt "$cxxflags" && return
+  local srcdir
+  fetch_source fmtlib libfmt-dev 'fmtlib-*' src/format.cc
+  local have want
+  have="$(sed -nE 's/^#define FMT_VERSION ([0-9]+).*/\1/p' "$out/include/fmt/core.h")"
+  want="$(sed -nE 's/^#define FMT_VERSION ([0-9]+).*/\1/p' "$srcdir/include/fmt/core.h")"
+  [ "$have" = "$want" ] || die "fmt source $want differs from installed headers $have"
+  log "building libfmt.a from $(basename "$srcdir")"
+  local b="$out/src/fmt-build"
+  rm -rf "$b" && mkdir -p "$b"
+  # shellcheck disable=SC2086  # flags are words
+  em++ -std=c++20 $cxxflags -I"$out/include" -c "$srcdir/src/format.cc" -o "$b/format.o"
+  # shellcheck disable=SC2086
+  em++ -std=c++20 $cxxflags -I"$out/include" -c "$srcdir/src/os.cc" -o "$b/os.o"
+  rm -f "$out/lib/libfmt.a"
+  emar rcs "$out/lib/libfmt.a" "$b/format.o" "$b/os.o"
+  stamp fmt "$cxxflags"
+}
+build_fmt
 
 # --- GoogleTest / GoogleMock ---------------------------------------------------------------------
 build_gtest() {
