@@ -96,11 +96,18 @@ std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const
 
 // ---- instance
 
-ObjectManager::ObjectManager() {
+ObjectManager::ObjectManager() = default;
+
+ObjectManager::~ObjectManager() {
+    if (current_ == this) current_ = nullptr;
+}
+
+void ObjectManager::OnCreated() {
+    // Only a manager in the live tree is the one; a detached copy of its template is not.
     current_ = this;
 }
 
-ObjectManager::~ObjectManager() {
+void ObjectManager::OnDestroyed() {
     if (current_ == this) current_ = nullptr;
 }
 

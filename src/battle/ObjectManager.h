@@ -37,6 +37,9 @@ class ObjectManager : public platform::Node {
     // The game manager marks the quit here: from then on instance() yields null.
     static void SetAppFinished(bool finished);
 
+    void OnCreated() override;
+    void OnDestroyed() override;
+
     // ---- template names (set on the manager's template)
     std::vector<std::string> wizardSkins;   // by skin number
     std::vector<std::string> prefMonsters;  // by name; the first UIPortal among them is the portal

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "MapObjectTestWorld.h"
+#include "battle/UIDamageEffect.h"
+#include "battle/UIEffect.h"
+#include "battle/UITextEffect.h"
+#include "magic/UISkill.h"
+
+using namespace runehold;
+using namespace runehold::testing;
+using platform::Vec3;
+
+TEST(ObjectManager, InstanceFollowsTheLiveManagerAndTheQuit) {
+    {
+        MapWorld w(false);
+        EXPECT_EQ(ObjectManager::instance(), w.objects);
+        ObjectManager::SetAppFinished(true);
+        EXPECT_EQ(ObjectManager::instance(), nullptr);
+        ObjectManager::SetAppFinished(false);
+        w.objects->Destroy();
+        EXPECT_EQ(ObjectManager::instance(), nullptr);
+    }
+    EXPECT_EQ(ObjectManager::instance(), nullptr);
+}
+
+TEST(ObjectManager, OnlyTargettableObjectsRegisterInOrder) {
+    MapWorld w(false);
+    auto* a = w.Spawn(100, Team::Enemy);
+    w.Spawn(200, Team::Enemy, [](MapProbeUnit& u) { u.isTargettable = false; });
+    auto* c = w.Spawn(300, Team::Ally);
+    ASSERT_EQ(w.objects->mapObjectList.size(), 2u);
+    EXPECT_EQ(w.objects->mapObjectList[0].get(), a);
+    EXPECT_EQ(w.objects->mapObjectList[1].get(), c);
+    w.objects->AddMapObject(a);
+    EXPECT_EQ(w.objects->mapObjectList.size(), 2u);
+}
+
+TEST(ObjectManager, NearPicksTheSmallestBoxGapAndTheFirstOnATie) {
+    MapWorld w(false);
+    auto* hunter = w.Spawn(500, Team::Ally);
+    w.Spawn(520, Team::Ally);  // nearer, but on the hunter's own side
+    auto* first = w.Spawn(400, Team::Enemy);
+    auto* second = w.Spawn(600, Team::Enemy);  // same distance, registered later
+    w.Spawn(700, Team::Enemy);
+    EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Near), first);
+
+    first->Destroy();  // a destroyed entry is skipped at once
+    EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Near), second);
+
+    // A wide body reaches nearer than its centre.
+    auto* wide = w.Spawn(900, Team::Enemy, [](MapProbeUnit& u) { u.mapSize = {760, 20, 80}; });
+    EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Near), wide);
+
+    // Entering and dead units are not candidates.
+    wide->SetState(UnitState::Enter);
+    second->SetState(UnitState::Dead);
+    EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Near)->mapPosition().x, 700);
+    EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::None), nullptr);
+}
+
+TEST(ObjectManager, PowerPicksTheStrongestAndTheFirstOnATie) {
+    MapWorld w(false);
+    auto* hunter = w.Spawn(0, Team::Ally);
+    w.Spawn(100, Team::Enemy, [](MapProbeUnit& u) { u.power = 10; });
+    auto* strong = w.Spawn(900, Team::Enemy, [](MapProbeUnit& u) { u.power = 50; });
+    w.Spawn(200, Team::Enemy, [](MapProbeUnit& u) { u.power = 50; });
+    EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Power), strong);
+}
+
+TEST(ObjectManager, RandomDropsThePortalUnlessItIsAlone) {
+    MapWorld w(false);
+    auto* hunter = w.Spawn(0, Team::Ally);
+    auto* portal = w.Spawn(1800, Team::Enemy, [](MapProbeUnit& u) { u.kind = UnitKind::Portal; });
+    w.map->portalRef = portal;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Random), portal);
+
+    auto* m1 = w.Spawn(900, Team::Enemy);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Random), m1);
+
+    auto* m2 = w.Spawn(1000, Team::Enemy);
+    std::set<UIUnit*> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(w.objects->FindTarget(hunter, TargetPriority::Random));
+    EXPECT_EQ(seen, (std::set<UIUnit*>{m1, m2}));
+
+    m1->SetState(UnitState::Dead);
+    m2->SetState(UnitState::Dead);
+    EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Random), portal);
+    portal->SetState(UnitState::Dead);
+    EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Random), nullptr);
+}
+
+TEST(ObjectManager, FindTargetsByTeamMaskAndRange) {
+    MapWorld w(false);
+    auto* enemySeeker = w.Spawn(0, Team::Ally);
+    auto* anySeeker = w.Spawn(0, Team::Ally, [](MapProbeUnit& u) { u.targetTeam = Team::AllTeam; });
+    auto* ally = w.Spawn(500, Team::Ally);
+    auto* e1 = w.Spawn(550, Team::Enemy);
+    auto* e2 = w.Spawn(600, Team::Enemy, [](MapProbeUnit& u) { u.distType = DistanceType::Linear; });
+    auto* far = w.Spawn(800, Team::Enemy);
+
+    // Measured from each candidate to the point, by the candidate's own type: the lane unit at 550
+    // ignores depth, the free one at 600 does not.
+    Vec3 point{500, 80, 0};
+    EXPECT_EQ(w.objects->FindTargets(enemySeeker, point, 100), (std::vector<UIUnit*>{e1}));
+    EXPECT_EQ(w.objects->FindTargets(enemySeeker, point, Vec3::Distance({600, 0, 0}, point)),
+              (std::vector<UIUnit*>{e1, e2}));  // the edge of the range counts
+    EXPECT_EQ(w.objects->FindTargets(anySeeker, point, 100), (std::vector<UIUnit*>{ally, e1}));
+
+    EXPECT_EQ(w.objects->FindAllTargets(enemySeeker), (std::vector<UIUnit*>{e1, e2, far}));
+    e2->isTargettable = false;
+    far->SetState(UnitState::Destroy);
+    EXPECT_EQ(w.objects->FindAllTargets(enemySeeker), (std::vector<UIUnit*>{e1}));
+    EXPECT_EQ(w.objects->FindAllTargets(anySeeker).size(), 4u);
+}
+
+TEST(ObjectManager, MonsterCountIncludesALivingPortal) {
+    MapWorld w(false);
+    w.Spawn(0, Team::Ally, [](MapProbeUnit& u) { u.kind = UnitKind::Wizard; });
+    auto* portal = w.Spawn(1800, Team::Enemy, [](MapProbeUnit& u) { u.kind = UnitKind::Portal; });
+    w.map->portalRef = portal;
+    auto* monster = w.Spawn(900, Team::Enemy);
+    auto* boss = w.Spawn(1000, Team::Enemy, [](MapProbeUnit& u) { u.kind = UnitKind::Boss; });
+    w.Spawn(1100, Team::Enemy, [](MapProbeUnit& u) { u.kind = UnitKind::Creature; });
+    EXPECT_EQ(w.objects->GetMonsterCount(), 3);
+
+    monster->SetState(UnitState::Dead);
+    boss->SetState(UnitState::Destroy);
+    EXPECT_EQ(w.objects->GetMonsterCount(), 1);  // only the portal is left
+    portal->SetState(UnitState::Dead);
+    EXPECT_EQ(w.objects->GetMonsterCount(), 0);
+}
+
+TEST(ObjectManager, InitMapObjectsKeepsOrHidesPermanentObjects) {
+    MapWorld w(false);
+    auto* wizard = w.Spawn(100, Team::Ally, [](MapProbeUnit& u) { u.isPermanent = true; });
+    auto* tower = w.Spawn(50, Team::Ally, [](MapProbeUnit& u) { u.isPermanent = true; });
+    auto* portal = w.Spawn(1800, Team::Enemy, [](MapProbeUnit& u) { u.kind = UnitKind::Portal; });
+    w.map->portalRef = portal;
+    platform::Ref<UIUnit> m1(w.Spawn(900, Team::Enemy)), m2(w.Spawn(950, Team::Enemy));
+
+    w.objects->InitMapObjects(false);
+    EXPECT_FALSE(m1);
+    EXPECT_FALSE(m2);
+    EXPECT_EQ(w.map->portal(), nullptr);
+    EXPECT_EQ(w.map->wormRemovals, 1);
+    ASSERT_EQ(w.objects->mapObjectList.size(), 2u);
+    EXPECT_TRUE(wizard->activeSelf());
+    EXPECT_TRUE(tower->activeSelf());
+
+    w.objects->InitMapObjects(true);
+    ASSERT_EQ(w.objects->mapObjectList.size(), 2u);  // hidden, still registered
+    EXPECT_FALSE(wizard->activeSelf());
+    EXPECT_FALSE(tower->activeSelf());
+
+    // The next Init shows them again.
+    wizard->Init(false, true);
+    EXPECT_TRUE(wizard->activeSelf());
+}
+
+TEST(ObjectManager, CreateMonstersFromNamedTemplates) {
+    MapWorld w(false);
+    w.engine.templates().LoadText(R"({
+        "Goblin": { "type": "UIUnit", "fields": { "isTargettable": true, "team": "Enemy" } },
+        "Unlisted": { "type": "UIUnit" },
+        "NotAUnit": { "type": "Node" }
+    })",
+                                  "test");
+    w.objects->prefMonsters = {"Goblin", "NotAUnit"};
+    auto goblins = w.objects->CreateMonsters("Goblin", 3, 42);
+    ASSERT_EQ(goblins.size(), 3u);
+    for (auto* g : goblins) {
+        EXPECT_EQ(g->name(), "Goblin");
+        EXPECT_EQ(g->level(), 42);
+        EXPECT_EQ(g->parent(), w.map);
+    }
+    EXPECT_EQ(w.objects->mapObjectList.size(), 3u);
+    EXPECT_TRUE(w.objects->CreateMonsters("Goblin", 0, 1).empty());
+    EXPECT_TRUE(w.objects->CreateMonsters("Unlisted", 2, 1).empty());
+    EXPECT_TRUE(w.objects->CreateMonsters("NotAUnit", 2, 1).empty());
+    w.engine.Step(MapWorld::kDt);
+    size_t before = w.map->childCount();
+    EXPECT_EQ(w.objects->CreateMonster("NotAUnit"), nullptr);
+    w.engine.Step(MapWorld::kDt);
+    EXPECT_EQ(w.map->childCount(), before);  // nothing of a wrong template stays
+
+    UIUnit* boss = w.objects->CreateBossMonster("Goblin", 10);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->level(), 10);
+    EXPECT_EQ(w.objects->CreateBossMonster("", 10), nullptr);
+    UIUnit* plain = w.objects->CreateMonster("Goblin");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->level(), -1);
+}
+
+TEST(ObjectManager, DuplicateSkillCopiesThePartOfTheTemplate) {
+    MapWorld w(false);
+    w.engine.templates().LoadText(R"({
+        "Archer": {
+            "type": "UIUnit",
+            "fields": { "attackSkill": "Arrow" },
+            "children": [
+                { "name": "Arrow", "type": "UISkill",
+                  "fields": { "initValue": 150, "attackCount": 3 },
+                  "children": [ { "name": "Trail", "type": "Node" } ] }
+            ]
+        }
+    })",
+                                  "test");
+    auto* archer = w.engine.Instantiate<UIUnit>("Archer", w.map);
+    ASSERT_NE(archer, nullptr);
+    UISkill* arrow = archer->attackSkill.get();
+    ASSERT_NE(arrow, nullptr);
+    arrow->SetLevel(7);
+    arrow->addValue = 25;
+    arrow->attackCount =
+        9;  // run-time changes of the template object other than level and addValue stay there
+    arrow->SetActive(false);
+    auto* target = w.Spawn(900, Team::Enemy);
+
+    UISkill* copy = w.objects->DuplicateSkill(arrow, archer, target);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, arrow);
+    EXPECT_EQ(copy->parent(), w.map);
+    EXPECT_EQ(copy->name(), "Arrow");
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_EQ(copy->level(), 7);
+    EXPECT_EQ(copy->addValue, 25);
+    EXPECT_EQ(copy->attackCount, 3);
+    EXPECT_DOUBLE_EQ(copy->initValue, 150);
+    EXPECT_EQ(copy->skillValue.value, -1);  // caches start empty
+    EXPECT_EQ(copy->owner(), archer);
+    EXPECT_EQ(copy->target(), target);
+    EXPECT_NE(copy->Find("Trail"), nullptr);
+    EXPECT_EQ(arrow->parent(), archer);  // the template object stays where it is
+
+    EXPECT_EQ(w.objects->DuplicateSkill(nullptr, archer, target), nullptr);
+}
+
+TEST(ObjectManager, CreateEffectWithAndWithoutTarget) {
+    MapWorld w;
+    EXPECT_EQ(w.objects->CreateEffect("NoSuchEffect", {}), nullptr);
+
+    UIEffect* loose = w.objects->CreateEffect("LevelUpEffect", {300, 10, 5});
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->parent(), w.map);
+    EXPECT_EQ(loose->startPosition, (Vec3{300, 10, 5}));
+
+    auto* u = w.Spawn(1000, Team::Enemy);  // footprint x 980..1020, y -10..10
+    UIEffect* inside = w.objects->CreateEffect("FireHit", {1010, 5, 33}, u);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->parent(), u);
+    EXPECT_EQ(inside->name(), "FireHit");
+    EXPECT_EQ(inside->startPosition, (Vec3{1010, 5, 33}));
+    EXPECT_TRUE(u->attachedEffects.empty());
+
+    // Outside the footprint: moved onto the target's edge (half the size's length out), scattered.
+    float half = u->mapSize.Magnitude() * 0.5f;
+    for (int i = 0; i < 20; ++i) {
+        UIEffect* edge = w.objects->CreateEffect("FireHit", {1500, 0, 0}, u);
+        Vec3 p = edge->startPosition;
+        EXPECT_NEAR(p.x, 1000 + half, 20.001f);
+        EXPECT_NEAR(p.y, 0, 20.001f);
+        EXPECT_FLOAT_EQ(p.z, 0);
+    }
+
+    UIEffect* attached = w.objects->CreateEffect("IceHit", {1500, 0, 0}, u, true);
+    ASSERT_EQ(u->attachedEffects.size(), 1u);
+    EXPECT_EQ(u->attachedEffects[0].get(), attached);
+    EXPECT_EQ(attached->startPosition, (Vec3{1500, 0, 0}));  // attached effects keep their point
+}
+
+TEST(ObjectManager, HitEffectByElementWithDamageNumber) {
+    MapWorld w;
+    auto* attacker = w.Spawn(0, Team::Ally, [](MapProbeUnit& u) {
+        u.mapSize = {10, 10, 10};
+        u.skillPosition = {0, 0, 0};
+    });
+    auto* target = w.Spawn(100, Team::Enemy, [](MapProbeUnit& u) { u.mapSize = {10, 10, 10}; });
+
+    struct Case {
+        ElementType elem;
+        const char* name;
+    } cases[] = {{ElementType::None, "PhysicsHit"},
+                 {ElementType::Physics, "PhysicsHit"},
+                 {ElementType::Fire, "FireHit"},
+                 {ElementType::Ice, "IceHit"},
+                 {ElementType::Nature, "NatureHit"}};
+    for (auto& c : cases) {
+        attacker->elemType = c.elem;
+        UIEffect* hit =
+            w.objects->CreateHitEffect(BigInt(1500), attacker, target, c.elem == ElementType::Fire);
+        ASSERT_NE(hit, nullptr) << c.name;
+        EXPECT_EQ(hit->templateName(), c.name);
+        EXPECT_EQ(hit->parent(), target);
+        // Equal bodies: half-way back towards the attacker, give or take 10.
+        EXPECT_GE(hit->startPosition.x, 40);
+        EXPECT_LT(hit->startPosition.x, 60);
+        EXPECT_FLOAT_EQ(hit->startPosition.y, 0);
+        EXPECT_GE(hit->startPosition.z, -10);
+        EXPECT_LT(hit->startPosition.z, 10);
+    }
+    std::vector<UIDamageEffect*> numbers;
+    target->GetComponentsInChildren<UIDamageEffect>(numbers);
+    ASSERT_EQ(numbers.size(), 5u);
+    EXPECT_TRUE(numbers[2]->isCritical());
+    EXPECT_FALSE(numbers[0]->isCritical());
+    EXPECT_EQ(numbers[0]->text, BigInt(1500).ToString());
+    EXPECT_EQ(numbers[0]->startPosition, target->mapPosition());
+
+    // The launch point of a unit is mirrored when it faces left.
+    attacker->elemType = ElementType::None;
+    attacker->skillPosition = {40, 0, 0};
+    attacker->SetMapDirection({-1, 0, 0});
+    UIEffect* mirrored = w.objects->CreateHitEffect(BigInt(1), attacker, target, false);
+    EXPECT_GE(mirrored->startPosition.x, 20);  // origin -40: offset (-140) / 2
+    EXPECT_LT(mirrored->startPosition.x, 40);
+
+    // A hit without an attacker lands on the target.
+    UIEffect* plain =
+        w.objects->CreateHitEffect(BigInt(1), static_cast<UIMapObject*>(nullptr), target, false);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NEAR(plain->startPosition.x, 100, 10);
+
+    // Without the element's template nothing is made.
+    w.objects->prefEffects.erase(
+        std::remove(w.objects->prefEffects.begin(), w.objects->prefEffects.end(), "IceHit"),
+        w.objects->prefEffects.end());
+    attacker->elemType = ElementType::Ice;
+    size_t before = target->childCount();
+    EXPECT_EQ(w.objects->CreateHitEffect(BigInt(1), attacker, target, false), nullptr);
+    EXPECT_EQ(target->childCount(), before);
+}
+
+TEST(ObjectManager, DamageOverTimeHitSitsAtAThirdOfTheHeight) {
+    MapWorld w;
+    auto* target = w.Spawn(100, Team::Enemy, [](MapProbeUnit& u) { u.mapSize = {40, 20, 80}; });
+    UIEffect* hit = w.objects->CreateDoTHitEffect(BigInt(20), ElementType::Nature, target, false);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->templateName(), "NatureHit");
+    EXPECT_GE(hit->startPosition.x, 90);
+    EXPECT_LT(hit->startPosition.x, 110);
+    EXPECT_FLOAT_EQ(hit->startPosition.y, 24);  // the height term goes into the depth
+}
+
+TEST(ObjectManager, TextEffectForms) {
+    MapWorld w;
+    auto* holder = w.map->AddChild<platform::Node>();
+    UITextEffect* gain = w.objects->CreateTextEffect(MoneyType::BlueGem, BigInt(30), holder);
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->parent(), holder);
+    EXPECT_EQ(gain->mType(), MoneyType::BlueGem);
+    EXPECT_EQ(gain->text, "+" + BigInt(30).ToString());
+
+    UITextEffect* level = w.objects->CreateTextEffect("Lv. 12", holder, {5, 6, 0});
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->mType(), MoneyType::Undefined);
+    EXPECT_EQ(level->text, "Lv. 12");
+    EXPECT_EQ(level->localPosition, (Vec3{5, 6, 0}));
+
+    w.objects->prefText.clear();
+    EXPECT_EQ(w.objects->CreateTextEffect("x", holder), nullptr);
+}
