@@ -199,6 +199,12 @@ void UISkill::Init(bool isFirst, bool setVisible) {
 }
 
 void UISkill::OnStart() {
+    // Only copies play. A template shown by mistake (or a skill nobody cast) would otherwise remove
+    // itself at the end of its sequence and take the template away.
+    if (!owner_) {
+        UIMapObject::OnStart();
+        return;
+    }
     PlaceSkill();
     // A copy must not load the saved state of its magic number (a monster's attack would take the
     // level of magic 0): it counts as initialised already, so the map-object start only shows it.

@@ -136,6 +136,19 @@ TEST(SkillBuffs, InForceWhileTheSkillObjectExists) {
     EXPECT_FALSE(w.buffs->IsActiveBuff(aura));
 }
 
+TEST(SkillBuffs, ShownTemplateInitialisesButNeverPlays) {
+    SkillWorld w;
+    UIBuff* aura = w.ShelfBuff(BuffType::AttackUp, 10);
+    auto s = std::make_unique<UISkill>();
+    s->skillBuffs = {aura};
+    platform::Ref<UISkill> tmpl(static_cast<UISkill*>(w.engine.persistentRoot().AddChild(std::move(s))));
+    w.Run(10 * UnitWorld::kDt);
+    ASSERT_TRUE(tmpl);
+    EXPECT_TRUE(tmpl->isInited);
+    EXPECT_FALSE(tmpl->skillPlayer.valid());
+    EXPECT_TRUE(w.buffs->IsActiveBuff(aura));  // a template's skill buffs last the whole game
+}
+
 TEST(SkillTargeting, OnlyLivingUnitsOfTheTargetTeams) {
     SkillWorld w;
     UISkill* s = w.Skill([](UISkill& k) { k.targetTeam = Team::Enemy; });
