@@ -37,7 +37,7 @@ class UISkill : public UIMapObject {
     std::string playSound, effectSound;
     double initValue = 0, valueIncreaseRate = 0, addValue = 0;  // addValue: also the extra slot's bonus
     double initCost = 0, costIncreaseRate = 0, addCost = 0;
-    int32_t initScroll = 0, scrollIncreaseRate = 1, addScrollCost = 0;
+    int32_t initScroll = 0, scrollIncreaseRate = 0, addScrollCost = 0;  // step 0: no step bonus
     std::vector<int32_t> buffLevels;                  // level from which each levelUpBuffs entry applies
     std::vector<platform::Ref<UIBuff>> levelUpBuffs;  // passive buffs unlocked by level
     std::vector<platform::Ref<UIBuff>> skillBuffs;    // in force while this object exists
