@@ -31,16 +31,27 @@ inline double Grow1(double v, double factor) {
     return p;
 }
 
-// `steps` levels of growth. Every few hundred steps it checks whether the value has entered a cycle of
-// one or two values (saturated at the largest double, decayed to zero, NaN, a factor of one or minus
-// one); from there on the result only depends on whether the remaining steps are even.
+// `steps` levels of growth. The multiplications run unclamped in chunks (a bare chain of products;
+// a clamp in the chain would triple its latency) and a chunk that ends infinite or NaN is redone with
+// the clamp: without an infinity on the way the clamp never acts, and an infinity stays infinite or
+// turns NaN. After each chunk it checks whether the value has entered a cycle of one or two values
+// (saturated at the largest double, decayed to zero, NaN, a factor of one or minus one); from there on
+// the result only depends on whether the remaining steps are even.
 template <bool kClamp>
 double Grow(double v, double factor, int64_t steps) {
     constexpr int64_t kChunk = 256;
     while (steps > 0) {
         const int64_t n = steps < kChunk ? steps : kChunk;
         steps -= n;
-        for (int64_t i = 0; i < n; ++i) v = Grow1<kClamp>(v, factor);
+        double w = v;
+        for (int64_t i = 0; i < n; ++i) w = factor * w;
+        if constexpr (kClamp) {
+            if (!std::isfinite(w)) [[unlikely]] {
+                w = v;
+                for (int64_t i = 0; i < n; ++i) w = Grow1<true>(w, factor);
+            }
+        }
+        v = w;
         if (steps >= 2) {
             const double a = Grow1<kClamp>(v, factor);
             const double b = Grow1<kClamp>(a, factor);

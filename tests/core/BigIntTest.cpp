@@ -43,16 +43,21 @@ std::string RefFixed(double x, int decimals) {
         int i = static_cast<int>(kept.size()) - 1;
         while (i >= 0 && kept[static_cast<size_t>(i)] == '9') kept[static_cast<size_t>(i--)] = '0';
         if (i < 0)
-            kept.insert(0, "1");
+            kept.insert(kept.begin(), '1');
         else
             ++kept[static_cast<size_t>(i)];
     }
     while (kept.size() > static_cast<size_t>(decimals + 1) && kept[0] == '0') kept.erase(0, 1);
-    while (kept.size() < static_cast<size_t>(decimals + 1)) kept.insert(0, "0");
+    if (kept.size() < static_cast<size_t>(decimals + 1))
+        kept.insert(kept.begin(), static_cast<size_t>(decimals + 1) - kept.size(), '0');
     std::string out = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
-    if (decimals > 0) out += "." + kept.substr(kept.size() - static_cast<size_t>(decimals));
+    if (decimals > 0) {
+        out += '.';
+        out.append(kept, kept.size() - static_cast<size_t>(decimals));
+    }
     bool zero = kept.find_first_not_of('0') == std::string::npos;
-    return (neg && !zero ? "-" : "") + out;
+    if (neg && !zero) out.insert(out.begin(), '-');
+    return out;
 }
 
 std::string RefSuffix(int i) {
