@@ -17,7 +17,7 @@ namespace runehold {
 
 using platform::Vec3;
 
-ObjectManager* ObjectManager::current_ = nullptr;
+std::vector<ObjectManager*> ObjectManager::live_;
 bool ObjectManager::appFinished_ = false;
 
 namespace {
@@ -99,21 +99,28 @@ std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const
 ObjectManager::ObjectManager() = default;
 
 ObjectManager::~ObjectManager() {
-    if (current_ == this) current_ = nullptr;
+    Forget();
 }
 
 void ObjectManager::OnCreated() {
-    // Only a manager in the live tree is the one; a detached copy of its template is not.
-    current_ = this;
+    // Only managers in the live tree count; a detached copy of the template does not.
+    if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);
 }
 
 void ObjectManager::OnDestroyed() {
-    if (current_ == this) current_ = nullptr;
+    Forget();
+}
+
+void ObjectManager::Forget() {
+    std::erase(live_, this);
 }
 
 ObjectManager* ObjectManager::instance() {
-    if (appFinished_ || !current_ || current_->isDestroyed()) return nullptr;
-    return current_;
+    if (appFinished_) return nullptr;
+    // The first one stays the manager: the copy a second game root brings along removes itself.
+    for (ObjectManager* m : live_)
+        if (!m->isDestroyed()) return m;
+    return nullptr;
 }
 
 void ObjectManager::SetAppFinished(bool finished) {

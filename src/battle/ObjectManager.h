@@ -112,8 +112,10 @@ class ObjectManager : public platform::Node {
     bool HasEffect(std::string_view name) const;
     void DropDestroyed();
 
+    void Forget();
+
     platform::Ref<platform::Node> battleMap_;
-    static ObjectManager* current_;
+    static std::vector<ObjectManager*> live_;
     static bool appFinished_;
     friend class UIMapObject;
 };

@@ -103,6 +103,7 @@ void UIMapObject::OnCreated() {
 
 void UIMapObject::OnDestroyed() {
     // Our ref in the list already reads empty; let the manager forget it.
+    if (!isTargettable) return;
     if (ObjectManager* om = ObjectManager::instance()) om->DropDestroyed();
 }
 

@@ -16,6 +16,15 @@ TEST(ObjectManager, InstanceFollowsTheLiveManagerAndTheQuit) {
     {
         MapWorld w(false);
         EXPECT_EQ(ObjectManager::instance(), w.objects);
+        // A second game root brings its own manager along and removes itself: the first one stays.
+        auto* second = w.engine.sceneRoot().AddChild<ObjectManager>();
+        EXPECT_EQ(ObjectManager::instance(), w.objects);
+        second->Destroy();
+        w.engine.Step(MapWorld::kDt);
+        EXPECT_EQ(ObjectManager::instance(), w.objects);
+        // A detached copy of the manager's template is no manager at all.
+        { ObjectManager loose; }
+        EXPECT_EQ(ObjectManager::instance(), w.objects);
         ObjectManager::SetAppFinished(true);
         EXPECT_EQ(ObjectManager::instance(), nullptr);
         ObjectManager::SetAppFinished(false);
