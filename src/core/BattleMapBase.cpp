@@ -1,0 +1,18 @@
+#include "core/BattleMapBase.h"
+
+#include "core/Commons.h"
+#include "core/TimeManager.h"
+
+namespace runehold {
+
+BigInt BattleMapBase::currBossReward() const {
+    return Commons::ComputeLevelValue(1, 500, 0.05, 0);
+}
+
+void BattleMapBase::AccelerateTime(bool accel) {
+    // Only when double speed is available; otherwise the speed stays at 1x.
+    auto* time = TimeManager::instance();
+    if (time && time->enableAccelTimer()) time->SetAccelTimer(accel);
+}
+
+}  // namespace runehold

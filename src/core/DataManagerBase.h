@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+
+#include "platform/Calendar.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+
+namespace runehold {
+
+// What the core asks of the save-data manager. The data manager derives from this and lives under
+// the game manager; until it does, this do-nothing stand-in saves nothing and knows no dates.
+class DataManagerBase : public platform::Node {
+  public:
+    // Writes the whole game state.
+    virtual void SaveAllData() {}
+    // The stored data version, storing the current one first when none is stored.
+    virtual std::string GetDataVersion() { return "0.0"; }
+    // Records a new data version.
+    virtual void UpdateData(const std::string& version) { (void)version; }
+    // A named date from the store; `exists` tells whether one was stored (and readable). Without
+    // one the answer is now.
+    virtual platform::WallTime LoadTimeData(const std::string& name, bool& exists) {
+        (void)name;
+        exists = false;
+        return engine().calendar().Now();
+    }
+    // Restores the stored speed settings onto the time manager.
+    virtual void LoadAccelerator() {}
+};
+
+}  // namespace runehold

@@ -1,0 +1,54 @@
+#pragma once
+#include "economy/RewardType.h"
+#include "platform/Node.h"
+#include "platform/Ref.h"
+
+namespace runehold {
+
+class BattleMapBase;
+class IntroBase;
+class UIMoney;
+
+// What the core and the wallet ask of the window manager, which lives in the main scene (and is
+// rebuilt by every scene load). The window manager derives from this. The stand-in has no windows:
+// it hands out the battle map and intro of its template, and treats the opening as skipped at once.
+class UIManagerBase : public platform::Node {
+  public:
+    UIManagerBase();
+    ~UIManagerBase() override;
+
+    // Template fields: the battle map and the intro screen of the scene.
+    platform::Ref<BattleMapBase> battleMapRef;
+    platform::Ref<IntroBase> introRef;
+
+    virtual BattleMapBase* battleMap() const;
+
+    // ---- start-up windows
+    // The opening story of a first play; when it ends (the stand-in ends it at once) the first-play
+    // flag is cleared, the first notifications are scheduled and the game manager's Init runs.
+    virtual void PlayOpening();
+    // Opens the intro screen in its Start state; null when there is none.
+    virtual IntroBase* OpenIntro();
+
+    // ---- window stack
+    // Closes every open window of level `level` or higher.
+    virtual void CloseByLevel(int level) { (void)level; }
+
+    // ---- popups
+    // The idle-reward offer for `reward` (a money item). The stand-in takes the reward at once.
+    virtual void OpenIdleRewardPopup(RewardType rwdType, UIMoney* reward);
+
+    // ---- menus and views that show what the wallet holds
+    virtual void RefreshTowerMenu() {}
+    virtual void RefreshMagicMenu() {}
+    virtual void RefreshApprenticeMenu() {}
+    virtual void RefreshRuneMenu() {}
+    virtual void RefreshDungeonMenu() {}
+    virtual void RefreshElementView(bool isNew) { (void)isNew; }
+    virtual void RefreshAutoTouchPopup() {}
+    // The chest on the main screen.
+    virtual void ShowChest(platform::Node* chest) { (void)chest; }
+    virtual void HideChest(platform::Node* chest) { (void)chest; }
+};
+
+}  // namespace runehold

@@ -1,0 +1,25 @@
+#include "economy/UIItem.h"
+
+#include "core/GAMEManager.h"
+#include "services/LocalizationManagerBase.h"
+
+namespace runehold {
+
+std::string UIItem::ItemName() const {
+    auto* gm = GAMEManager::instance();
+    auto* loc = gm ? gm->locMgr() : nullptr;
+    return loc ? loc->GetText(itemName) : itemName;
+}
+
+void UIItem::Show(platform::Node* parent) {
+    if (parent) SetParent(parent);
+    SetActive(true);
+}
+
+bool UIItem::Use() {
+    if (isUsed) return false;
+    isUsed = true;
+    return true;
+}
+
+}  // namespace runehold

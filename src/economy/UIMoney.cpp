@@ -1,0 +1,101 @@
+#include "economy/UIMoney.h"
+
+#include <cmath>
+#include <limits>
+
+#include "battle/ObjectManager.h"
+#include "core/GAMEManager.h"
+#include "economy/UIPlayer.h"
+#include "platform/Engine.h"
+#include "services/LocalizationManagerBase.h"
+
+namespace runehold {
+
+namespace {
+int TruncateToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+}  // namespace
+
+const char* UIMoney::MoneyTypeName(MoneyType mType) {
+    switch (mType) {
+        case MoneyType::Gold:
+            return "Gold";
+        case MoneyType::RedGem:
+            return "RedGem";
+        case MoneyType::BlueGem:
+            return "BlueGem";
+        case MoneyType::GreenGem:
+            return "GreenGem";
+        case MoneyType::Undefined:
+            break;
+    }
+    return "Undefined";
+}
+
+UIMoney* UIMoney::Create(MoneyType mType, BigInt count) {
+    auto* engine = platform::Engine::Current();
+    if (!engine) return nullptr;
+    UIMoney* money = nullptr;
+    // The object manager's money template gives the item its look; without one a plain item does.
+    if (auto* om = ObjectManager::instance(); om && !om->prefMoney.empty())
+        money = engine->Instantiate<UIMoney>(om->prefMoney);
+    if (!money) money = dynamic_cast<UIMoney*>(engine->Create("UIMoney"));
+    if (!money) money = static_cast<UIMoney*>(engine->sceneRoot().AddChild(std::make_unique<UIMoney>()));
+    money->SetName(MoneyTypeName(mType));
+    money->itemName = MoneyTypeName(mType);
+    money->SetMoneyType(mType);
+    money->SetValue(count);
+    return money;
+}
+
+UIMoney* UIMoney::Create(std::string_view mTypeStr, BigInt count) {
+    for (MoneyType m : {MoneyType::Gold, MoneyType::RedGem, MoneyType::BlueGem, MoneyType::GreenGem})
+        if (mTypeStr == MoneyTypeName(m)) return Create(m, count);
+    return nullptr;
+}
+
+void UIMoney::SetValue(BigInt v) {
+    value_ = v;
+    if (moneyType_ != MoneyType::Gold) itemCount = TruncateToInt(v.value);
+}
+
+std::string UIMoney::ItemName() const {
+    auto* gm = GAMEManager::instance();
+    auto* loc = gm ? gm->locMgr() : nullptr;
+    std::string key = MoneyTypeName(moneyType_);
+    return loc ? loc->GetText(key) : key;
+}
+
+void UIMoney::Show(platform::Node* parent) {
+    UIItem::Show(parent);
+}
+
+bool UIMoney::Use() {
+    // Without a wallet nothing can be paid, so the item stays unused.
+    auto* player = UIPlayer::instance();
+    if (!player || isUsed) return false;
+    UIItem::Use();
+    switch (moneyType_) {
+        case MoneyType::Gold:
+            player->AddGold(value_, "Item");
+            break;
+        case MoneyType::RedGem:
+            player->AddRedGem(value_, "Item");
+            break;
+        case MoneyType::BlueGem:
+            player->AddBlueGem(value_, "Item");
+            break;
+        case MoneyType::GreenGem:
+            player->AddGreenGem(value_, "Item");
+            break;
+        case MoneyType::Undefined:
+            break;
+    }
+    return true;
+}
+
+}  // namespace runehold

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// The device's analytics service: custom events with named text fields.
+class AnalyticsClient {
+  public:
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    virtual ~AnalyticsClient() = default;
+    virtual void SendCustomEvent(std::string_view name, const Fields& fields) = 0;
+};
+
+// Keeps every event it is sent (there is no analytics service on a desktop or in tests).
+class RecordingAnalytics final : public AnalyticsClient {
+  public:
+    struct Event {
+        std::string name;
+        Fields fields;
+    };
+    void SendCustomEvent(std::string_view name, const Fields& fields) override {
+        events.push_back({std::string(name), fields});
+    }
+    std::vector<Event> events;
+};
+
+}  // namespace platform
