@@ -72,7 +72,8 @@ FileRead ReadWholeFile(const std::string& path) {
     FileRead result;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        // A folder that is not there (or is a file) holds no file either.
+        result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
         result.error = "cannot open " + path + ": " + Errno(errno);
         return result;
     }

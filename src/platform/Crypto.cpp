@@ -92,6 +92,20 @@ std::string Base64Encode(ByteView data) {
 }
 
 std::optional<Bytes> Base64Decode(std::string_view text) {
+    // Whole groups of four from the standard alphabet, '=' only as the last one or two characters: the
+    // library alone would also take a partial last group or white space.
+    if (text.size() % 4) return std::nullopt;
+    size_t padding = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '+' || c == '/';
+        if (c == '=') {
+            if (i + 2 < text.size() || ++padding > 2) return std::nullopt;
+        } else if (!alphabet || padding > 0) {
+            return std::nullopt;
+        }
+    }
     size_t needed = 0;
     int rc = mbedtls_base64_decode(nullptr, 0, &needed, AsBytes(text).data(), text.size());
     if (rc == MBEDTLS_ERR_BASE64_INVALID_CHARACTER) return std::nullopt;

@@ -1,0 +1,121 @@
+// A writer killed at random moments while it saves in a loop: every time, the store must load with
+// the state of the last save that finished before the kill, never a mix, and without
+// falling back or finding damage.
+//
+// RUNEHOLD_KILL_ROUNDS sets the number of rounds (a few hundred by default; thousands for a long run).
+#ifndef __EMSCRIPTEN__
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "persistence/TestFolder.h"
+#include "platform/FileKeyValueStore.h"
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr int kEntries = 300;
+
+std::string EntryName(int i) {
+    return "entry" + std::to_string(i);
+}
+
+// Loads the store, says so with one byte on `ready`, then saves in a loop.
+[[noreturn]] void SaveForever(const std::string& path, int ready) {
+    FileKeyValueStore store(path);
+    char byte = 1;
+    if (write(ready, &byte, 1) != 1) _exit(4);
+    long round = std::strtol(store.GetString("round").c_str(), nullptr, 10);
+    for (;;) {
+        ++round;
+        // Values of varying length, so that a mix of two saves would also show in the file's size.
+        const std::string value = std::to_string(round) + std::string(static_cast<size_t>(round % 17), '.');
+        for (int i = 0; i < kEntries; ++i) store.SetString(EntryName(i), value);
+        store.SetString("round", std::to_string(round));
+        if (!store.Save()) _exit(3);
+    }
+}
+
+TEST(FileStoreKill, KilledWriterLeavesOldOrNewNeverAMix) {
+    int rounds = 250;
+    if (const char* env = std::getenv("RUNEHOLD_KILL_ROUNDS")) rounds = std::max(1, std::atoi(env));
+    runehold::testing::TestFolder folder;
+    const std::string path = folder.File("prefs.store");
+    {
+        FileKeyValueStore store(path);
+        for (int i = 0; i < kEntries; ++i) store.SetString(EntryName(i), "0");
+        store.SetString("round", "0");
+        ASSERT_TRUE(store.Save());
+    }
+    std::vector<std::string> log;
+    SetLogSink([&log](LogLevel, std::string_view tag, std::string_view m) {
+        log.push_back(std::string(tag) + ": " + std::string(m));
+    });
+
+    std::mt19937 rng(12345);
+    // A save of this size takes a few milliseconds (most of it flushing): kill during the first save, the
+    // second, or between them.
+    std::uniform_int_distribution<int> delayUs(0, 6000);
+    long last = 0;
+    int midWrite = 0, advanced = 0;
+    for (int r = 0; r < rounds; ++r) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            SaveForever(path, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        char byte = 0;
+        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "the writer died before it loaded";
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself (status " << status << ")";
+        for (auto& e : std::filesystem::directory_iterator(folder.path()))
+            if (e.path().filename().string().find(".tmp.") != std::string::npos) {
+                ++midWrite;
+            }
+
+        FileKeyValueStore store(path);
+        ASSERT_EQ(store.loadReport().generation, 0) << "round " << r;
+        ASSERT_TRUE(log.empty()) << log.front();
+        const long now = std::strtol(store.GetString("round").c_str(), nullptr, 10);
+        ASSERT_GE(now, last) << "round " << r << " went back to an older save";
+        const std::string expected = std::to_string(now) + std::string(static_cast<size_t>(now % 17), '.');
+        ASSERT_EQ(store.entries().size(), static_cast<size_t>(kEntries + 1));
+        for (int i = 0; i < kEntries; ++i)
+            ASSERT_EQ(store.GetString(EntryName(i)), now == 0 ? "0" : expected);
+        if (now > last) ++advanced;
+        last = now;
+    }
+    SetLogSink({});
+    // Killed writers leave half-written temporaries; opening the store removes them.
+    if (rounds >= 50) {
+        EXPECT_GT(midWrite, 0) << "no kill landed in the middle of a write";
+        EXPECT_GT(advanced, 0) << "no save finished before a kill";
+    }
+    int temporaries = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder.path()))
+        if (e.path().filename().string().find(".tmp.") != std::string::npos) {
+            ++temporaries;
+        }
+    EXPECT_EQ(temporaries, 0);
+    std::printf("%d rounds: %d killed in the middle of a write, %d found a newer save\n", rounds, midWrite,
+                advanced);
+}
+
+}  // namespace
+}  // namespace platform
+#endif
