@@ -28,7 +28,7 @@ struct BuffHooks {
     std::function<std::string(const std::string&)> localize;
 
     // Units the buffs reach.
-    std::function<UIUnit*()> wizard;
+    std::function<UIUnit*()> wizard;  // without it: the object manager's battle map's wizard
     std::function<std::vector<UIUnit*>()> activeApprentices;  // apprentices whose level is above 0
 
     // Side effects of buffs becoming active.

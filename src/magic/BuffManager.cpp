@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <algorithm>
 
+#include "battle/MapHost.h"
+#include "battle/ObjectManager.h"
 #include "battle/UIMapObject.h"
 #include "battle/UIUnit.h"
 #include "magic/UIBuff.h"
@@ -94,8 +96,12 @@ double Percentile(platform::Random& random) {
 
 // ---------------------------------------------------------------- lifetime
 
-BuffManager::BuffManager() : hooks(DefaultHooks()) {
-    LiveManagers().push_back(this);
+BuffManager::BuffManager() : hooks(DefaultHooks()) {}
+
+void BuffManager::OnCreated() {
+    // Current once it joins the live tree (a detached copy being looked at is not).
+    auto& live = LiveManagers();
+    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
 }
 
 BuffManager::~BuffManager() {
@@ -113,6 +119,13 @@ BuffManager* BuffManager::instance() {
     for (auto it = live.rbegin(); it != live.rend(); ++it)
         if (!(*it)->isDestroyed()) return *it;
     return nullptr;
+}
+
+UIUnit* BuffManager::Wizard() const {
+    if (hooks.wizard) return hooks.wizard();
+    ObjectManager* objects = ObjectManager::instance();
+    MapHost* map = objects ? objects->battleMap() : nullptr;
+    return map ? map->wizard() : nullptr;
 }
 
 BuffHooks& BuffManager::DefaultHooks() {

@@ -36,7 +36,8 @@ class BuffManager : public platform::Node {
     BuffManager();
     ~BuffManager() override;
 
-    // The current manager: the most recently created one still alive (null when there is none).
+    // The current manager: the one that most recently joined the live tree and is not destroyed
+    // (null when there is none). The game manager keeps it as a child; tests make their own.
     static BuffManager* instance();
     // Hooks every new manager starts with; the systems that own the hooked objects fill them in.
     static BuffHooks& DefaultHooks();
@@ -110,6 +111,11 @@ class BuffManager : public platform::Node {
     static std::string FormatBuffName(BuffTarget target, BuffType type,
                                       const std::function<std::string(const std::string&)>& localize);
     static std::string FormatBuffValue(BuffType type, double buffValue);
+
+    void OnCreated() override;
+
+    // The wizard the buffs reach: the hook's, else the battle map's.
+    UIUnit* Wizard() const;
 
   private:
     friend class UIBuff;

@@ -88,8 +88,8 @@ void UIBuff::SetActive() {
             UIUnit* unit = nullptr;
             if (target == BuffTarget::OneTarget && oneTarget)
                 unit = oneTarget.get();
-            else if (target == BuffTarget::Wizard && hooks && hooks->wizard)
-                unit = hooks->wizard();
+            else if (target == BuffTarget::Wizard && m)
+                unit = m->Wizard();
             if (unit && !unit->IsEnableRuneSlot(slot)) unit->SetEnableRuneSlot(slot, true);
             if (m) m->SetDeactiveBuff(this);
             break;
@@ -120,7 +120,7 @@ void UIBuff::SetActive() {
     if (target == BuffTarget::OneTarget) {
         if (oneTarget) buffEffect = attachTo(oneTarget.get());
     } else if (target == BuffTarget::Wizard) {
-        if (hooks && hooks->wizard) buffEffect = attachTo(hooks->wizard());
+        if (m) buffEffect = attachTo(m->Wizard());
     } else if (target == BuffTarget::Apprentice) {
         if (hooks && hooks->activeApprentices)
             for (UIUnit* a : hooks->activeApprentices()) attachTo(a);
@@ -140,8 +140,7 @@ void UIBuff::SetDeactive() {
                 if (!effect->isDestroyed()) effect->Destroy();
             }
         } else if (target == BuffTarget::Wizard) {
-            if (UIUnit* wizard = hooks && hooks->wizard ? hooks->wizard() : nullptr)
-                wizard->RemoveEffect(effect);
+            if (UIUnit* wizard = m ? m->Wizard() : nullptr) wizard->RemoveEffect(effect);
         }
         buffEffect.reset();
     } else if (!targetEffectName.empty() && target == BuffTarget::Apprentice) {
