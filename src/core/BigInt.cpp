@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -13,6 +12,13 @@ namespace runehold {
 namespace {
 
 using platform::Culture;
+
+// The bits of a double (std::bit_cast is missing from the browser build's library).
+inline uint64_t BitsOf(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
 
 constexpr uint64_t kPow10[] = {1ULL,
                                10ULL,
@@ -68,7 +74,7 @@ Digits15 Round15(double x) {
             while (e < 14 && x >= kPow10d[e + 1]) ++e;
         }
         const int k = 14 - e;
-        const uint64_t bits = std::bit_cast<uint64_t>(x);
+        const uint64_t bits = BitsOf(x);
         const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
         const int sh = 1075 - static_cast<int>((bits >> 52) & 0x7ff);  // 3..56 in this range
         const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[k];
@@ -227,7 +233,7 @@ void PutMantissaExact(Text& t, double w, int& i, const Culture& c) {
 // quotient by less than 2e-14 relative, so away from the format thresholds and from the steps of the
 // last shown place the result is the truncated quotient. Returns false when too close to call.
 bool PutMantissaFast(Text& t, double v, int& i, const Culture& c) {
-    int e2 = static_cast<int>((std::bit_cast<uint64_t>(v) >> 52) & 0x7ff) - 1023;
+    int e2 = static_cast<int>((BitsOf(v) >> 52) & 0x7ff) - 1023;
     int k = ((e2 * 1233) >> 12) / 3;  // about log10(v) / 3
     if (k < 1) k = 1;
     if (k >= kInvPow1000Count) return false;

@@ -1,10 +1,10 @@
 #include "core/Commons.h"
 
-#include <bit>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -19,6 +19,13 @@
 namespace runehold {
 
 namespace {
+
+// The bits of a double (std::bit_cast is missing from the browser build's library).
+inline uint64_t BitsOf(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
 
 // One level of growth, clamped as the BigInt constructor does (infinity becomes the largest double).
 template <bool kClamp>
@@ -55,7 +62,7 @@ double Grow(double v, double factor, int64_t steps) {
         if (steps >= 2) {
             const double a = Grow1<kClamp>(v, factor);
             const double b = Grow1<kClamp>(a, factor);
-            if (std::bit_cast<uint64_t>(b) == std::bit_cast<uint64_t>(v)) return steps % 2 == 0 ? v : a;
+            if (BitsOf(b) == BitsOf(v)) return steps % 2 == 0 ? v : a;
             v = b;
             steps -= 2;
         }

@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -21,7 +21,9 @@ namespace {
 constexpr double kMax = std::numeric_limits<double>::max();
 
 uint64_t Bits(double v) {
-    return std::bit_cast<uint64_t>(v);
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
 }
 
 // The exponential level value written out the long way: one clamped multiplication per level, then the
