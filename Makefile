@@ -1,6 +1,6 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: play test deps debug release asan web fuzz bench sim format clean
+.PHONY: play test deps debug release asan test-asan web test-web fuzz bench sim format clean
 
 play: release
 	@echo "Runehold: no window yet; running the headless game (runehold-sim) for one game minute."
@@ -29,7 +29,7 @@ test-asan: asan
 
 web:
 	@scripts/install-deps.sh web
-	scripts/build-web-deps.sh
+	JOBS=$(JOBS) scripts/build-web-deps.sh
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 

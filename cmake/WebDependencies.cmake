@@ -22,6 +22,8 @@ add_link_options(-mtail-call)
 # Debian's emscripten has only <experimental/coroutine> (see platform/Coroutine.h), which clang 14
 # marks as going away.
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-deprecated-experimental-coroutine>)
+# clang 14 flags members left out of a designated initializer ({.x = 1}); g++ and later clangs don't.
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-missing-field-initializers>)
 # Small stand-ins for what emscripten's libc++ 13 lacks (web/compat/bit: std::bit_cast); searched
 # before libc++'s own headers, which they include next.
 include_directories(BEFORE SYSTEM "${CMAKE_SOURCE_DIR}/web/compat")

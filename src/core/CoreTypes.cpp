@@ -23,7 +23,7 @@ void RegisterCoreTypes(platform::TypeRegistry& registry) {
     registry.Enum<IntroState>({{"Start", 0}, {"Update", 1}, {"Init", 2}, {"Finish", 3}});
 
     registry.Register<GAMEManager>("GAMEManager", "Node").Field("testMode", &GAMEManager::testMode);
-    registry.Register<TimeManager>("TimeManager", "Node").Field("isAccelerated", &TimeManager::isAccelerated);
+    registry.Register<TimeManager>("TimeManager", "Node");
     registry.Register<Debugger>("Debugger", "Node")
         .Field("containsFrame", &Debugger::containsFrame)
         .Field("tagList", &Debugger::_tagList)

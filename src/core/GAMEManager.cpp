@@ -155,6 +155,29 @@ void GAMEManager::OnCreated() {
     if (auto* loc = locMgr()) loc->Init();
     services.SetTargetFrameRate(60);
     services.SetMultiTouchEnabled(true);
+    ConnectBuffHooks();
+}
+
+void GAMEManager::ConnectBuffHooks() {
+    // What the buff rules read from the wallet and the time manager; hooks set by others stay.
+    auto* buffs = buffMgr();
+    if (!buffs) return;
+    BuffHooks& h = buffs->hooks;
+    if (!h.elementLevel)
+        h.elementLevel = [](ElementType e) {
+            auto* wallet = UIPlayer::instance();
+            return wallet ? wallet->GetElementLevel(e) : 0;
+        };
+    if (!h.enableGameSpeedUp)
+        h.enableGameSpeedUp = [] {
+            if (auto* time = TimeManager::instance()) time->SetEnableAccelTimer(true);
+        };
+    if (!h.localize)
+        h.localize = [](const std::string& key) {
+            auto* gm = GAMEManager::instance();
+            auto* loc = gm ? gm->locMgr() : nullptr;
+            return loc ? loc->GetText(key) : key;
+        };
 }
 
 void GAMEManager::OnStart() {

@@ -104,6 +104,7 @@ class GAMEManager : public platform::Node {
     void OnStart() override;
 
   private:
+    void ConnectBuffHooks();
     template <class T>
     T* FindManager(platform::Ref<T>& cache);
 

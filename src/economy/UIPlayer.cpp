@@ -17,6 +17,7 @@
 #include "magic/UIBuff.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/AppServices.h"
+#include "platform/Engine.h"
 
 namespace runehold {
 
@@ -81,6 +82,9 @@ UIPlayer* UIPlayer::instance() {
 }
 
 void UIPlayer::OnCreated() {
+    // Until a save is loaded the last play is now, so an early return from the background cannot
+    // pay for the years since 1970.
+    lastPlayTime = engine().calendar().Now();
     // Mana potions need a stack to be counted in, even when the template brings none.
     if (!manaPotion) {
         auto* stack = AddChild<UIPotion>();

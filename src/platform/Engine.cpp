@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "platform/Input.h"
 #include "platform/Renderer.h"
@@ -34,10 +35,14 @@ Engine::Engine()
 
 Engine::~Engine() {
     tearingDown_ = true;
+    Engine* saved = current_;
+    current_ = this;
+    // Coroutine frames go while every node they point at is still whole.
+    scheduler_.StopAll();
     pendingStart_.clear();
     sceneRoot_.reset();
     persistentRoot_.reset();
-    current_ = previous_;
+    current_ = saved == this ? previous_ : saved;
 }
 
 Node* Engine::Instantiate(std::string_view templateName, Node* parent) {
@@ -51,6 +56,11 @@ Node* Engine::Create(std::string_view typeName, Node* parent) {
     if (!node) return nullptr;
     node->SetName(std::string(typeName));
     return (parent ? parent : sceneRoot_.get())->AddChild(std::move(node));
+}
+
+Node* Engine::Duplicate(const Node& original, Node* parent) {
+    if (original.templateName().empty()) return nullptr;
+    return Instantiate(original.templateName(), parent);
 }
 
 void Engine::MakePersistent(Node* n) {
@@ -84,7 +94,9 @@ void Engine::QueueDestroy(Node* n) {
 }
 
 void Engine::RunStarts() {
-    // Starting may create nodes that need starting too.
+    // Starting may create nodes that need starting too. One failing node does not keep the others
+    // from starting; the first failure is rethrown once all have had their turn.
+    std::exception_ptr failure;
     while (!pendingStart_.empty()) {
         auto batch = std::move(pendingStart_);
         pendingStart_.clear();
@@ -92,25 +104,38 @@ void Engine::RunStarts() {
             Node* n = r.get();
             if (!n || n->started_ || !n->activeInHierarchy()) continue;
             n->started_ = true;
-            n->OnStart();
+            try {
+                n->OnStart();
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
         }
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Engine::RunUpdates() {
     // Nodes that ask for updates during the loop join it next frame.
+    std::exception_ptr failure;
     const size_t count = updateList_.size();
     for (size_t i = 0; i < count; ++i) {
         Node* n = updateList_[i];
-        if (n && n->activeInHierarchy() && n->started_) n->OnUpdate();
+        if (!n || !n->activeInHierarchy() || !n->started_) continue;
+        try {
+            n->OnUpdate();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
     }
     if (updateListDirty_) {
         std::erase(updateList_, nullptr);
         updateListDirty_ = false;
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Engine::FlushDestroyed() {
+    std::exception_ptr failure;
     while (!pendingDestroy_.empty()) {
         auto batch = std::move(pendingDestroy_);
         pendingDestroy_.clear();
@@ -125,13 +150,14 @@ void Engine::FlushDestroyed() {
                 }
             if (!covered && std::find(tops.begin(), tops.end(), n) == tops.end()) tops.push_back(n);
         }
-        for (Node* n : tops) n->FinalizeDestroy();
+        for (Node* n : tops) n->FinalizeDestroy(failure);
         for (Node* n : tops) {
             if (Node* p = n->parent_) {
                 auto owned = p->DetachChild(n);  // freed here
             }
         }
     }
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Engine::DoSceneLoad() {
@@ -145,26 +171,48 @@ void Engine::DoSceneLoad() {
     for (auto& cb : callbacks) cb();
 }
 
-void Engine::Step(double realDelta) {
-    Engine* saved = current_;
-    current_ = this;
-    clock_.Advance(realDelta);
-    RunStarts();
-    input_->Dispatch(*sceneRoot_, *persistentRoot_);
-    RunStarts();
-    RunUpdates();
-    scheduler_.Run();
-    FlushDestroyed();
-    if (sceneLoadPending_) DoSceneLoad();
-    while (!deferred_.empty()) {
+void Engine::EndOfFrame() {
+    // Deferred work may destroy, defer or load again; settle it all, but never loop forever on a
+    // function that keeps deferring itself (the rest waits for the next frame).
+    for (int round = 0; round < 64; ++round) {
+        FlushDestroyed();
+        if (sceneLoadPending_) {
+            DoSceneLoad();
+            continue;
+        }
+        if (deferred_.empty()) break;
         auto fns = std::move(deferred_);
         deferred_.clear();
         for (auto& f : fns) f();
-        FlushDestroyed();
     }
-    RunStarts();
-    if (renderer_) renderer_->Render(*this);
-    current_ = saved;
+    FlushDestroyed();
+}
+
+void Engine::Step(double realDelta) {
+    // Nodes made during the frame find this engine, even when another one is current outside.
+    struct CurrentScope {
+        Engine* saved;
+        explicit CurrentScope(Engine* e) : saved(current_) { current_ = e; }
+        ~CurrentScope() { current_ = saved; }
+    } scope(this);
+    std::exception_ptr failure;
+    auto phase = [&](auto&& fn) {
+        try {
+            fn();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    clock_.Advance(realDelta);
+    phase([&] { RunStarts(); });
+    phase([&] { input_->Dispatch(*sceneRoot_, *persistentRoot_); });
+    phase([&] { RunStarts(); });
+    phase([&] { RunUpdates(); });
+    phase([&] { scheduler_.Run(); });
+    phase([&] { EndOfFrame(); });
+    phase([&] { RunStarts(); });
+    if (renderer_) phase([&] { renderer_->Render(*this); });
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Engine::Run(int frames, double realDelta) {

@@ -9,6 +9,7 @@
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
+#include "platform/Screen.h"
 #include "platform/TemplateLibrary.h"
 
 namespace platform {
@@ -27,8 +28,11 @@ class Renderer;
 //   2. queued input events are routed
 //   3. OnStart of nodes that have not started, then OnUpdate of nodes that asked for it
 //   4. timed sequences whose waits have ended resume
-//   5. nodes destroyed during the frame get OnDestroyed and are freed; a requested scene load happens
+//   5. nodes destroyed during the frame get OnDestroyed and are freed; a requested scene load happens;
+//      deferred functions run (and whatever they destroy or defer is handled in the same frame)
 //   6. the renderer, when there is one, draws the visible tree
+// A failure thrown by a hook or a sequence does not cut the frame short: the frame finishes (so
+// destroyed nodes still go) and the first failure is rethrown from Step.
 class Engine {
   public:
     Engine();
@@ -54,6 +58,8 @@ class Engine {
     InputRouter& input() { return *input_; }
     void SetRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
 
     Node& persistentRoot() { return *persistentRoot_; }
     Node& sceneRoot() { return *sceneRoot_; }
@@ -66,6 +72,13 @@ class Engine {
     }
     // Creates a node of a registered type (no template) under `parent`.
     Node* Create(std::string_view typeName, Node* parent = nullptr);
+    // A fresh copy of the template `original` was built from (template data only: run-time state and
+    // references to outside nodes start at their defaults). Null when `original` came from no template.
+    Node* Duplicate(const Node& original, Node* parent = nullptr);
+    template <class T>
+    T* Duplicate(const T& original, Node* parent = nullptr) {
+        return dynamic_cast<T*>(Duplicate(static_cast<const Node&>(original), parent));
+    }
 
     // Moves a node (and its subtree) under the persistent root so that scene loads leave it alone.
     void MakePersistent(Node* n);
@@ -95,6 +108,7 @@ class Engine {
     void RunUpdates();
     void FlushDestroyed();
     void DoSceneLoad();
+    void EndOfFrame();
 
     static Engine* current_;
     Engine* previous_ = nullptr;
@@ -105,6 +119,7 @@ class Engine {
     std::unique_ptr<Calendar> calendar_;
     std::unique_ptr<InputRouter> input_;
     Renderer* renderer_ = nullptr;
+    Screen screen_;
     std::unique_ptr<Node> persistentRoot_;
     std::unique_ptr<Node> sceneRoot_;
     std::vector<Node*> updateList_;

@@ -49,6 +49,12 @@ struct Vec3 {
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;
+    // Channelwise product (a tint applied to a colour).
+    constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+    constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
 };
 
 // Screen rectangle: x, y of the lower-left corner, width, height (screen y grows upwards).
@@ -58,6 +64,22 @@ struct Rect {
         return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
     }
     constexpr bool operator==(const Rect&) const = default;
+    constexpr Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    // The overlap of two rectangles (zero size when they do not meet).
+    constexpr Rect Intersect(const Rect& o) const {
+        float x0 = x > o.x ? x : o.x, y0 = y > o.y ? y : o.y;
+        float x1 = xMax() < o.xMax() ? xMax() : o.xMax(), y1 = yMax() < o.yMax() ? yMax() : o.yMax();
+        return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+    }
 };
+
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+constexpr float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 
 }  // namespace platform

@@ -37,6 +37,11 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     c->parent_ = this;
     children_.push_back(std::move(child));
     childView_.push_back(c);
+    if (destroyed_) {
+        // Added under a node that is going away (say, from its OnDestroyed): it goes too, unseen.
+        c->MarkDestroyed();
+        return c;
+    }
     if (inEngineTree_ && !c->inEngineTree_) {
         // A new subtree joins the live tree: work out activity, then run its creation hooks.
         std::vector<Node*> stack{c};
@@ -56,18 +61,40 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 
 void Node::RunCreation() {
     if (destroyed_) return;
+    // Everything is created before anything is enabled.
+    std::vector<Ref<Node>> created;
+    CreateSubtree(created);
+    for (auto& r : created) {
+        Node* n = r.get();
+        if (n && n->inEngineTree_ && n->activeInHierarchy_) n->SendEnabled();
+    }
+}
+
+void Node::CreateSubtree(std::vector<Ref<Node>>& created) {
+    if (destroyed_) return;
     if (!created_) {
         created_ = true;
+        created.emplace_back(this);
         OnCreated();
         if (destroyed_) return;
-        if (activeInHierarchy_) {
-            OnEnabled();
-            if (!started_) engine_->QueueStart(this);
-        }
     }
-    // Children may be added by OnCreated; walk a copy.
+    // Children may be added by OnCreated; walk a copy taken afterwards.
     auto kids = childView_;
-    for (Node* k : kids) k->RunCreation();
+    for (Node* k : kids)
+        if (k->parent_ == this) k->CreateSubtree(created);
+}
+
+void Node::SendEnabled() {
+    if (enabledSent_ || destroyed_ || !created_) return;
+    enabledSent_ = true;
+    OnEnabled();
+    if (!started_ && !destroyed_) engine_->QueueStart(this);
+}
+
+void Node::SendDisabled() {
+    if (!enabledSent_) return;
+    enabledSent_ = false;
+    OnDisabled();
 }
 
 std::unique_ptr<Node> Node::DetachChild(Node* child) {
@@ -81,7 +108,9 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
 }
 
 void Node::SetParent(Node* newParent) {
-    if (!newParent || newParent == parent_ || newParent->IsDescendantOf(this) || !parent_) return;
+    if (!newParent || newParent == parent_ || newParent->IsDescendantOf(this) || !parent_ || destroyed_ ||
+        newParent->destroyed_)
+        return;
     auto owned = parent_->DetachChild(this);
     newParent->AddChild(std::move(owned));
 }
@@ -144,22 +173,32 @@ void Node::SetActive(bool active) {
 }
 
 void Node::UpdateActiveInHierarchy(bool parentActive) {
+    std::vector<std::pair<Ref<Node>, bool>> changed;
+    PropagateActive(parentActive, changed);
+    SendActivation(changed);
+}
+
+void Node::PropagateActive(bool parentActive, std::vector<std::pair<Ref<Node>, bool>>& changed) {
     bool now = activeSelf_ && parentActive;
-    if (now != activeInHierarchy_) {
-        activeInHierarchy_ = now;
-        if (created_ && inEngineTree_ && !destroyed_) {
-            if (now) {
-                OnEnabled();
-                if (!started_) engine_->QueueStart(this);
-            } else {
-                // An inactive node runs no sequences.
-                StopAllSequences();
-                OnDisabled();
-            }
-        }
+    // Children depend only on this node's state: when it holds, their subtree is already consistent.
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // An inactive node runs no sequences, from this moment on.
+    if (!now) StopAllSequences();
+    if (!destroyed_) changed.emplace_back(this, now);
+    for (Node* k : childView_) k->PropagateActive(now, changed);
+}
+
+void Node::SendActivation(const std::vector<std::pair<Ref<Node>, bool>>& changed) {
+    for (auto& [ref, now] : changed) {
+        Node* n = ref.get();
+        // Skip nodes that a hook already switched back (their own change sent what was due).
+        if (!n || !n->created_ || !n->inEngineTree_ || n->activeInHierarchy_ != now) continue;
+        if (now)
+            n->SendEnabled();
+        else
+            n->SendDisabled();
     }
-    auto kids = childView_;
-    for (Node* k : kids) k->UpdateActiveInHierarchy(activeInHierarchy_);
 }
 
 Vec3 Node::WorldPosition() const {
@@ -201,11 +240,22 @@ void Node::Destroy() {
 }
 
 void Node::FinalizeDestroy() {
+    std::exception_ptr failure;
+    FinalizeDestroy(failure);
+    if (failure) std::rethrow_exception(failure);
+}
+
+void Node::FinalizeDestroy(std::exception_ptr& failure) {
     auto kids = childView_;
-    for (Node* k : kids) k->FinalizeDestroy();
+    for (Node* k : kids) k->FinalizeDestroy(failure);
     if (created_ && inEngineTree_) {
-        if (activeInHierarchy_) OnDisabled();
-        OnDestroyed();
+        // A failing hook must not keep the rest of the subtree from being finished and freed.
+        try {
+            SendDisabled();
+            OnDestroyed();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
     }
     inEngineTree_ = false;
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Math.h"
@@ -19,6 +22,12 @@ struct PointerEvent;
 // template fields applied), OnEnabled (each time it becomes active in the hierarchy), OnStart (once,
 // before its first frame), OnUpdate (every frame while active, only when EnableUpdate(true)),
 // OnDisabled, OnDestroyed (at the end of the frame in which Destroy was called).
+//
+// When a subtree joins the live tree, every node of it gets OnCreated first (parents before
+// children), and only then do the active ones get OnEnabled, so an OnEnabled can rely on the whole
+// subtree having been created. OnEnabled and OnDisabled always alternate: a node that is switched
+// off and on again inside one hook sees one pair, never two OnEnabled in a row. Activity flags of a
+// whole subtree are updated before any of its hooks run.
 class Node {
   public:
     Node();
@@ -42,6 +51,10 @@ class Node {
     Node* child(size_t i) const { return childView_[i]; }
     // Takes ownership of `child` and attaches it as the last child; runs its creation hooks when it is new.
     Node* AddChild(std::unique_ptr<Node> child);
+    template <class T, class = std::enable_if_t<std::is_base_of_v<Node, T> && !std::is_same_v<T, Node>>>
+    T* AddChild(std::unique_ptr<T> child) {
+        return static_cast<T*>(AddChild(std::unique_ptr<Node>(std::move(child))));
+    }
     template <class T, class... Args>
     T* AddChild(Args&&... args) {
         return static_cast<T*>(AddChild(std::make_unique<T>(std::forward<Args>(args)...)));
@@ -113,14 +126,29 @@ class Node {
     void EnableUpdate(bool enable);
 
     // --- input
-    // A node that receives pointer events; the engine routes them to the topmost one under the point.
+    // A node that can be hit by the pointer; the router takes the topmost one under the point (the one
+    // drawn last) and hands the event to the nearest node from it upwards that ReceivesPointer().
     bool raycastTarget = false;
     // Screen rectangle used for hit testing; empty by default (widgets compute theirs).
     virtual bool HitTest(Vec2 screenPoint) const;
+    // Whether this node takes pointer events itself. Pictures and texts are only surfaces: they are
+    // hit, block what lies below, and pass the event to their parents.
+    virtual bool ReceivesPointer() const { return raycastTarget; }
+    // Whether this node takes drags (a scroll view does; a button inside it does not).
+    virtual bool ReceivesDrag() const { return false; }
     virtual void OnPointerDown(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
     virtual void OnPointerClick(const PointerEvent&) { OnTapped(); }
+    virtual void OnPointerEnter(const PointerEvent&) {}
+    virtual void OnPointerExit(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
     virtual void OnTapped() {}
+    // Keyboard input of the focused node (see InputRouter::SetFocus).
+    virtual void OnTextInput(std::string_view /*utf8*/) {}
+    virtual void OnKeyDown(int /*key*/) {}
+    virtual void OnFocusLost() {}
 
     // Hooks (public so the engine and templates can call them; game code should not).
     virtual void OnCreated() {}
@@ -139,11 +167,17 @@ class Node {
     void MarkStarted() { started_ = true; }
     void RunCreation();      // created + enabled hooks for this subtree (idempotent)
     void FinalizeDestroy();  // engine: destroyed hooks (children first) and detach
+    void FinalizeDestroy(std::exception_ptr& failure);
     std::unique_ptr<Node> DetachChild(Node* child);
     int sequenceCount = 0;  // live sequences owned by this node (kept by the scheduler)
 
   private:
     void UpdateActiveInHierarchy(bool parentActive);
+    void PropagateActive(bool parentActive, std::vector<std::pair<Ref<Node>, bool>>& changed);
+    static void SendActivation(const std::vector<std::pair<Ref<Node>, bool>>& changed);
+    void SendEnabled();
+    void SendDisabled();
+    void CreateSubtree(std::vector<Ref<Node>>& created);
     void MarkDestroyed();
 
     Engine* engine_;
@@ -161,6 +195,7 @@ class Node {
     bool started_ = false;
     bool wantsUpdate_ = false;
     bool inEngineTree_ = false;
+    bool enabledSent_ = false;  // OnEnabled was the last of OnEnabled/OnDisabled sent
     friend class Engine;
 };
 

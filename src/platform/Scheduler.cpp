@@ -1,6 +1,7 @@
 #include "platform/Scheduler.h"
 
 #include <limits>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Node.h"
@@ -41,6 +42,11 @@ SequenceHandle Scheduler::Start(Node* owner, Sequence seq) {
     ++liveCount_;
     SequenceHandle h{t->index, t->generation};
     Resume(t);
+    // Outside the frame's run, a failure in the first steps belongs to the caller who started it.
+    if (pendingError_ && !inRun_) {
+        auto e = std::exchange(pendingError_, nullptr);
+        std::rethrow_exception(e);
+    }
     return h;
 }
 
@@ -64,8 +70,21 @@ void Scheduler::Stop(SequenceHandle h) {
 
 void Scheduler::StopAllOf(Node* owner) {
     if (owner->sequenceCount == 0) return;
-    for (auto* t : tasks_) {
-        if (t->live && t->owner == owner) {
+    // By index: destroying a coroutine frame may start new sequences and grow the list.
+    const size_t count = tasks_.size();
+    for (size_t i = 0; i < count && owner->sequenceCount > 0; ++i) {
+        detail::Task* t = tasks_[i];
+        if (t->live && t->owner == owner && !t->cancelled) {
+            t->cancelled = true;
+            if (!t->running) Finish(t);
+        }
+    }
+}
+
+void Scheduler::StopAll() {
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        detail::Task* t = tasks_[i];
+        if (t->live && !t->cancelled) {
             t->cancelled = true;
             if (!t->running) Finish(t);
         }
@@ -107,10 +126,12 @@ void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double secon
         case detail::WaitKind::GameTime:
             t->resumeAt = clock_.time() + seconds;
             gameQueue_.push({t->resumeAt, ++order_, t->index, id});
+            if (gameQueue_.size() > 4 * liveCount_ + 256) Compact(gameQueue_, kind);
             break;
         case detail::WaitKind::RealTime:
             t->resumeAt = clock_.realTime() + seconds;
             realQueue_.push({t->resumeAt, ++order_, t->index, id});
+            if (realQueue_.size() > 4 * liveCount_ + 256) Compact(realQueue_, kind);
             break;
         case detail::WaitKind::Condition:
             t->condition = std::move(cond);
@@ -119,6 +140,17 @@ void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double secon
         case detail::WaitKind::None:
             break;
     }
+}
+
+void Scheduler::Compact(TimedQueue& q, detail::WaitKind kind) {
+    // Stopped sequences leave their entries behind; long waits stopped often would pile them up.
+    std::vector<TimedEntry> keep;
+    keep.reserve(liveCount_);
+    while (!q.empty()) {
+        if (IsCurrent(q.top().index, q.top().waitId, kind)) keep.push_back(q.top());
+        q.pop();
+    }
+    for (auto& e : keep) q.push(e);
 }
 
 void Scheduler::OnTaskException(std::exception_ptr e) {
@@ -149,6 +181,11 @@ void Scheduler::RunTimed(TimedQueue& q, double now, detail::WaitKind kind) {
 
 void Scheduler::Run() {
     const uint64_t frame = clock_.frameCount();
+    inRun_ = true;
+    struct RunFlag {
+        bool& flag;
+        ~RunFlag() { flag = false; }
+    } runFlag{inRun_};
 
     scratch_.clear();
     scratch_.swap(frameWaiters_);
@@ -170,7 +207,27 @@ void Scheduler::Run() {
         for (const auto& w : scratch_) {
             if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Condition)) continue;
             detail::Task* t = tasks_[w.index];
-            if (t->waitFrame == frame || !t->condition()) {
+            if (t->waitFrame == frame) {
+                conditionWaiters_.push_back(w);
+                continue;
+            }
+            // Held in a local: the condition may stop its own sequence, which clears the task.
+            auto condition = std::move(t->condition);
+            bool holds = false;
+            try {
+                holds = condition();
+            } catch (...) {
+                // A failing condition ends its own sequence; the others go on this frame.
+                OnTaskException(std::current_exception());
+                if (IsCurrent(w.index, w.waitId, detail::WaitKind::Condition)) {
+                    t->cancelled = true;
+                    Finish(t);
+                }
+                continue;
+            }
+            if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Condition)) continue;
+            if (!holds) {
+                t->condition = std::move(condition);
                 conditionWaiters_.push_back(w);
                 continue;
             }

@@ -27,6 +27,8 @@ class Scheduler {
     void Stop(SequenceHandle h);
     bool IsRunning(SequenceHandle h) const;
     void StopAllOf(Node* owner);
+    // Stops every sequence (the engine does this before it frees its nodes).
+    void StopAll();
 
     // Resumes every sequence whose wait has ended. Called once per frame by the engine.
     void Run();
@@ -62,6 +64,7 @@ class Scheduler {
     void Resume(detail::Task* t);
     void Finish(detail::Task* t);
     void RunTimed(TimedQueue& q, double now, detail::WaitKind kind);
+    void Compact(TimedQueue& q, detail::WaitKind kind);
 
     const Clock& clock_;
     std::vector<detail::Task*> tasks_;
@@ -74,6 +77,7 @@ class Scheduler {
     std::vector<WaitRef> conditionWaiters_;
     std::vector<WaitRef> scratch_;
     std::exception_ptr pendingError_;
+    bool inRun_ = false;
 };
 
 }  // namespace platform

@@ -186,8 +186,12 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
             TemplateNode* match = nullptr;
             if (jci.is_object() && jci.contains("name") && jci["name"].is_string()) {
                 auto cname = jci["name"].get<std::string>();
+                // Same name as a child of the base: patch that child (a "type" there may narrow it).
                 for (auto& existing : node.children)
-                    if (existing.name == cname && !jci.contains("type")) match = &existing;
+                    if (existing.name == cname) {
+                        match = &existing;
+                        break;
+                    }
             }
             if (match)
                 *match = ParseNode(jci, ipath, match, false, templateName);

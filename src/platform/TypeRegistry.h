@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -340,11 +342,17 @@ class TypeRegistry {
     static TypeRegistry& Global();
 
     // Registers (or re-registers) node type T under `name`, inheriting the fields of `baseName`.
+    // A base that is not registered yet is a programming error (bases register first): it throws
+    // std::logic_error rather than silently losing the base's fields.
     template <class T>
     TypeBuilder<T> Register(std::string name, std::string_view baseName = "") {
+        const TypeInfo* base = baseName.empty() ? nullptr : Find(baseName);
+        if (!baseName.empty() && !base)
+            throw std::logic_error("node type \"" + name + "\" names base \"" + std::string(baseName) +
+                                   "\", which is not registered yet");
         TypeInfo& info = types_[name];
         info.name = name;
-        info.base = baseName.empty() ? nullptr : Find(baseName);
+        info.base = base;
         info.factory = [] { return std::unique_ptr<Node>(new T()); };
         return TypeBuilder<T>(*this, info);
     }

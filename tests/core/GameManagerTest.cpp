@@ -2,6 +2,7 @@
 
 #include "battle/ObjectManager.h"
 #include "core/Debugger.h"
+#include "magic/BuffManager.h"
 #include "core/GameFakes.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/Engine.h"
@@ -64,6 +65,20 @@ TEST_F(GameTest, EveryManagerIsFoundUnderTheRootAndCached) {
     EXPECT_EQ(TimeManager::instance(), g.timeMgr());
     EXPECT_EQ(UIPlayer::instance(), g.player());
     EXPECT_TRUE(g.timeMgr()->IsDescendantOf(&g));
+}
+
+TEST_F(GameTest, BuffRulesReadTheWalletAndReachTheTimeManager) {
+    Build();
+    BuffHooks& hooks = gm().buffMgr()->hooks;
+    player().InitElements();
+    player().AddElement(ElementType::Ice, 1);
+    ASSERT_TRUE(hooks.elementLevel);
+    EXPECT_EQ(hooks.elementLevel(ElementType::Ice), 1);
+    EXPECT_EQ(hooks.elementLevel(ElementType::Fire), 0);
+    ASSERT_TRUE(hooks.enableGameSpeedUp);
+    hooks.enableGameSpeedUp();
+    EXPECT_TRUE(time().enableAccelTimer());
+    EXPECT_EQ(data().acceleratorLoads, 1);
 }
 
 TEST_F(GameTest, ALookupAfterTheManagerIsGoneFindsItsReplacement) {
@@ -263,6 +278,15 @@ TEST_P(ComeBackTest, IdleRewardOnlyStrictlyAboveOneHour) {
         EXPECT_EQ(data().saves, 0);
         EXPECT_EQ(map().dateChecks, datesBefore + 1);
     }
+}
+
+TEST_F(GameTest, ComingBackBeforeAnySaveWasLoadedCountsFromTheStart) {
+    Build();
+    StartPlaying();
+    game->calendar().Advance(WallDuration::Seconds(1800));
+    game->ComeBack();
+    EXPECT_TRUE(ui().idlePopups.empty());
+    EXPECT_EQ(map().dateChecks, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Absences, ComeBackTest,
