@@ -1,0 +1,146 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "battle/MapHost.h"
+#include "battle/UIMapObject.h"
+#include "core/BattleMapBase.h"
+#include "core/BigInt.h"
+#include "persistence/StatisticsListener.h"
+#include "platform/Ref.h"
+#include "platform/Sequence.h"
+
+namespace runehold {
+
+class UIWizard;
+class UITower;
+class UIUnit;
+class UISkill;
+class UIPotion;
+class UIItem;
+class UIBigGaugeBar;
+
+// The battle screen and the conductor of play: holds the player's units and the magic lists, runs
+// the stage loop (start, stage set-up, clear, next stage, fall back after a defeat, rebirth), turns
+// taps into wizard attacks, runs the map timer, the mana potion and the map shake, and shows date
+// rewards. One per loaded main scene; new map objects are placed under it.
+class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListener {
+  public:
+    UIBattleMap();
+    ~UIBattleMap() override;
+
+    // The window manager's battle map when it is one of these, else null.
+    static UIBattleMap* instance();
+
+    // ---- template data
+    MapSpace space;  // "originPos", "yDirection"
+    int32_t stageInterval = 10;
+    platform::Ref<platform::Node> stageName;        // a Text: "<n> <days>"
+    platform::Ref<platform::Node> backgroundImage;  // an Image: the stage background
+    platform::Ref<UIWizard> wizardRef;              // "wizard"
+    platform::Ref<UITower> towerRef;                // "tower"
+    std::vector<platform::Ref<UIUnit>> apprentices;
+    std::vector<platform::Ref<UISkill>> activeSkills;    // magic slots of the tower menu
+    std::vector<platform::Ref<UISkill>> magicSkillList;  // "magicSkills": every magic
+    platform::Ref<platform::Node> dungeonOutBtn, stageRewardBtn, dungeonRemainTimer;
+    platform::Ref<UIBigGaugeBar> bossHealthBarRef;  // "bossHealthBar"
+    platform::Ref<platform::Node> permObjectRoot;
+    platform::Ref<platform::Node> objectRoot;  // "mapRoot": parent of new map objects (this node when unset)
+    platform::Ref<platform::Node> rewardNewIcon, adsSkipIcon, doubleGoldIcon;
+    platform::Ref<platform::Node> mapShaker;  // the node the shake moves (this node when unset)
+    float shakeAmplitude = 8;                 // display units
+    platform::Ref<UIPotion> manaPotionView;
+
+    // ---- run time
+    float remainTime = 0;  // seconds left in a dungeon or the piggy stage
+    bool isAutoTouch = false;
+    float autoRemainTime = 180;
+    int32_t touchCount = 0;  // taps not yet turned into attacks
+    int32_t touchIdx = 0;    // step of the tap ticker, 0..7
+    bool isFinished = false;
+    bool isInDungeon = false;
+    bool nextIsPiggy = false;
+    float wormRemainTime = 120;
+    platform::Ref<UIMapObject> currWorm;
+    platform::SequenceHandle initializer, potionWaiter, shaker, touchListener;
+    std::vector<platform::Ref<UIItem>> dateRewards;
+
+    // ---- stage number: writing clamps it to 1..StageManagerBase::finalStageNo
+    int stageNo() const override { return stageNo_; }
+    void SetStageNo(int value);
+
+    // ---- derived
+    BigInt currBossReward() const override;
+    UIUnit* nextApprentice() const;  // first apprentice of level 0 or less
+    UISkill* nextSkill() const;      // first magic slot of level 0
+    bool hasNewMagic() const;
+    UIWizard* wizardUnit() const;
+    UITower* towerUnit() const;
+
+    // ---- stage flow
+    void StartGame() override;
+    void InitBattle(bool isFirst);
+    // Ignored while a set-up runs.
+    void InitStage(int sNo, bool fader);
+    platform::Sequence StageInitializer(int sNo, bool fader);
+    // The last enemy of the stage died.
+    void ClearStage() override;
+    void GoNextStage();
+    // The tower fell: back to the first stage of the block.
+    void RestartStage() override;
+    void RebirthWizard(bool isReset);
+
+    // ---- map services
+    // Advances the dungeon countdown or the worm timer by `value` seconds.
+    void ProcessMapTimer(float value);
+    // One tap on the map.
+    void AddTouch() { ++touchCount; }
+    platform::Sequence TouchListener();
+    void UsePotion(UIPotion* potion);
+    void RefreshPotionView() override;
+    platform::Sequence PotionWaiter();
+    void ShakeMap(float duration);
+    platform::Sequence Shaking(float duration);
+    void CheckDateReward() override;
+    void ShowAdsSkip(bool skip);
+    void ShowDoubleGold(bool dbGold);
+    // Piggy stage hand-over (the piggy dungeon itself comes later): arms it for the next set-up.
+    void InitPiggy(int mode);
+    void StartPiggy();
+
+    // ---- MapHost
+    platform::Node* mapRoot() override;
+    const MapSpace& mapSpace() const override { return space; }
+    UIUnit* portal() const override;
+    void ClearPortal() override;
+    // The stage's portal (set by the stage set-up).
+    void SetPortal(UIUnit* p);
+    UIUnit* wizard() const override;
+    void RemoveUnusedWorm() override;
+    std::vector<UISkill*> magicSkills() const override;
+    bool isDungeon() const override { return isInDungeon; }
+    UIBigGaugeBar* bossHealthBar() const override;
+    UIUnit* tower() const override;
+    std::vector<UIUnit*> hiredApprentices() const override;
+    // The window manager's fader; the screen counts as faded in without one.
+    void FadeOut(float seconds) override;
+
+    // ---- StatisticsListener: every second of play advances the map timer
+    void OnPlayTime(int32_t seconds) override;
+
+    // ---- node hooks
+    void OnCreated() override;
+    void OnDestroyed() override;
+    bool HitTest(platform::Vec2 screenPoint) const override;
+    void OnTapped() override { AddTouch(); }
+
+  private:
+    void SetTitle(const std::string& text);
+    void ShowNode(platform::Node* n, bool show);
+
+    int stageNo_ = 1;
+    platform::Ref<UIUnit> portal_;
+    platform::Vec3 shakeOrigin_;
+};
+
+}  // namespace runehold
