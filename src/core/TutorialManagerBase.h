@@ -40,6 +40,13 @@ class TutorialManagerBase : public platform::Node {
         (void)t;
         return false;
     }
+    // Queues tutorial `t` when it may run; false when it may not.
+    virtual bool InitTutorial(Tutorial t) {
+        (void)t;
+        return false;
+    }
+    // Starts the first queued tutorial.
+    virtual void StartTutorial() {}
 };
 
 }  // namespace runehold

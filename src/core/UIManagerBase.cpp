@@ -3,6 +3,7 @@
 #include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"
+#include "economy/UIItem.h"
 #include "economy/UIMoney.h"
 #include "services/SocialManagerBase.h"
 
@@ -36,6 +37,12 @@ void UIManagerBase::OpenIdleRewardPopup(RewardType rwdType, UIMoney* reward) {
     // No popup to choose in: the plain reward is taken.
     (void)rwdType;
     if (reward && reward->Use()) reward->Remove();
+}
+
+void UIManagerBase::ShowRewardView(const std::vector<UIItem*>& items) {
+    // Nothing to look at: the items were given before they were shown.
+    for (UIItem* item : items)
+        if (item) item->Remove();
 }
 
 }  // namespace runehold

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "economy/RewardType.h"
 #include "platform/Node.h"
 #include "platform/Ref.h"
@@ -8,6 +11,7 @@ namespace runehold {
 class BattleMapBase;
 class IntroBase;
 class UIMoney;
+class UIItem;
 
 // What the core and the wallet ask of the window manager, which lives in the main scene (and is
 // rebuilt by every scene load). The window manager derives from this. The stand-in has no windows:
@@ -33,6 +37,26 @@ class UIManagerBase : public platform::Node {
     // ---- window stack
     // Closes every open window of level `level` or higher.
     virtual void CloseByLevel(int level) { (void)level; }
+    // Level of the topmost open window; 0 when none is open.
+    virtual int topWindowLevel() const { return 0; }
+
+    // ---- battle screen
+    // A short message by localisation key ("NotEnoughGold").
+    virtual void ShowInstantMessage(const std::string& key) { (void)key; }
+    // Shows received items in the reward view. The stand-in has no view: the items are done with.
+    virtual void ShowRewardView(const std::vector<UIItem*>& items);
+    virtual void RefreshAllMenu() {}
+    // The screen fader over the battle map.
+    virtual void FadeIn(float seconds) { (void)seconds; }
+    virtual void FadeOut(float seconds) { (void)seconds; }
+    virtual void SetFadedIn() {}
+    // Background picture of a stage (sprite name).
+    virtual std::string GetStageBackground(int stageNo) {
+        (void)stageNo;
+        return {};
+    }
+    // Re-applies the stored map visibility (energy saving).
+    virtual void ApplyMapVisible() {}
 
     // ---- popups
     // The idle-reward offer for `reward` (a money item). The stand-in takes the reward at once.

@@ -1,7 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "platform/Node.h"
 
 namespace runehold {
+
+class UIItem;
 
 // What the core asks of the game-service and notification manager, which derives from this.
 class SocialManagerBase : public platform::Node {
@@ -10,6 +14,8 @@ class SocialManagerBase : public platform::Node {
     virtual void ClearNotifications() {}
     // Records the first-start date and schedules the date-reward notifications.
     virtual void SetFirstNotifications() {}
+    // The date rewards now due, already in the player's inventory; none until date rewards exist.
+    virtual std::vector<UIItem*> GetDateReward() { return {}; }
 };
 
 }  // namespace runehold
