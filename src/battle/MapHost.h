@@ -7,6 +7,7 @@ namespace runehold {
 
 class UISkill;
 class UIUnit;
+class UIBigGaugeBar;
 
 // What map objects and the object manager need of the battle map. The battle map node implements it
 // and hands itself to ObjectManager::SetBattleMap; tests use a small stand-in.
@@ -26,6 +27,24 @@ class MapHost {
     virtual void RemoveUnusedWorm() {}
     // All magic skills of the battle map.
     virtual std::vector<UISkill*> magicSkills() const { return {}; }
+
+    // ---- what the stage's units ask of the stage loop (stand-ins: nothing there, nothing done)
+    // The stage number being played.
+    virtual int stageNo() const { return 0; }
+    // True while a dungeon run is played on the map.
+    virtual bool isDungeon() const { return false; }
+    // The large bar a boss shows its health on.
+    virtual UIBigGaugeBar* bossHealthBar() const { return nullptr; }
+    // The player's tower, or null.
+    virtual UIUnit* tower() const { return nullptr; }
+    // Apprentices whose level is above 0.
+    virtual std::vector<UIUnit*> hiredApprentices() const { return {}; }
+    // The last enemy is gone: the stage is won.
+    virtual void ClearStage() {}
+    // The tower fell: the stage block starts again.
+    virtual void RestartStage() {}
+    // Fades the screen out over `seconds` (the window manager's fader).
+    virtual void FadeOut(float seconds) { (void)seconds; }
 };
 
 }  // namespace runehold

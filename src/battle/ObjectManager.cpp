@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/ActorSupport.h"
 #include "battle/MapHost.h"
 #include "battle/UIDamageEffect.h"
 #include "battle/UIEffect.h"
@@ -217,6 +218,21 @@ UIUnit* ObjectManager::CreateBossMonster(std::string_view bossName, int stageNo)
     boss->SetName(std::string(bossName));
     boss->SetLevel(stageNo);
     return boss;
+}
+
+std::vector<UIUnit*> ObjectManager::CreateMonsters(int stageNo, int frameIdx) {
+    StageManagerBase* sm = actors::StageCatalogue(engine());
+    if (!sm) return {};
+    StageManagerBase::StageMonster wave = sm->GetStageMonster(stageNo, frameIdx);
+    if (wave.id.empty() || wave.count <= 0) return {};
+    return CreateMonsters(wave.id, wave.count, stageNo);
+}
+
+UIUnit* ObjectManager::CreateBossMonster(int stageNo) {
+    StageManagerBase* sm = actors::StageCatalogue(engine());
+    if (!sm) return nullptr;
+    std::string name = sm->GetStageBossName(stageNo);
+    return name.empty() ? nullptr : CreateBossMonster(name, stageNo);
 }
 
 UIUnit* ObjectManager::CreateMonster(std::string_view monsterId) {

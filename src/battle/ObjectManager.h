@@ -69,6 +69,10 @@ class ObjectManager : public platform::Node {
     // for a stage and wave (its stage-number form joins when the catalogue exists).
     std::vector<UIUnit*> CreateMonsters(std::string_view monsterName, int count, int stageNo);
     UIUnit* CreateBossMonster(std::string_view bossName, int stageNo);
+    // The stage catalogue's forms: the monsters of wave `frameIdx` of stage `stageNo`, and the
+    // stage's boss (null on stages without one).
+    std::vector<UIUnit*> CreateMonsters(int stageNo, int frameIdx);
+    UIUnit* CreateBossMonster(int stageNo);
     UIUnit* CreateMonster(std::string_view monsterId);  // no level set (dungeons)
     std::vector<UIUnit*> CreatePiggy(int stageNo, int mode, int count);
     UIMapObject* CreateWorm(int stageNo);

@@ -7,6 +7,9 @@
 
 namespace runehold {
 
+class UIWizard;
+class UITower;
+
 // What the core asks of the save-data manager. The data manager derives from this and lives under
 // the game manager; until it does, this do-nothing stand-in saves nothing and knows no dates.
 class DataManagerBase : public platform::Node {
@@ -26,6 +29,10 @@ class DataManagerBase : public platform::Node {
     }
     // Restores the stored speed settings onto the time manager.
     virtual void LoadAccelerator() {}
+    // Restores the wizard (name, skins, abilities, saved points, level, magic slots, runes).
+    virtual void LoadWizard(UIWizard* wizard) { (void)wizard; }
+    // Restores the tower (level, then current health).
+    virtual void LoadTower(UITower* tower) { (void)tower; }
 };
 
 }  // namespace runehold

@@ -1,0 +1,68 @@
+#include "battle/UIBossMonster.h"
+
+#include "battle/ActorSupport.h"
+#include "battle/UIBigGaugeBar.h"
+#include "core/UIManagerBase.h"
+#include "platform/Engine.h"
+
+namespace runehold {
+
+using platform::NextFrame;
+using platform::Seconds;
+using platform::Sequence;
+
+UIBossMonster::UIBossMonster() = default;
+UIBossMonster::~UIBossMonster() = default;
+
+void UIBossMonster::SyncMainBar() {
+    if (UIBigGaugeBar* bar = mainHealthBar.get()) bar->SetValue(currHealthPoint(), maxHealthPoint());
+}
+
+void UIBossMonster::SetMaxHealthPoint(BigInt v) {
+    UIMonster::SetMaxHealthPoint(v);
+    SyncMainBar();
+}
+
+void UIBossMonster::SetCurrHealthPoint(BigInt v) {
+    UIMonster::SetCurrHealthPoint(v);
+    SyncMainBar();
+}
+
+Sequence UIBossMonster::Enter() {
+    co_await NextFrame();
+    if (MapHost* host = actors::Host()) mainHealthBar = host->bossHealthBar();
+    if (UIBigGaugeBar* bar = mainHealthBar.get()) {
+        bar->SetActive(true);
+        SyncMainBar();
+    }
+    ChangeState(UnitState::Idle);
+}
+
+Sequence UIBossMonster::Die() {
+    return BossDie();
+}
+
+Sequence UIBossMonster::BossDie() {
+    co_await NextFrame();
+    if (healthBar) healthBar->SetActive(false);
+    actors::PayGold(GetFinalRewardGold(level(), false), "BossMonster");
+    actors::AddStatistic("KillBoss", name(), 1);
+    SpreadGolds(3);
+    MapHost* host = actors::Host();
+    if (host && host->stageNo() > 0 && host->stageNo() % 100 == 0 && !host->isDungeon()) {
+        // One random element of the four kinds for the player.
+        auto elem = static_cast<ElementType>(engine().random().Range(1, 5));
+        if (UIPlayer* wallet = UIPlayer::instance()) wallet->AddElement(elem, 1);
+        if (auto* gm = GAMEManager::instance())
+            if (UIManagerBase* ui = gm->uiMgr()) ui->RefreshElementView(true);
+        SpreadElement(elem);
+    }
+    co_await Seconds(1);
+    if (UIBigGaugeBar* bar = mainHealthBar.get()) bar->SetActive(false);
+    ObjectManager* om = actors::Objects();
+    host = actors::Host();
+    if (om && host && om->GetMonsterCount() == 0) host->ClearStage();
+    RemoveObject();
+}
+
+}  // namespace runehold

@@ -1,0 +1,122 @@
+#include "battle/UICreature.h"
+
+#include "battle/ActorSupport.h"
+#include "magic/UISkill.h"
+#include "platform/Engine.h"
+
+namespace runehold {
+
+using platform::NextFrame;
+using platform::Seconds;
+using platform::Sequence;
+
+UICreature::UICreature() {
+    team = Team::Ally;
+    targetTeam = Team::Enemy;
+}
+UICreature::~UICreature() = default;
+
+void UICreature::Init(bool isFirst, bool setVisible) {
+    UIUnit::Init(isFirst, setVisible);
+    if (!IsSequenceRunning(remover)) remover = StartSequence(DurationCounter());
+    ChangeState(UnitState::Enter);
+}
+
+Sequence UICreature::DurationCounter() {
+    SetMaxHealthPoint(BigInt(static_cast<double>(duration)));
+    SetCurrHealthPoint(BigInt(static_cast<double>(duration)));
+    float elapsed = 0;
+    for (;;) {
+        co_await Seconds(1);
+        elapsed += 1;
+        if (elapsed >= duration) {
+            SetCurrHealthPoint(BigInt(0));
+            co_return;
+        }
+        SetCurrHealthPoint(currHealthPoint() - BigInt(1));
+    }
+}
+
+BigInt UICreature::GetFinalAttackDamage(UIUnit* t, int lvl, bool forcedUpdate) {
+    UISkill* skill = ownerSkill.get();
+    if (!skill) return BigInt(0);
+    return skill->GetFinalAttackDamage(t, lvl, forcedUpdate) * BigInt(static_cast<double>(applyRate));
+}
+
+double UICreature::GetFinalCriticalRate() {
+    UISkill* skill = ownerSkill.get();
+    return skill ? skill->GetFinalCriticalRate() : 0;
+}
+
+double UICreature::GetFinalCriticalAttackRate() {
+    UISkill* skill = ownerSkill.get();
+    return skill ? skill->GetFinalCriticalAttackRate() : 0;
+}
+
+void UICreature::DeliverCreatureHit() {
+    UISkill* skill = ownerSkill.get();
+    UIUnit* t = target.get();
+    if (!skill) return;
+    if (attackSkill) {
+        // The copy is the summoner's: its damage, buffs and critical values are the owner's.
+        if (ObjectManager* om = actors::Objects()) om->DuplicateSkill(attackSkill.get(), skill->owner(), t);
+        return;
+    }
+    if (t) t->SetDamage(GetFinalAttackDamage(t, level(), false), skill);
+}
+
+// The unit attack cycle with the creature's own hit delivery.
+Sequence UICreature::Attack() {
+    co_await NextFrame();
+    for (;;) {
+        if (!SetTarget()) {
+            ChangeState(UnitState::Idle);
+            co_return;
+        }
+        if (!IsAttackable(target.get(), 0)) {
+            ChangeState(movable() ? UnitState::Move : UnitState::Idle);
+            co_return;
+        }
+        const float s = GetCurrentAttackSpeed();
+        const float m = minAttackMotionSpeed;
+        float attackTime, remainTime;
+        if (s < m) {
+            PlayAttackMotion(m * attackAnimLen);
+            attackTime = 1 / m;
+            remainTime = 1 / s - 1 / m;
+        } else {
+            PlayAttackMotion(s * attackAnimLen);
+            attackTime = 1 / s;
+            remainTime = 0;
+        }
+        const float attackDelayTime = attackDelay * attackTime;
+        const float attackInterval =
+            attackCount >= 2 ? (attackFinalDelay * attackTime - attackDelayTime) / (attackCount - 1) : 0.0f;
+        const float allInterval = attackInterval * attackCount;
+        co_await Seconds(attackDelayTime);
+
+        if (!target && !SetTarget()) {
+            ChangeState(UnitState::Idle);
+            co_return;
+        }
+        PlayUnitSound(unitAttackSound());
+        DeliverCreatureHit();
+        for (int i = 1; i < attackCount; ++i) {
+            co_await Seconds(attackInterval);
+            if (IsAttackable(target.get(), 50)) DeliverCreatureHit();
+        }
+        co_await Seconds(attackTime - attackDelayTime - allInterval);
+
+        if (isSelfDestruct) {
+            ChangeState(UnitState::Destroy);
+            co_return;
+        }
+        if (remainTime > 0) {
+            ChangeAnimation(UnitState::Idle);
+            co_await Seconds(remainTime);
+            ChangeAnimation(UnitState::Attack);
+        }
+    }
+}
+
+}  // namespace runehold

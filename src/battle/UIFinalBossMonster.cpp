@@ -1,0 +1,33 @@
+#include "battle/UIFinalBossMonster.h"
+
+#include "battle/ActorSupport.h"
+#include "battle/UIBigGaugeBar.h"
+#include "core/StageManagerBase.h"
+
+namespace runehold {
+
+using platform::NextFrame;
+using platform::Seconds;
+using platform::Sequence;
+
+UIFinalBossMonster::UIFinalBossMonster() = default;
+UIFinalBossMonster::~UIFinalBossMonster() = default;
+
+namespace {
+Sequence DungeonBossDie(UIFinalBossMonster* self) {
+    co_await NextFrame();
+    if (self->healthBar) self->healthBar->SetActive(false);
+    co_await Seconds(1);
+    if (auto* gm = GAMEManager::instance())
+        if (StageManagerBase* sm = gm->stageMgr()) sm->ClearDungeon();
+    self->RemoveObject();
+}
+}  // namespace
+
+Sequence UIFinalBossMonster::Die() {
+    MapHost* host = actors::Host();
+    if (host && host->isDungeon()) return DungeonBossDie(this);
+    return BossDie();
+}
+
+}  // namespace runehold
