@@ -27,6 +27,9 @@ class DataManagerBase : public platform::Node {
         exists = false;
         return engine().calendar().Now();
     }
+    // Restores the player's state (wallet, chests, potions, the battle map's stage and timers, the
+    // milestone rewards).
+    virtual void LoadPlayer() {}
     // Restores the stored speed settings onto the time manager.
     virtual void LoadAccelerator() {}
     // Restores the wizard (name, skins, abilities, saved points, level, magic slots, runes).
