@@ -243,7 +243,10 @@ platform::Sequence GAMEManager::RestartingGame() {
     co_await platform::Seconds(0.5);
     auto loaded = std::make_shared<bool>(false);
     engine().LoadScene([loaded] { *loaded = true; });
-    co_await platform::Until([loaded] { return *loaded; });
+    // Named rather than a temporary inside co_await: g++ 12 destroys a lambda temporary there twice,
+    // which here drops the shared flag while the scheduler still holds it.
+    platform::Until sceneLoaded([loaded] { return *loaded; });
+    co_await sceneLoaded;
     isPlayable = true;
     if (auto* ui = uiMgr())
         if (auto* map = ui->battleMap()) map->StartGame();

@@ -13,6 +13,11 @@
 // Coroutines take parameters by value and capture nothing by reference: their frames outlive the
 // caller's locals. A sequence belongs to a node; it is destroyed (never resumed) when the node is
 // destroyed or deactivated, or when stopped through its handle.
+//
+// g++ 12 destroys a lambda temporary inside a co_await expression twice. A lambda for Until that
+// captures anything with a destructor (shared_ptr, string, Ref) is named first:
+//   platform::Until loaded([flag] { return *flag; });
+//   co_await loaded;
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -278,10 +278,11 @@ TEST_F(ChestTest, ChestsStayOrderedByPriorityAndNewOnesGoFirstAmongEquals) {
     EXPECT_EQ(player().currChestCount(), 5) << "the run of OldChest stacks at the end";
     player().RemoveChest(solid);  // not held any more: nothing happens
     EXPECT_EQ(List().size(), 3u);
+    platform::Ref<UIChest> kept(old1);  // the pointer dangles once the chest is gone
     player().InitChests();
     EXPECT_TRUE(player().chestList.empty());
     game->Step();
-    EXPECT_TRUE(old1->isDestroyed() || !platform::Ref<UIChest>(old1)) << "chests are destroyed";
+    EXPECT_FALSE(kept) << "chests are destroyed";
 }
 
 // ---- elements
