@@ -7,5 +7,7 @@ namespace runehold {
 // units (UnitRegistration.cpp). Map objects first: units extend them.
 void RegisterMapObjectTypes(platform::TypeRegistry& registry);
 void RegisterUnitTypes(platform::TypeRegistry& registry);
+// Monsters, bosses, portal, creatures, tower and wizard (ActorRegistration.cpp), after the units.
+void RegisterActorTypes(platform::TypeRegistry& registry);
 
 }  // namespace runehold

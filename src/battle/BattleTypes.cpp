@@ -6,6 +6,7 @@ namespace runehold {
 void RegisterBattleTypes(platform::TypeRegistry& registry) {
     RegisterMapObjectTypes(registry);
     RegisterUnitTypes(registry);
+    RegisterActorTypes(registry);
 }
 
 }  // namespace runehold
