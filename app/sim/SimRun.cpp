@@ -1,0 +1,250 @@
+#include "sim/SimRun.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "battle/UIBattleMap.h"
+#include "battle/UITower.h"
+#include "battle/UIWizard.h"
+#include "core/GAMEManager.h"
+#include "core/GameBuilder.h"
+#include "economy/UIPlayer.h"
+#include "platform/DataFolder.h"
+#include "platform/Engine.h"
+#include "sim/AutoPlayer.h"
+
+namespace runehold::sim {
+
+namespace {
+
+// The game's main scene with the real battle map; without it the run falls back to the builder's
+// stand-in scene (and clears nothing).
+constexpr const char* kMainScene = "MainScene";
+
+std::string AssetsFolder() {
+    if (const char* env = std::getenv("RUNEHOLD_ASSETS"); env && *env) return env;
+    return RUNEHOLD_ASSETS_DIR;
+}
+
+struct TemplateFiles {
+    std::vector<std::string> texts;
+    bool hasMainScene = false;
+};
+
+bool ReadTemplates(const std::string& folder, TemplateFiles& out, std::string& error) {
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    if (ec) {
+        error = "cannot read the templates in " + folder + ": " + ec.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in.good() && !in.eof()) {
+            error = "cannot read " + f.string();
+            return false;
+        }
+        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+        if (doc.is_object() && doc.contains(kMainScene)) out.hasMainScene = true;
+        out.texts.push_back(text.str());
+    }
+    return true;
+}
+
+// Watches the stage loop from outside: a day cleared when the stage number moves on by one, a fall
+// when the tower goes down.
+class Observer {
+  public:
+    Observer(std::FILE* out, bool quiet, AutoPlayer& player) : out_(out), quiet_(quiet), player_(player) {}
+
+    void AfterFrame(platform::Engine& engine) {
+        UIBattleMap* map = map_.get();
+        if (!map) {
+            map_ = UIBattleMap::instance();
+            map = map_.get();
+            if (!map) return;
+            tower_.reset();
+            towerDown_ = false;
+        }
+        // A fresh battle map reads its stage from the save when it starts; until then it says 1.
+        if (map->isFirst) return;
+        UITower* tower = tower_.get();
+        if (!tower) tower_ = tower = map->towerUnit();
+        if (tower) {
+            const bool down = tower->state() == UnitState::Dead;
+            if (down && !towerDown_) {
+                ++falls_;
+                player_.OnTowerFell();
+            }
+            towerDown_ = down;
+        }
+        const int stage = map->stageNo();
+        if (stage_ > 0 && stage == stage_ + 1) Cleared(engine, *map, stage_);
+        stage_ = stage;
+    }
+
+    int stage() const { return stage_; }
+    int falls() const { return falls_; }
+    int cleared() const { return cleared_; }
+    int lastCleared() const { return lastCleared_; }
+
+  private:
+    void Cleared(platform::Engine& engine, UIBattleMap& map, int day) {
+        ++cleared_;
+        lastCleared_ = day;
+        if (quiet_) return;
+        UIPlayer* player = UIPlayer::instance();
+        UIWizard* wizard = map.wizardUnit();
+        UITower* tower = map.towerUnit();
+        std::fprintf(out_, "day %5d  time %9.1f s  gold %9s  falls %4d  wizard %5d  tower %5d\n", day,
+                     engine.clock().time(), player ? player->gold().ToString().c_str() : "-", falls_,
+                     wizard ? wizard->level() : 0, tower ? tower->level() : 0);
+    }
+
+    std::FILE* out_;
+    bool quiet_;
+    AutoPlayer& player_;
+    platform::Ref<UIBattleMap> map_;
+    platform::Ref<UITower> tower_;
+    bool towerDown_ = false;
+    int stage_ = 0;
+    int falls_ = 0;
+    int cleared_ = 0;
+    int lastCleared_ = 0;
+};
+
+std::string MakeTemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "runehold-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+
+}  // namespace
+
+int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary* summaryOut) {
+    TemplateFiles templates;
+    std::string error;
+    if (!ReadTemplates(AssetsFolder() + "/templates", templates, error)) {
+        std::fprintf(err, "runehold-sim: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::string folder = options.dataDir;
+    bool ownsFolder = false;
+    if (folder.empty()) {
+        folder = MakeTemporaryFolder();
+        ownsFolder = true;
+        if (folder.empty()) {
+            std::fprintf(err, "runehold-sim: cannot make a temporary data folder\n");
+            return 1;
+        }
+    } else if (!platform::DataFolder::Ensure(folder, error)) {
+        std::fprintf(err, "runehold-sim: data folder %s cannot be used: %s\n", folder.c_str(), error.c_str());
+        return 2;
+    }
+    struct FolderGuard {
+        std::string path;
+        bool owns;
+        ~FolderGuard() {
+            std::error_code ec;
+            if (owns) std::filesystem::remove_all(path, ec);
+        }
+    } guard{folder, ownsFolder};
+
+    SimSummary summary;
+    summary.usedRealScene = templates.hasMainScene;
+    AutoPlayerConfig playerConfig;
+    playerConfig.tapRate = options.tapRate;
+    playerConfig.spend = options.spend;
+    AutoPlayer player(playerConfig);
+    Observer observer(out, options.quiet, player);
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    int status = 0;
+    try {
+        GameBuilder builder;
+        builder.Seed(options.seed).DataFolder(folder).FirstPlay(false);
+        for (auto& t : templates.texts) builder.Templates(t);
+        if (templates.hasMainScene) builder.SceneTemplate(kMainScene);
+        std::unique_ptr<Game> game = builder.Build();
+        platform::Engine& engine = game->engine();
+        const platform::WallTime calendarStart = game->calendar().Now();
+
+        if (!options.quiet && !templates.hasMainScene)
+            std::fprintf(out,
+                         "runehold-sim: no main scene among the templates; running the stand-in scene\n");
+        const double step = options.step;
+        for (;;) {
+            game->Step(step);
+            const platform::Clock& clock = engine.clock();
+            // Dates move with the simulated real time (idle rewards and daily limits read them).
+            game->calendar().Set(calendarStart + platform::WallDuration::Seconds(clock.realTime()));
+            player.AfterFrame(clock.unscaledDeltaTime(), clock.deltaTime());
+            observer.AfterFrame(engine);
+            if (options.seconds > 0 && clock.time() >= options.seconds) break;
+            if (options.untilDay > 0 && observer.lastCleared() >= options.untilDay) break;
+            if (!game->gameManager()) break;  // the game quit by itself
+        }
+
+        summary.gameSeconds = engine.clock().time();
+        summary.realSeconds = engine.clock().realTime();
+        summary.frames = engine.clock().frameCount();
+        if (auto* map = UIBattleMap::instance()) {
+            summary.day = map->stageNo();
+            if (auto* w = map->wizardUnit()) summary.wizardLevel = w->level();
+            if (auto* t = map->towerUnit()) summary.towerLevel = t->level();
+        }
+        if (auto* p = UIPlayer::instance()) {
+            summary.gold = p->gold();
+            summary.bestDay = p->maxStageNo();
+        }
+        // Leaving saves, so a later run with the same --data goes on from here.
+        game->Quit();
+        game->Step(step);
+    } catch (const std::exception& e) {
+        std::fprintf(err, "runehold-sim: the game failed on day %d after %d days cleared: %s\n",
+                     observer.stage(), observer.cleared(), e.what());
+        status = 1;
+    }
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    summary.daysCleared = observer.cleared();
+    summary.lastCleared = observer.lastCleared();
+    summary.falls = observer.falls();
+    summary.taps = player.taps();
+    summary.wizardLevelUps = player.wizardLevelUps();
+    summary.towerLevelUps = player.towerLevelUps();
+    summary.goldSpent = player.goldSpent();
+    if (status != 0) return status;
+
+    const double speed = summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0;
+    std::fprintf(out,
+                 "summary: day %d (best %d), days cleared %d, falls %d, game time %.1f s (real %.1f s), "
+                 "%llu frames\n"
+                 "  gold %s (spent %s), wizard level %d (%lld bought), tower level %d (%lld bought), "
+                 "%lld taps, seed %llu\n"
+                 "  wall time %.3f s, %.0f game seconds per wall second\n",
+                 summary.day, summary.bestDay, summary.daysCleared, summary.falls, summary.gameSeconds,
+                 summary.realSeconds, static_cast<unsigned long long>(summary.frames),
+                 summary.gold.ToString().c_str(), summary.goldSpent.ToString().c_str(), summary.wizardLevel,
+                 static_cast<long long>(summary.wizardLevelUps), summary.towerLevel,
+                 static_cast<long long>(summary.towerLevelUps), static_cast<long long>(summary.taps),
+                 static_cast<unsigned long long>(options.seed), summary.wallSeconds, speed);
+    if (summaryOut) *summaryOut = summary;
+    return 0;
+}
+
+}  // namespace runehold::sim
