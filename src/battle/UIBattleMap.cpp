@@ -1,26 +1,107 @@
 #include "battle/UIBattleMap.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "battle/ObjectManager.h"
 #include "battle/UIBigGaugeBar.h"
+#include "battle/UITower.h"
 #include "battle/UIUnit.h"
+#include "battle/UIWizard.h"
+#include "content/StageManager.h"
 #include "core/Commons.h"
+#include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "core/StageManagerBase.h"
+#include "core/QuestManagerBase.h"
+#include "core/RuneManagerBase.h"
+#include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "economy/UIItem.h"
+#include "economy/UIMoney.h"
+#include "economy/UIPlayer.h"
+#include "economy/UIPotion.h"
+#include "magic/BuffManager.h"
+#include "magic/UISkill.h"
+#include "persistence/StatisticsManager.h"
+#include "platform/Engine.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+#include "services/LocalizationManagerBase.h"
+#include "services/SocialManagerBase.h"
 
 namespace runehold {
 
-UIBattleMap::UIBattleMap() = default;
+namespace {
+
+GAMEManager* Gm() {
+    return GAMEManager::instance();
+}
+UIManagerBase* Ui() {
+    auto* gm = Gm();
+    return gm ? gm->uiMgr() : nullptr;
+}
+TutorialManagerBase* Tutorials() {
+    auto* gm = Gm();
+    return gm ? gm->tutorialMgr() : nullptr;
+}
+std::string Text(const std::string& key) {
+    auto* gm = Gm();
+    auto* loc = gm ? gm->locMgr() : nullptr;
+    return loc ? loc->GetText(key) : key;
+}
+void InstantMessage(const char* key) {
+    if (auto* ui = Ui()) ui->ShowInstantMessage(key);
+}
+void SaveAll() {
+    auto* gm = Gm();
+    if (auto* data = gm ? gm->dataMgr() : nullptr) data->SaveAllData();
+}
+// Prepares a tutorial and starts it when it may run.
+void PrepareAndStart(Tutorial t) {
+    auto* tut = Tutorials();
+    if (tut && tut->InitTutorial(t)) tut->StartTutorial();
+}
+
+}  // namespace
+
+UIBattleMap::UIBattleMap() {
+    raycastTarget = true;
+}
 UIBattleMap::~UIBattleMap() = default;
 
 UIBattleMap* UIBattleMap::instance() {
-    auto* gm = GAMEManager::instance();
-    auto* ui = gm ? gm->uiMgr() : nullptr;
+    auto* ui = Ui();
     return ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
 }
 
+void UIBattleMap::OnCreated() {
+    if (auto* om = ObjectManager::instance()) om->SetBattleMap(this);
+    platform::Node* root = mapRoot();
+    if (!wizardRef && !prefWizard.empty()) wizardRef = engine().Instantiate<UIWizard>(prefWizard, root);
+    if (!towerRef && !prefTower.empty()) towerRef = engine().Instantiate<UITower>(prefTower, root);
+    if (magicSkillList.empty()) {
+        for (const std::string& name : prefMagics) {
+            // Magic objects only hold level and data; what flies is a copy of them.
+            auto* magic = engine().Instantiate<UISkill>(name, this);
+            if (!magic) continue;
+            magic->SetActive(false);
+            magicSkillList.emplace_back(magic);
+        }
+    }
+    if (auto* gm = Gm())
+        if (auto* stats = gm->statMgr()) stats->AddListener(this);
+}
+
+void UIBattleMap::OnDestroyed() {
+    if (auto* gm = Gm())
+        if (auto* stats = gm->statMgr()) stats->RemoveListener(this);
+}
+
+// ---- stage number and derived values
+
 void UIBattleMap::SetStageNo(int value) {
+    // A stored stage below 1 (damaged save) starts at the first one.
     stageNo_ = std::clamp(value, 1, StageManagerBase::finalStageNo);
 }
 
@@ -29,20 +110,402 @@ BigInt UIBattleMap::currBossReward() const {
 }
 
 UIUnit* UIBattleMap::nextApprentice() const {
+    for (auto& a : apprentices)
+        if (a && a->level() <= 0) return a.get();
     return nullptr;
 }
+
 UISkill* UIBattleMap::nextSkill() const {
+    for (auto& s : activeSkills)
+        if (s && s->level() == 0) return s.get();
     return nullptr;
 }
+
 bool UIBattleMap::hasNewMagic() const {
-    return false;
+    return std::any_of(magicSkillList.begin(), magicSkillList.end(), [](auto& m) { return m && m->isNew; });
 }
+
 UIWizard* UIBattleMap::wizardUnit() const {
-    return nullptr;
+    return wizardRef.get();
 }
 UITower* UIBattleMap::towerUnit() const {
-    return nullptr;
+    return towerRef.get();
 }
+
+// ---- stage flow
+
+void UIBattleMap::StartGame() {
+    if (auto* gm = Gm())
+        if (auto* data = gm->dataMgr()) data->LoadPlayer();
+    InitBattle(isFirst);
+    InitStage(stageNo_, true);
+    isFirst = false;
+    StopSequence(touchListener);
+    touchIdx = 0;
+    touchListener = StartSequence(TouchListener());
+}
+
+void UIBattleMap::InitBattle(bool first) {
+    GAMEManager* gm = Gm();
+    if (first && gm)
+        if (auto* stats = gm->statMgr()) stats->InitStatistics();
+    if (auto* buffs = BuffManager::instance()) buffs->InitBuffs();
+    UIManagerBase* ui = Ui();
+    if (ui) ui->ApplyMapVisible();
+    if (auto* stages = StageManager::instance()) stages->InitDungeon(first);
+    if (auto* w = wizardUnit()) w->Init(first, true);
+    if (auto* t = towerUnit()) t->Init(first, true);
+    if (gm)
+        if (auto* quests = gm->questMgr()) quests->InitQuest(first);
+    RefreshPotionView();
+    for (auto& a : apprentices)
+        if (a) a->Init(first, true);
+    if (first) {
+        DataManagerBase* data = gm ? gm->dataMgr() : nullptr;
+        for (auto& m : magicSkillList) {
+            if (!m) continue;
+            if (data) data->LoadMagic(m.get());
+            m->Init(true, false);
+        }
+    }
+
+    // Back after more than an hour: the idle reward comes first, rebirth rewards keep waiting.
+    UIPlayer* wallet = UIPlayer::instance();
+    RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;
+    const platform::WallDuration away =
+        wallet ? engine().calendar().Now() - wallet->lastPlayTime : platform::WallDuration();
+    if (wallet && away.TotalHours() > 1.0) {
+        UIMoney* reward = wallet->CreateIdleReward(away);
+        if (ui) ui->OpenIdleRewardPopup(RewardType::Gold, reward);
+        SaveAll();
+    } else if (runes && !runes->rebirthRewards.empty()) {
+        std::vector<UIItem*> items;
+        for (auto& r : runes->rebirthRewards)
+            if (r) items.push_back(r.get());
+        runes->rebirthRewards.clear();
+        if (ui && !items.empty()) ui->ShowRewardView(items);
+    }
+    CheckDateReward();
+    if (ui) ui->RefreshAllMenu();
+}
+
+void UIBattleMap::InitStage(int sNo, bool fader) {
+    if (IsSequenceRunning(initializer)) return;
+    initializer = StartSequence(StageInitializer(sNo, fader));
+}
+
+platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
+    co_await platform::NextFrame();
+
+    UIManagerBase* ui = Ui();
+    if (ui) ui->RefreshElementView(false);
+    if (auto* w = wizardUnit()) w->Init(false, true);
+    if (auto* t = towerUnit()) t->Init(false, true);
+    for (auto& a : apprentices)
+        if (a && a->level() > 0) a->Init(false, true);
+
+    if (nextIsPiggy) {
+        StartPiggy();
+        ShowNode(dungeonOutBtn.get(), false);
+        if (fader) {
+            co_await platform::Seconds(0.5);
+            if ((ui = Ui())) ui->FadeIn(0.5f);
+            co_await platform::Seconds(0.5);
+        } else if (ui) {
+            ui->SetFadedIn();
+        }
+        initializer = {};
+        co_return;
+    }
+
+    if (UIUnit* old = portal_.get()) old->RemoveObject();
+    portal_.reset();
+    SetTitle(std::to_string(sNo) + " " + Text("days"));
+    if (auto* bg = dynamic_cast<platform::Image*>(backgroundImage.get()); bg && ui)
+        bg->sprite = ui->GetStageBackground(sNo);
+    ShowNode(bossHealthBarRef.get(), false);
+    isInDungeon = false;
+    ShowNode(dungeonOutBtn.get(), false);
+    if (fader) {
+        co_await platform::Seconds(0.5);
+        if ((ui = Ui())) ui->FadeIn(0.5f);
+        co_await platform::Seconds(0.5);
+    } else if (ui) {
+        ui->SetFadedIn();
+    }
+
+    isFinished = false;
+    if (auto* om = ObjectManager::instance()) portal_ = om->CreateMonsterPortal(sNo);
+    initializer = {};
+
+    if (auto* tut = Tutorials()) {
+        if (sNo == 1) {
+            if (tut->InitTutorial(Tutorial::Magic)) {
+                tut->InitTutorial(Tutorial::Quest);
+                tut->InitTutorial(Tutorial::UpgradeWizard);
+                tut->InitTutorial(Tutorial::UpgradeTower);
+                tut->StartTutorial();
+            }
+        } else if (sNo == 11) {
+            PrepareAndStart(Tutorial::AutoTouch);
+        } else if (sNo == StageManagerBase::unlockTimeStone + 1) {
+            PrepareAndStart(Tutorial::TimeStone);
+        } else if (sNo == 401) {
+            PrepareAndStart(Tutorial::WizardSkin);
+        }
+    }
+
+    auto* wallet = UIPlayer::instance();
+    if (stageRewardBtn && !stageRewardBtn->activeSelf() && wallet && wallet->maxStageNo() > 600)
+        stageRewardBtn->SetActive(true);
+}
+
+void UIBattleMap::ClearStage() {
+    UITower* t = towerUnit();
+    if (t && t->state() == UnitState::Dead) return;
+    // Two enemies dying in one frame both see an empty map; the stage is cleared once.
+    if (isFinished) return;
+    if (stageNo_ % 1000 == 0)
+        if (auto* stages = StageManager::instance()) stages->AddClearCount(stageNo_);
+    if (auto* wallet = UIPlayer::instance(); wallet && wallet->maxStageNo() < stageNo_ + 1)
+        wallet->SetMaxStageNo(std::min(stageNo_ + 1, StageManagerBase::finalStageNo));
+    GoNextStage();
+}
+
+void UIBattleMap::GoNextStage() {
+    if (isFinished) return;
+    isFinished = true;
+    SetStageNo(stageNo_ + 1);
+    const bool fade = stageNo_ % 10 == 1;
+    if (fade) {
+        FadeOut(0.5f);
+        SaveAll();
+    }
+    if (stageNo_ % 100 == 1) {
+        // The reloaded battle map starts this stage from the save.
+        if (auto* gm = Gm()) gm->RestartGame();
+        return;
+    }
+    InitStage(stageNo_, fade);
+}
+
+void UIBattleMap::RestartStage() {
+    if (isFinished) return;
+    isFinished = true;
+    if (stageInterval > 0) SetStageNo(stageNo_ - (stageNo_ - 1) % stageInterval);
+    if (auto* om = ObjectManager::instance()) om->InitMapObjects(false);
+    portal_.reset();
+    if (auto* t = towerUnit()) t->Init(false, true);
+    InitStage(stageNo_, true);
+}
+
+void UIBattleMap::RebirthWizard(bool isReset) {
+    if (isFinished) return;
+    isFinished = true;
+    GAMEManager* gm = Gm();
+    RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;
+
+    if (auto* stages = StageManager::instance()) {
+        std::vector<UIItem*> rewards = stages->GetRebirthReward(stageNo_ - 1);
+        if (runes) {
+            for (UIItem* item : rewards) {
+                // Kept under the manager: the scene reload would take them with the map.
+                item->SetParent(runes);
+                item->SetActive(false);
+                runes->rebirthRewards.emplace_back(item);
+            }
+        }
+    }
+
+    if (auto* om = ObjectManager::instance()) om->InitMapObjects(false);
+    portal_.reset();
+    SetStageNo(1);
+    UIPlayer* wallet = UIPlayer::instance();
+    if (wallet) {
+        wallet->SetRebirthCount(wallet->rebirthCount() + 1);
+        wallet->SetGold(BigInt(0.0));
+    }
+
+    if (UIWizard* w = wizardUnit()) {
+        if (isReset)
+            w->ResetAbilityPoint(w->totalAbilityPoint());
+        else
+            w->savedAbilityPoint = w->totalAbilityPoint();
+        w->SetLevel(1);
+    }
+    if (UITower* t = towerUnit()) t->SetLevel(1);
+    for (auto& a : apprentices)
+        if (a) a->SetLevel(0);
+    for (auto& s : activeSkills)
+        if (s) s->SetLevel(0);
+
+    if (wallet && wallet->rebirthCount() == 1 && runes) runes->GetFirstRune();
+    if (gm)
+        if (auto* stats = gm->statMgr()) stats->AddStatistics("UseTimeStone", "Rebirth", 1);
+    SaveAll();
+    if (gm) gm->RestartGame();
+}
+
+void UIBattleMap::InitPiggy(int mode) {
+    // The piggy dungeon arms itself with its mode; the map only remembers that it comes next.
+    (void)mode;
+    nextIsPiggy = true;
+}
+
+void UIBattleMap::StartPiggy() {
+    nextIsPiggy = false;
+    SetTitle(Text("PiggyDungeon"));
+    remainTime = 180;
+    isFinished = false;
+    isInDungeon = true;
+}
+
+// ---- taps
+
+platform::Sequence UIBattleMap::TouchListener() {
+    bool firstStep = true;
+    for (;;) {
+        if (!firstStep) ++touchIdx;
+        firstStep = false;
+        if (isAutoTouch && touchIdx % 2 == 1) touchCount = 1;
+        if (touchIdx == 8) touchIdx = 0;
+        UIWizard* w = wizardUnit();
+        const int a = w ? w->SetTouchCount(touchIdx, touchCount) : touchCount;
+        touchCount = a;
+        if (a >= 3) touchCount = 2;
+        if (touchCount >= 1) {
+            if (w) w->ChangeState(UnitState::Attack);
+            touchCount = 0;
+        }
+        co_await platform::Seconds(0.125);
+    }
+}
+
+// ---- map timer
+
+void UIBattleMap::OnPlayTime(int32_t seconds) {
+    ProcessMapTimer(static_cast<float>(seconds));
+}
+
+void UIBattleMap::ProcessMapTimer(float value) {
+    if (isInDungeon) {
+        remainTime -= value;
+        if (remainTime <= 0) {
+            remainTime = 0;
+            if (UITower* t = towerUnit()) t->ChangeState(UnitState::Dead);
+        }
+        if (auto* text = dynamic_cast<platform::Text*>(dungeonRemainTimer.get())) {
+            const int total = static_cast<int>(std::floor(remainTime));
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%02d:%02d", total / 60, total % 60);
+            text->SetText(buf);
+        }
+        return;
+    }
+    wormRemainTime -= value;
+    if (wormRemainTime > 0) return;
+    if (UIMapObject* worm = currWorm.get()) worm->RemoveObject();
+    currWorm.reset();
+    if (auto* om = ObjectManager::instance()) currWorm = om->CreateWorm(stageNo_);
+    wormRemainTime = 120;
+    if (auto* tut = Tutorials(); tut && tut->InitTutorial(Tutorial::CatchWorm)) {
+        tut->InitTutorial(Tutorial::AdsReward);
+        tut->StartTutorial();
+    }
+}
+
+// ---- mana potion
+
+void UIBattleMap::UsePotion(UIPotion* potion) {
+    if (!potion) return;
+    UITower* t = towerUnit();
+    if (potion->remainTime > 0) {
+        InstantMessage("PotionCooldown");
+    } else if (t && t->currManaPoint() == t->maxManaPoint()) {
+        InstantMessage("ManaIsAlreadyFull");
+    } else if (potion->itemCount > 0 && potion->Use()) {
+        InstantMessage("ManaIsFull");
+        RefreshPotionView();
+    } else {
+        InstantMessage("PotionIsNeeded");
+    }
+}
+
+void UIBattleMap::RefreshPotionView() {
+    UIPotion* view = manaPotionView.get();
+    if (!view) return;
+    if (auto* wallet = UIPlayer::instance()) view->itemCount = wallet->manaPotionCount();
+    if (view->remainTime > 0 && !IsSequenceRunning(potionWaiter))
+        potionWaiter = StartSequence(PotionWaiter());
+}
+
+platform::Sequence UIBattleMap::PotionWaiter() {
+    for (;;) {
+        co_await platform::NextFrame();
+        UIPotion* view = manaPotionView.get();
+        if (!view) co_return;
+        view->remainTime =
+            std::max(0.0f, view->remainTime - static_cast<float>(engine().clock().deltaTime()));
+        if (view->remainTime <= 0) co_return;
+    }
+}
+
+// ---- shake
+
+void UIBattleMap::ShakeMap(float duration) {
+    platform::Node* target = mapShaker ? mapShaker.get() : this;
+    if (IsSequenceRunning(shaker)) {
+        StopSequence(shaker);
+        target->localPosition = shakeOrigin_;
+    }
+    shakeOrigin_ = target->localPosition;
+    shaker = StartSequence(Shaking(duration));
+}
+
+platform::Sequence UIBattleMap::Shaking(float duration) {
+    double elapsed = 0;
+    auto& rnd = engine().random();
+    while (elapsed < duration) {
+        platform::Node* target = mapShaker ? mapShaker.get() : this;
+        target->localPosition = shakeOrigin_ + platform::Vec3{rnd.Range(-shakeAmplitude, shakeAmplitude),
+                                                              rnd.Range(-shakeAmplitude, shakeAmplitude), 0};
+        co_await platform::NextFrame();
+        elapsed += engine().clock().deltaTime();
+    }
+    (mapShaker ? mapShaker.get() : static_cast<platform::Node*>(this))->localPosition = shakeOrigin_;
+}
+
+// ---- rewards and icons
+
+void UIBattleMap::CheckDateReward() {
+    auto* gm = Gm();
+    if (auto* social = gm ? gm->socialMgr() : nullptr)
+        for (UIItem* item : social->GetDateReward())
+            if (item) dateRewards.emplace_back(item);
+    std::erase_if(dateRewards, [](auto& r) { return !r; });
+    if (dateRewards.empty()) return;
+    UIManagerBase* ui = Ui();
+    if (!ui || ui->topWindowLevel() > 1) return;
+    std::vector<UIItem*> items;
+    for (auto& r : dateRewards) items.push_back(r.get());
+    dateRewards.clear();
+    ui->ShowRewardView(items);
+}
+
+void UIBattleMap::ShowAdsSkip(bool skip) {
+    ShowNode(adsSkipIcon.get(), skip);
+}
+
+void UIBattleMap::ShowDoubleGold(bool dbGold) {
+    ShowNode(doubleGoldIcon.get(), dbGold);
+}
+
+// ---- MapHost
+
+platform::Node* UIBattleMap::mapRoot() {
+    return objectRoot ? objectRoot.get() : this;
+}
+
 UIUnit* UIBattleMap::portal() const {
     return portal_.get();
 }
@@ -52,64 +515,54 @@ void UIBattleMap::ClearPortal() {
 void UIBattleMap::SetPortal(UIUnit* p) {
     portal_ = p;
 }
+
+UIUnit* UIBattleMap::wizard() const {
+    return wizardRef.get();
+}
+UIUnit* UIBattleMap::tower() const {
+    return towerRef.get();
+}
 UIBigGaugeBar* UIBattleMap::bossHealthBar() const {
     return bossHealthBarRef.get();
 }
 
-void UIBattleMap::StartGame() {
-    isFirst = false;
-}
-void UIBattleMap::InitBattle(bool) {}
-void UIBattleMap::InitStage(int, bool) {}
-platform::Sequence UIBattleMap::StageInitializer(int, bool) {
-    co_return;
-}
-void UIBattleMap::ClearStage() {}
-void UIBattleMap::GoNextStage() {}
-void UIBattleMap::RestartStage() {}
-void UIBattleMap::RebirthWizard(bool) {}
-void UIBattleMap::ProcessMapTimer(float) {}
-platform::Sequence UIBattleMap::TouchListener() {
-    co_return;
-}
-void UIBattleMap::UsePotion(UIPotion*) {}
-void UIBattleMap::RefreshPotionView() {}
-platform::Sequence UIBattleMap::PotionWaiter() {
-    co_return;
-}
-void UIBattleMap::ShakeMap(float) {}
-platform::Sequence UIBattleMap::Shaking(float) {
-    co_return;
-}
-void UIBattleMap::CheckDateReward() {}
-void UIBattleMap::ShowAdsSkip(bool) {}
-void UIBattleMap::ShowDoubleGold(bool) {}
-void UIBattleMap::InitPiggy(int) {}
-void UIBattleMap::StartPiggy() {}
-platform::Node* UIBattleMap::mapRoot() {
-    return this;
-}
-UIUnit* UIBattleMap::wizard() const {
-    return nullptr;
-}
-void UIBattleMap::RemoveUnusedWorm() {}
-std::vector<UISkill*> UIBattleMap::magicSkills() const {
-    return {};
-}
-void UIBattleMap::OnPlayTime(int32_t) {}
-UIUnit* UIBattleMap::tower() const {
-    return nullptr;
-}
 std::vector<UIUnit*> UIBattleMap::hiredApprentices() const {
-    return {};
+    std::vector<UIUnit*> out;
+    for (auto& a : apprentices)
+        if (a && a->level() > 0) out.push_back(a.get());
+    return out;
 }
-void UIBattleMap::FadeOut(float) {}
-void UIBattleMap::OnCreated() {}
-void UIBattleMap::OnDestroyed() {}
-bool UIBattleMap::HitTest(platform::Vec2) const {
+
+void UIBattleMap::RemoveUnusedWorm() {
+    if (UIMapObject* worm = currWorm.get()) worm->RemoveObject();
+    currWorm.reset();
+}
+
+std::vector<UISkill*> UIBattleMap::magicSkills() const {
+    std::vector<UISkill*> out;
+    for (auto& m : magicSkillList)
+        if (m) out.push_back(m.get());
+    return out;
+}
+
+void UIBattleMap::FadeOut(float seconds) {
+    if (auto* ui = Ui()) ui->FadeOut(seconds);
+}
+
+// ---- input and views
+
+bool UIBattleMap::HitTest(platform::Vec2 screenPoint) const {
+    // The map fills the screen under the windows.
+    (void)screenPoint;
     return true;
 }
-void UIBattleMap::SetTitle(const std::string&) {}
-void UIBattleMap::ShowNode(platform::Node*, bool) {}
+
+void UIBattleMap::SetTitle(const std::string& text) {
+    if (auto* t = dynamic_cast<platform::Text*>(stageName.get())) t->SetText(text);
+}
+
+void UIBattleMap::ShowNode(platform::Node* n, bool show) {
+    if (n && n->activeSelf() != show) n->SetActive(show);
+}
 
 }  // namespace runehold

@@ -33,6 +33,10 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     static UIBattleMap* instance();
 
     // ---- template data
+    // Templates of the player's units and the magics, placed on the map when it is created and the
+    // matching field below is still empty (children of a template cannot name other templates).
+    std::string prefWizard, prefTower;
+    std::vector<std::string> prefMagics;
     MapSpace space;  // "originPos", "yDirection"
     int32_t stageInterval = 10;
     platform::Ref<platform::Node> stageName;        // a Text: "<n> <days>"

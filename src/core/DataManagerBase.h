@@ -9,6 +9,7 @@ namespace runehold {
 
 class UIWizard;
 class UITower;
+class UISkill;
 
 // What the core asks of the save-data manager. The data manager derives from this and lives under
 // the game manager; until it does, this do-nothing stand-in saves nothing and knows no dates.
@@ -36,6 +37,8 @@ class DataManagerBase : public platform::Node {
     virtual void LoadWizard(UIWizard* wizard) { (void)wizard; }
     // Restores the tower (level, then current health).
     virtual void LoadTower(UITower* tower) { (void)tower; }
+    // Restores a magic's level, scrolls and new mark (on its first initialisation).
+    virtual void LoadMagic(UISkill* magic) { (void)magic; }
 };
 
 }  // namespace runehold

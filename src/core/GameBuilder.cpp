@@ -122,6 +122,10 @@ GameBuilder& GameBuilder::Templates(std::string json) {
     templates_.push_back(std::move(json));
     return *this;
 }
+GameBuilder& GameBuilder::TemplateDirectory(std::string dir) {
+    templateDirs_.push_back(std::move(dir));
+    return *this;
+}
 GameBuilder& GameBuilder::SceneTemplate(std::string name) {
     scene_ = std::move(name);
     return *this;
@@ -168,6 +172,7 @@ std::unique_ptr<Game> GameBuilder::Build() {
     engine.SetCalendar(std::move(calendar));
 
     engine.templates().LoadText(kHeadlessSceneJson, "headless scene");
+    for (const std::string& dir : templateDirs_) engine.templates().LoadDirectory(dir);
     for (size_t i = 0; i < templates_.size(); ++i)
         engine.templates().LoadText(templates_[i], "builder templates " + std::to_string(i + 1));
     const std::string scene = scene_.empty() ? std::string(kHeadlessScene) : scene_;

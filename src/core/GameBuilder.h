@@ -77,6 +77,8 @@ class GameBuilder {
     GameBuilder& FirstPlay(bool first);
     // Extra templates (JSON text, as in assets/templates).
     GameBuilder& Templates(std::string json);
+    // Every *.json of a folder (assets/templates), loaded before the texts of Templates.
+    GameBuilder& TemplateDirectory(std::string dir);
     // The main scene's template; by default a headless scene with the stand-in window manager, an
     // intro and a battle map stand-in.
     GameBuilder& SceneTemplate(std::string name);
@@ -102,6 +104,7 @@ class GameBuilder {
     std::string dataFolder_;
     platform::KeyValueStore::Entries entries_;
     int firstPlay_ = -1;  // -1: leave the store as it is
+    std::vector<std::string> templateDirs_;
     std::vector<std::string> templates_;
     std::string scene_;
     std::vector<NodeFactory> managers_;

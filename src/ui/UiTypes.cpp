@@ -1,8 +1,11 @@
 #include "core/GameTypes.h"
+#include "ui/UiRegistration.h"
 
 namespace runehold {
 
 // Node types of this subsystem that templates can name.
-void RegisterUiTypes(platform::TypeRegistry& registry) { (void)registry; }
+void RegisterUiTypes(platform::TypeRegistry& registry) {
+    RegisterTweenTypes(registry);
+}
 
 }  // namespace runehold
