@@ -200,6 +200,9 @@ TEST_F(FileStoreTest, SaveWithoutChangesWritesNothing) {
 }
 
 TEST_F(FileStoreTest, StaleTemporariesOfDeadWritersAreRemoved) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "a browser page is its store's only writer: no other process leaves temporaries";
+#endif
     SaveRounds(1);
     // No process has id 0x7ffffff0 on a normal system.
     const std::string stale = Path() + ".tmp.2147483632";
