@@ -16,6 +16,7 @@
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "persistence/CryptedPlayerPrefs.h"
+#include "persistence/DataManager.h"
 #include "persistence/StatisticsManager.h"
 #include "persistence/StatisticsStorage.h"
 #include "platform/DataFolder.h"
@@ -191,7 +192,7 @@ std::unique_ptr<Game> GameBuilder::Build() {
     std::vector<std::unique_ptr<platform::Node>> custom;
     for (auto& make : managers_) custom.push_back(make());
     const Slot slots[] = {
-        MakeSlot<DataManagerBase>("DataManager"),
+        MakeSlot<DataManagerBase, DataManager>("DataManager"),
         MakeSlot<ObjectManager>("ObjectManager"),
         MakeSlot<BuffManager>("BuffManager"),
         MakeSlot<StatisticsManager>("StatisticsManager"),

@@ -1,0 +1,395 @@
+#include "persistence/DataManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "battle/UIBattleMap.h"
+#include "battle/UITower.h"
+#include "battle/UIWizard.h"
+#include "content/StageManager.h"
+#include "core/GAMEManager.h"
+#include "core/TimeManager.h"
+#include "core/UIManagerBase.h"
+#include "economy/UIChest.h"
+#include "economy/UIPlayer.h"
+#include "economy/UIPotion.h"
+#include "magic/UIAbility.h"
+#include "magic/UISkill.h"
+#include "persistence/CryptedPlayerPrefs.h"
+#include "persistence/StatisticsManager.h"
+#include "persistence/StatisticsStorage.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace runehold {
+
+namespace {
+
+GAMEManager* Game() {
+    return GAMEManager::instance();
+}
+
+UIBattleMap* Map() {
+    auto* gm = Game();
+    auto* ui = gm ? gm->uiMgr() : nullptr;
+    return ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
+}
+
+StageManager* Stages() {
+    auto* gm = Game();
+    return gm ? dynamic_cast<StageManager*>(gm->stageMgr()) : nullptr;
+}
+
+int RewardsPerMilestone(const StageManager* stages) {
+    return stages ? static_cast<int>(stages->chestIndexes.size()) : 0;
+}
+
+// Magic known from the first start.
+bool IsStarterMagic(int index) {
+    return index == 0 || index == 1 || index == 8;
+}
+
+}  // namespace
+
+DataManager::DataManager() : ownStatistics_(std::make_unique<StatisticsStorage>()) {}
+DataManager::~DataManager() = default;
+
+DataManager* DataManager::instance() {
+    auto* gm = Game();
+    return gm ? dynamic_cast<DataManager*>(gm->dataMgr()) : nullptr;
+}
+
+StatisticsStorage& DataManager::statisticsStorage() {
+    // The statistics manager loads through its storage; using the same one keeps a single guard.
+    auto* gm = Game();
+    if (auto* stats = gm ? gm->statMgr() : nullptr) return stats->storage();
+    return *ownStatistics_;
+}
+
+bool DataManager::statisticsAreLoaded() const {
+    return const_cast<DataManager*>(this)->statisticsStorage().statisticsAreLoaded;
+}
+
+// ---- the whole save
+
+void DataManager::SaveAllData() {
+    auto* gm = Game();
+    if (gm && gm->timeMgr()) SaveTimeData();
+    SavePlayer();
+    SaveRunes();
+    UIBattleMap* map = Map();
+    if (map) {
+        SaveWizard(map->wizardUnit());
+        SaveTower(map->towerUnit());
+    }
+    SaveLastQuest();
+    SaveDungeons();
+    // Apprentices and active skills join here, in list order, when they exist.
+    if (map)
+        for (auto& magic : map->magicSkillList) SaveMagic(magic.get());
+    SaveAchievements();
+    if (auto* stats = gm ? gm->statMgr() : nullptr) {
+        try {
+            SaveStatistics(&stats->totalPlayStatistics);
+        } catch (const std::exception& e) {
+            // The preference entries are written already; a statistics file that cannot be replaced
+            // keeps its previous contents.
+            platform::Log(platform::LogLevel::Error, "save", e.what());
+        }
+    }
+    // Everything above only reached the store in memory.
+    lastSaveSucceeded_ = CryptedPlayerPrefs::Save();
+}
+
+// ---- data version
+
+std::string DataManager::GetDataVersion() {
+    if (!CryptedPlayerPrefs::HasKey(save::kDataVersion.name))
+        save::Write(save::kDataVersion, save::kDataVersion.defaultValue);
+    return save::Read(save::kDataVersion);
+}
+
+void DataManager::UpdateData(const std::string& version) {
+    save::Write(save::kDataVersion, version);
+}
+
+// ---- player
+
+void DataManager::SavePlayer() {
+    if (!playerIsLoaded) return;
+    save::PlayerRecord r = held_;
+    if (auto* wallet = UIPlayer::instance()) {
+        r.rebirthCount = wallet->rebirthCount();
+        r.maxStageNo = wallet->maxStageNo();
+        // Stored values, not what test mode shows.
+        r.gold = wallet->balance(MoneyType::Gold);
+        r.blueGem = wallet->balance(MoneyType::BlueGem);
+        r.redGem = wallet->balance(MoneyType::RedGem);
+        r.greenGem = wallet->balance(MoneyType::GreenGem);
+        r.chests.clear();
+        for (auto& c : wallet->chestList)
+            if (c) r.chests.push_back({c->name(), c->itemCount});
+        r.manaPotion = wallet->manaPotionCount();
+        wallet->lastPlayTime = engine().calendar().Now();
+        r.lastSavedDate = wallet->lastPlayTime;
+        r.freeAutoCount = wallet->freeAutoCount();
+        r.tripleGold = wallet->tripleGold();
+        for (int e = save::player::kFirstElement; e <= save::player::kLastElement; ++e) {
+            r.elementCounts[e] = wallet->GetElementCount(static_cast<ElementType>(e));
+            r.elementLevels[e] = wallet->GetElementLevel(static_cast<ElementType>(e));
+        }
+    } else {
+        r.lastSavedDate = engine().calendar().Now();
+    }
+    if (UIBattleMap* map = Map()) {
+        r.stageNo = map->stageNo();
+        r.wormTimer = map->wormRemainTime;
+        r.autoTimer = map->isAutoTouch ? map->autoRemainTime : 0.0f;
+        if (map->manaPotionView) r.manaPotionDelay = map->manaPotionView->remainTime;
+    }
+    if (StageManager* stages = Stages()) {
+        r.rewardStates.clear();
+        std::vector<int> order = stages->rewardOrder;
+        for (const auto& [m, states] : stages->rewardStates)
+            if (std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
+        for (int m : order) {
+            auto it = stages->rewardStates.find(m);
+            if (it == stages->rewardStates.end()) continue;
+            std::vector<int32_t> values;
+            for (RewardState s : it->second) values.push_back(static_cast<int32_t>(s));
+            r.rewardStates.emplace_back(m, std::move(values));
+        }
+    }
+    r.accelerator = held_.accelerator;
+    if (auto* time = TimeManager::instance(); time && acceleratorIsLoaded_)
+        r.accelerator = {time->isAccelerated, time->enableFullAccelTimer()};
+    save::WritePlayer(r);
+    held_ = r;
+    // The leaderboard report joins here with the game service.
+}
+
+void DataManager::LoadPlayer() {
+    StageManager* stages = Stages();
+    const save::PlayerRecord r = save::ReadPlayer(RewardsPerMilestone(stages));
+    UIPlayer* wallet = UIPlayer::instance();
+    UIBattleMap* map = Map();
+
+    // Through the owners' setters, so that what they open and count happens.
+    if (wallet) {
+        wallet->SetRebirthCount(r.rebirthCount);
+        wallet->SetMaxStageNo(r.maxStageNo);
+        wallet->SetGold(r.gold);
+        wallet->SetBlueGem(r.blueGem);
+        wallet->SetRedGem(r.redGem);
+        wallet->SetGreenGem(r.greenGem);
+    }
+    if (map) {
+        map->SetStageNo(r.stageNo);
+        map->wormRemainTime = r.wormTimer;
+        if (r.autoTimer > 0) map->autoRemainTime = r.autoTimer;
+    }
+    if (wallet) {
+        wallet->InitChests();
+        // Backwards: the wallet puts a new stack first among equal kinds, so this keeps the saved order.
+        for (auto it = r.chests.rbegin(); it != r.chests.rend(); ++it) {
+            const auto& stack = *it;
+            // A chest kind with a template comes with its looks; any other kind as a bare stack.
+            UIChest* chest = nullptr;
+            if (engine().templates().Has(stack.chestId))
+                chest = engine().Instantiate<UIChest>(stack.chestId, wallet);
+            if (!chest) chest = wallet->AddChild<UIChest>();
+            chest->SetName(stack.chestId);
+            chest->itemName = stack.chestId;
+            chest->itemCount = stack.count;
+            chest->SetActive(false);
+            wallet->AddChest(chest);
+        }
+        if (wallet->manaPotion) wallet->manaPotion->itemCount = r.manaPotion;
+        wallet->lastPlayTime = r.lastSavedDate ? *r.lastSavedDate : engine().calendar().Now();
+    }
+    if (map && map->manaPotionView) {
+        map->manaPotionView->remainTime = r.manaPotionDelay;
+        map->manaPotionView->itemCount = r.manaPotion;
+    }
+    // The ads counters wait in the record until the ads manager takes them.
+    if (wallet) {
+        wallet->SetFreeAutoCount(r.freeAutoCount);
+        wallet->SetTripleGold(r.tripleGold);
+    }
+    if (stages) {
+        stages->rewardStates.clear();
+        stages->rewardOrder.clear();
+        for (const auto& [m, values] : r.rewardStates) {
+            std::vector<RewardState> states;
+            for (int32_t v : values) states.push_back(static_cast<RewardState>(v));
+            stages->rewardStates[m] = std::move(states);
+            stages->rewardOrder.push_back(m);
+        }
+    }
+    if (wallet) {
+        wallet->InitElements();
+        for (int e = save::player::kFirstElement; e <= save::player::kLastElement; ++e) {
+            wallet->elementCounts[e] = r.elementCounts[e];
+            wallet->elementLevels[e] = r.elementLevels[e];
+        }
+    }
+    held_ = r;
+    playerIsLoaded = true;
+}
+
+void DataManager::SaveAccelerator() {
+    // Settings that were never loaded into the time manager are written back as stored.
+    save::AcceleratorRecord r = held_.accelerator;
+    if (auto* time = TimeManager::instance(); time && acceleratorIsLoaded_)
+        r = {time->isAccelerated, time->enableFullAccelTimer()};
+    save::WriteAccelerator(r);
+}
+
+void DataManager::LoadAccelerator() {
+    const save::AcceleratorRecord r = save::ReadAccelerator();
+    held_.accelerator = r;
+    acceleratorIsLoaded_ = true;
+    auto* time = TimeManager::instance();
+    if (!time) return;
+    time->isAccelerated = r.isAcceled;
+    time->SetEnableFullAccelTimer(r.enableFullAccel);
+}
+
+// ---- named dates
+
+void DataManager::SaveTimeData() {
+    auto* time = TimeManager::instance();
+    if (!time) return;
+    for (const auto& [name, date] : time->timeDataList) save::Write(save::DateKey{name}, date);
+}
+
+platform::WallTime DataManager::LoadTimeData(const std::string& name, bool& exists) {
+    exists = false;
+    const platform::WallTime now = engine().calendar().Now();
+    if (!CryptedPlayerPrefs::HasKey(name)) return now;
+    try {
+        if (auto t = save::Read(save::DateKey{name})) {
+            exists = true;
+            return *t;
+        }
+    } catch (const std::exception& e) {
+        platform::Log(platform::LogLevel::Warning, "save", name + ": " + e.what());
+    }
+    return now;
+}
+
+// ---- wizard
+
+void DataManager::SaveWizard(UIWizard* wizard) {
+    if (!wizard || !wizard->isInited) return;
+    save::WizardRecord r;
+    r.name = wizard->modifiedName;
+    r.skinNo = std::max(wizard->skinNo(), 0);
+    r.skinEnable.assign(wizard->enableSkin.begin(), wizard->enableSkin.end());
+    for (auto& a : wizard->abilityBuffs) r.abilityLevels.push_back(a ? std::max(a->level(), 0) : 0);
+    r.savedAbilityPoint = wizard->savedAbilityPoint;
+    r.level = std::max(wizard->level(), 1);
+    for (int i = 0; i < save::wizard::kMagicSlots; ++i) {
+        UISkill* magic = wizard->GetMagic(i);
+        r.magic[i] = magic ? magic->index : -1;
+    }
+    for (int j = 0; j < wizard->runeSlotCount(); ++j) {
+        save::RuneRecord slot{-1};
+        if (wizard->IsEnableRuneSlot(j)) {
+            slot.presence = 0;
+            // Runes themselves come with the rune inventory; until then a stored rune is kept as read.
+            if (auto it = wizardRunes_.find(j); it != wizardRunes_.end()) slot = it->second;
+        }
+        r.runeSlots.push_back(slot);
+    }
+    save::WriteWizard(r);
+}
+
+void DataManager::LoadWizard(UIWizard* wizard) {
+    if (!wizard) return;
+    const int skinCount = std::max<int>(wizard->skinCount, static_cast<int>(wizard->enableSkin.size()));
+    const save::WizardRecord r =
+        save::ReadWizard(skinCount, static_cast<int>(wizard->abilityBuffs.size()), wizard->runeSlotCount());
+    wizard->SetUnitName(r.name);
+    if (wizard->enableSkin.empty()) wizard->enableSkin.push_back(true);
+    wizard->enableSkin[0] = true;
+    for (int s = 1; s < static_cast<int>(r.skinEnable.size()); ++s)
+        if (r.skinEnable[s]) wizard->SetEnableSkin(s, true);
+    wizard->SetSkinNo(r.skinNo);
+    int used = 0;
+    for (size_t i = 0; i < wizard->abilityBuffs.size(); ++i) {
+        if (auto* a = wizard->abilityBuffs[i].get()) a->SetLevel(r.abilityLevels[i]);
+        used += r.abilityLevels[i];
+    }
+    wizard->usedAbilityPoint = used;
+    wizard->savedAbilityPoint = r.savedAbilityPoint;
+    wizard->SetLevel(r.level);
+    if (UIBattleMap* map = Map()) {
+        for (int i = 0; i < save::wizard::kMagicSlots; ++i) {
+            for (auto& magic : map->magicSkillList)
+                if (magic && magic->index == r.magic[i]) {
+                    wizard->SetMagic(magic.get(), i);
+                    break;
+                }
+        }
+    }
+    wizardRunes_.clear();
+    for (int j = 0; j < static_cast<int>(r.runeSlots.size()); ++j) {
+        wizard->SetEnableRuneSlot(j, r.runeSlots[j].presence != -1);
+        if (r.runeSlots[j].presence == 1) wizardRunes_[j] = r.runeSlots[j];
+    }
+}
+
+// ---- tower
+
+void DataManager::SaveTower(UITower* tower) {
+    if (!tower || !tower->isInited) return;
+    save::WriteTower({std::max(tower->level(), 1), tower->currHealthPoint()});
+}
+
+void DataManager::LoadTower(UITower* tower) {
+    if (!tower) return;
+    // The stored health's default is the full health at the stored level.
+    const save::TowerRecord r = save::ReadTower([tower](int level) {
+        tower->SetLevel(level);
+        return tower->GetFinalHealthPoint(level, true);
+    });
+    // A tower stored without health would fall the moment it loads.
+    tower->SetCurrHealthPoint(r.healthPoint > BigInt(0) ? r.healthPoint : tower->maxHealthPoint());
+}
+
+// ---- magic
+
+void DataManager::SaveMagic(UISkill* magic) {
+    if (!magic || !magic->isInited) return;
+    save::WriteMagic(magic->index, {std::max(magic->level(), 0), magic->hasScroll(), magic->isNew});
+}
+
+void DataManager::LoadMagic(UISkill* magic) {
+    if (!magic) return;
+    const save::MagicRecord r = save::ReadMagic(magic->index);
+    magic->SetLevel(r.level);
+    magic->SetHasScroll(r.scroll);
+    if (magic->level() <= 0 && IsStarterMagic(magic->index)) {
+        magic->SetLevel(1);
+        magic->isNew = false;
+    } else {
+        magic->isNew = r.isNew;
+    }
+}
+
+// ---- the statistics file
+
+void DataManager::SaveStatistics(const Statistics* stat) {
+    statisticsStorage().SaveStatistics(stat);
+}
+
+Statistics DataManager::LoadStatistics(std::string_view statId) {
+    return statisticsStorage().LoadStatistics(statId);
+}
+
+void DataManager::RemoveStatistics(std::string_view statId) {
+    statisticsStorage().RemoveStatistics(statId);
+}
+
+}  // namespace runehold

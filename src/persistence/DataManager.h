@@ -1,0 +1,93 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/DataManagerBase.h"
+#include "persistence/SaveSchema.h"
+#include "persistence/Statistics.h"
+
+namespace runehold {
+
+class StatisticsStorage;
+class UISkill;
+
+// Writes the whole game state into the encrypted preference store and reads it back, entity by entity.
+// The keys, their types and defaults are in SaveSchema.h; this class moves them between the store and
+// the live objects.
+//
+// Each load guard below is set by its load; the matching save does nothing before it, so a save that
+// comes early (the app going to the background during the intro) cannot write defaults over stored
+// progress. Wizard, tower and magic saves are guarded by the object's own isInited instead.
+//
+// Later entities join through the same pattern: a record and its keys in SaveSchema, a Save/Load pair
+// here, and their place in SaveAllData.
+class DataManager : public DataManagerBase {
+  public:
+    DataManager();
+    ~DataManager() override;
+
+    // The game manager's data manager when it is one of these.
+    static DataManager* instance();
+
+    // ---- load guards
+    bool playerIsLoaded = false;
+    bool questIsLoaded = false;
+    bool runesAreLoaded = false;
+    bool dungeonsAreLoaded = false;
+    bool achievementsAreLoaded = false;
+    // The statistics file's guard (shared with the statistics manager, which loads through it).
+    bool statisticsAreLoaded() const;
+
+    // ---- the whole save, in its fixed order; ends by writing the store to the device
+    void SaveAllData() override;
+    // False when the last full save could not be written to the device (see the log).
+    bool lastSaveSucceeded() const { return lastSaveSucceeded_; }
+
+    // ---- data version
+    std::string GetDataVersion() override;
+    void UpdateData(const std::string& version) override;
+
+    // ---- player (wallet, battle map stage and timers, ads counters, milestone rewards, elements)
+    void SavePlayer();
+    void LoadPlayer() override;
+    void SaveAccelerator();
+    void LoadAccelerator() override;
+
+    // ---- named dates of the time manager
+    void SaveTimeData();
+    platform::WallTime LoadTimeData(const std::string& name, bool& exists) override;
+
+    // ---- units and magic
+    void SaveWizard(UIWizard* wizard);
+    void LoadWizard(UIWizard* wizard) override;
+    void SaveTower(UITower* tower);
+    void LoadTower(UITower* tower) override;
+    void SaveMagic(UISkill* magic);
+    void LoadMagic(UISkill* magic) override;
+
+    // ---- entities that come with later features: their saves do nothing until their loads exist
+    void SaveRunes() {}
+    void SaveLastQuest() {}
+    void SaveDungeons() {}
+    void SaveAchievements() {}
+
+    // ---- the statistics file
+    void SaveStatistics(const Statistics* stat);
+    Statistics LoadStatistics(std::string_view statId);
+    void RemoveStatistics(std::string_view statId);
+
+  private:
+    StatisticsStorage& statisticsStorage();
+
+    // Values whose owners are not in the game yet (or not reachable at save time): kept as loaded and
+    // written back unchanged, so a save never loses them.
+    save::PlayerRecord held_;
+    bool acceleratorIsLoaded_ = false;
+    // Rune records found in the wizard's slots that no rune object holds yet, by slot.
+    std::map<int, save::RuneRecord> wizardRunes_;
+    std::unique_ptr<StatisticsStorage> ownStatistics_;
+    bool lastSaveSucceeded_ = true;
+};
+
+}  // namespace runehold
