@@ -2,19 +2,37 @@
 
 #include <fmt/format.h>
 
+#include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/StatisticsFile.h"
+#include "persistence/StatisticsStorage.h"
+#include "platform/AtomicFile.h"
 #include "platform/BinaryIO.h"
 #include "platform/Crypto.h"
+#include "platform/DataFolder.h"
 
 namespace runehold {
 
 namespace {
 constexpr std::string_view kMagic = "RHSX";
+constexpr size_t kHeaderSize = 4 + 2 + 2;
 constexpr size_t kChecksumSize = 32;
 
 std::string Checksum(std::string_view bytes) {
     auto sum = platform::crypto::Sha256(platform::crypto::AsBytes(bytes));
     return std::string(reinterpret_cast<const char*>(sum.data()), sum.size());
+}
+
+bool WriteStatistics(const std::string& path, std::string_view bytes, std::string& error) {
+    size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 &&
+        !platform::DataFolder::Ensure(path.substr(0, slash), error))
+        return false;
+    return platform::WriteFileAtomically(path, bytes, StatisticsStorage::kKeepGenerations, error);
+}
+
+void ReplaceEntries(platform::KeyValueStore& store, const platform::KeyValueStore::Entries& entries) {
+    store.DeleteAll();
+    for (const auto& [name, value] : entries) store.SetString(name, value);
 }
 }  // namespace
 
@@ -43,23 +61,27 @@ SaveExport::Decoded SaveExport::Decode(std::string_view bytes) {
         d.error = std::move(why);
         return d;
     };
-    if (bytes.size() < 8 + kChecksumSize || bytes.substr(0, 4) != kMagic) return fail("not a save export");
+    if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic)
+        return fail("not a save export");
+    if (bytes.size() < kHeaderSize + kChecksumSize) return fail("damaged (cut short)");
     std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
     platform::ByteReader r(body);
     std::string_view magic;
     uint16_t version = 0, flags = 0;
-    r.Raw(4, magic);
+    r.Raw(kMagic.size(), magic);
     r.U16(version);
     r.U16(flags);
+    if (Checksum(body) != bytes.substr(body.size())) return fail("damaged (checksum mismatch)");
+    // Only an intact file can say truthfully that it is of a newer format.
     if (version == 0 || version > kFormatVersion)
         return fail(fmt::format("export format version {} (this build reads {})", version, kFormatVersion));
-    if (Checksum(body) != bytes.substr(body.size())) return fail("damaged (checksum mismatch)");
     if (flags != 0) return fail(fmt::format("unknown flags {:#x}", flags));
     uint32_t count = 0;
     if (!r.Text(d.save.keyFingerprint) || !r.U32(count)) return fail("damaged (cut short)");
     for (uint32_t i = 0; i < count; ++i) {
         std::string name, value;
-        if (!r.Text(name) || !r.Text(value)) return fail(fmt::format("damaged (entry {} of {} is cut short)", i, count));
+        if (!r.Text(name) || !r.Text(value))
+            return fail(fmt::format("damaged (entry {} of {} is cut short)", i, count));
         if (!d.save.entries.emplace(std::move(name), std::move(value)).second)
             return fail(fmt::format("damaged (entry {} repeats a name)", i));
     }
@@ -69,12 +91,78 @@ SaveExport::Decoded SaveExport::Decode(std::string_view bytes) {
         std::string file;
         if (!r.Text(file)) return fail("damaged (statistics cut short)");
         StatisticsFile::Decoded stats = StatisticsFile::Decode(file);
-        if (stats.kind == StatisticsFile::Kind::Damaged) return fail("its statistics are damaged (" + stats.error + ")");
+        if (stats.kind == StatisticsFile::Kind::Damaged)
+            return fail("its statistics are damaged (" + stats.error + ")");
         d.save.statisticsFile = std::move(file);
     }
     if (!r.atEnd()) return fail("damaged (bytes after the end)");
     d.ok = true;
     return d;
+}
+
+std::optional<SaveExport> SaveExport::Collect(const platform::KeyValueStore& store,
+                                              const std::string& statisticsPath, std::string& error) {
+    SaveExport save;
+    platform::FileRead read = platform::ReadWholeFile(statisticsPath);
+    if (read.status == platform::ReadStatus::Failed) {
+        error = read.error;
+        return std::nullopt;
+    }
+    if (read.status == platform::ReadStatus::Ok) {
+        StatisticsFile::Decoded stats = StatisticsFile::Decode(read.bytes);
+        if (stats.kind == StatisticsFile::Kind::Damaged) {
+            error = "the statistics file " + statisticsPath + " is damaged (" + stats.error + ")";
+            return std::nullopt;
+        }
+        save.statisticsFile = std::move(read.bytes);
+    }
+    save.entries = store.entries();
+    save.keyFingerprint = CryptedPlayerPrefs::KeyFingerprint();
+    return save;
+}
+
+bool SaveExport::Restore(const SaveExport& save, platform::KeyValueStore& store,
+                         const std::string& statisticsPath, std::string& error) {
+    if (save.keyFingerprint != CryptedPlayerPrefs::KeyFingerprint()) {
+        error =
+            "it was written with other pass phrases or salt than this game uses, so none of its values "
+            "could be read; nothing was changed";
+        return false;
+    }
+    if (save.statisticsFile &&
+        StatisticsFile::Decode(*save.statisticsFile).kind == StatisticsFile::Kind::Damaged) {
+        error = "its statistics are damaged; nothing was changed";
+        return false;
+    }
+    // Without statistics the save is a fresh record: an empty one takes the place of a file that is
+    // there; where there is none, none is needed.
+    std::optional<std::string> statistics = save.statisticsFile;
+    if (!statistics && platform::ReadWholeFile(statisticsPath).status != platform::ReadStatus::Missing)
+        statistics = StatisticsFile::Encode(Statistics{});
+
+    const platform::KeyValueStore::Entries before = store.entries();
+    ReplaceEntries(store, save.entries);
+    if (!store.Save()) {
+        error = "the store could not be saved (" + store.lastError() + "); nothing was changed";
+        ReplaceEntries(store, before);
+        return false;
+    }
+    std::string statsError;
+    if (statistics && !WriteStatistics(statisticsPath, *statistics, statsError)) {
+        ReplaceEntries(store, before);
+        if (store.Save()) {
+            error = "the statistics file could not be written (" + statsError +
+                    "); the store was put back, nothing was changed";
+        } else {
+            error =
+                "the statistics file could not be written (" + statsError +
+                ") and putting the store back failed (" + store.lastError() +
+                "); the store now holds the imported entries, its previous contents are its first earlier "
+                "generation";
+        }
+        return false;
+    }
+    return true;
 }
 
 }  // namespace runehold
