@@ -1,6 +1,8 @@
 #include "battle/UISpeechBox.h"
 
 #include "battle/UISpeechController.h"
+#include "core/GAMEManager.h"
+#include "services/LocalizationManagerBase.h"
 
 namespace runehold {
 
@@ -15,13 +17,20 @@ size_t Utf8Length(unsigned char lead) {
     if ((lead >> 3) == 0x1E) return 4;
     return 1;
 }
+
+std::string Localized(const std::string& key) {
+    if (UISpeechBox::localize) return UISpeechBox::localize(key);
+    GAMEManager* gm = GAMEManager::instance();
+    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
+    return loc ? loc->GetText(key) : key;
+}
 }  // namespace
 
 void UISpeechBox::Play(const std::string& content) {
     SetActive(true);
     if (nextArrow) nextArrow->SetActive(false);
     StopSequence(speak);
-    speak = StartSequence(Speaking(localize ? localize(content) : content));
+    speak = StartSequence(Speaking(Localized(content)));
 }
 
 platform::Sequence UISpeechBox::Speaking(std::string text) {

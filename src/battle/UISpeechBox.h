@@ -31,7 +31,7 @@ class UISpeechBox : public platform::Node {
     int32_t viewIdx = 0;  // characters shown
     platform::SequenceHandle speak;
 
-    // Text lookup for the keys given to Play; the key itself until localisation is wired in.
+    // Text lookup for the keys given to Play in place of the localisation manager (tests, tools).
     static std::function<std::string(const std::string&)> localize;
 
     // Shows the box and starts typing the localised text of `content`.

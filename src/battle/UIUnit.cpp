@@ -6,12 +6,14 @@
 #include "battle/UIBigGaugeBar.h"
 #include "battle/UIUnitRuneSeam.h"
 #include "core/Commons.h"
+#include "core/GAMEManager.h"
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
 #include "magic/UIDoTBuff.h"
 #include "magic/UIRuneBuff.h"
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
+#include "services/LocalizationManagerBase.h"
 
 namespace runehold {
 
@@ -471,8 +473,10 @@ double UIUnit::GetFinalCriticalAttackRate() {
 
 std::string UIUnit::unitName() const {
     if (!modifiedName.empty()) return modifiedName;
-    // The name key until the localisation tables are wired in.
-    return defaultName;
+    // The name key itself while no localisation manager runs.
+    GAMEManager* gm = GAMEManager::instance();
+    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
+    return loc ? loc->GetText(defaultName) : defaultName;
 }
 
 void UIUnit::SetUILayer(int layer, int order) {

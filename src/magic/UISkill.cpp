@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "battle/UIWizard.h"
 #include "core/Commons.h"
+#include "core/GAMEManager.h"
+#include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
 #include "platform/Engine.h"
+#include "services/LocalizationManagerBase.h"
 
 namespace runehold {
 
@@ -35,9 +40,26 @@ const char* PriorityName(TargetPriority p) {
     return "";
 }
 
+// The localised text of a key; the key itself while no localisation manager runs.
+std::string Localized(const std::string& key) {
+    GAMEManager* gm = GAMEManager::instance();
+    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
+    return loc ? loc->GetText(key) : key;
+}
+
+// The battle map's wizard, or null.
+UIWizard* MapWizard() {
+    ObjectManager* om = ObjectManager::instance();
+    MapHost* host = om ? om->battleMap() : nullptr;
+    return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
+}
+
 }  // namespace
 
-UISkill::UISkill() = default;
+UISkill::UISkill() {
+    // A skill's critical bonus comes from buffs alone unless its template sets one.
+    criticalAttackRate = 0;
+}
 UISkill::~UISkill() = default;
 
 // ---------------------------------------------------------------- owner and target
@@ -155,20 +177,31 @@ void UISkill::SetHasScroll(int32_t value) {
     hasScroll_ = value;
 }
 
-// The wallet and the wizard's magic slots answer these once they exist; until then no magic is
-// upgradable, equipped or typed.
 bool UISkill::isUpgradable() {
-    return false;
+    UIPlayer* wallet = UIPlayer::instance();
+    if (!wallet) return false;
+    return GetFinalCost(level()) <= wallet->redGem() && hasScroll_ >= GetScrollCost(level());
 }
+
 bool UISkill::isEquipped() {
+    // The last slot is the temporary bonus slot: a magic put there is not equipped.
+    UIWizard* wizard = MapWizard();
+    if (!wizard) return false;
+    for (int i = 0; i < wizard->GetMagicCount() - 1; ++i)
+        if (wizard->GetMagic(i) == this) return true;
     return false;
 }
+
 int32_t UISkill::magicTypeNo() {
+    UIWizard* wizard = MapWizard();
+    if (!wizard) return 0;
+    for (size_t i = 0; i < wizard->slotTabCounts.size(); ++i)
+        if (wizard->slotTabCounts[i] == maxSkillCount) return static_cast<int32_t>(i);
     return 0;
 }
 
 std::string UISkill::skillName() const {
-    return "MagicName" + std::to_string(index);
+    return Localized("MagicName" + std::to_string(index));
 }
 
 std::string UISkill::descValue1() {
@@ -179,11 +212,11 @@ std::string UISkill::descValue1() {
 }
 
 std::string UISkill::descValue2() {
-    return ElementTypeName(elemType);
+    return Localized(ElementTypeName(elemType));
 }
 
 std::string UISkill::descValue3() {
-    return std::string("Priority") + PriorityName(priority);
+    return Localized(std::string("Priority") + PriorityName(priority));
 }
 
 // ---------------------------------------------------------------- life
