@@ -386,5 +386,131 @@ TEST_F(BuffTest, IndexedQueriesEqualThePlainScan) {
     }
 }
 
+// The skill, reward-target and colour rules by the plain walk, as the rules read.
+struct RuleScan {
+    const BuffManager& m;
+    static BuffTarget ElementTarget(ElementType e) {
+        for (BuffTarget t : {BuffTarget::Fire, BuffTarget::Ice, BuffTarget::Nature, BuffTarget::Physics})
+            if (BuffManager::IsSameElement(t, e)) return t;
+        return BuffTarget::OneTarget;
+    }
+    struct Totals {
+        double n = 0, r = 0, b = 0;
+        void Add(UIBuff* x) {
+            if (x->part == BuffPart::Normal) n += x->GetFinalBuffValue();
+            if (x->part == BuffPart::Rune) r += x->GetFinalBuffValue();
+            if (x->part == BuffPart::Bonus) b += x->GetFinalBuffValue();
+        }
+    };
+    std::vector<UIBuff*> Live(BuffType t) const {
+        std::vector<UIBuff*> out;
+        for (UIBuff* x : m.activatedBuffs())
+            if (!x->isDestroyed() && x->type == t) out.push_back(x);
+        return out;
+    }
+    // Types 0-4 without element levels (factor 1): the owner's buffs, then the element's.
+    double SkillMain(const UISkill* s, BuffType t, double o) const {
+        if (s->team != Team::Ally) return o;
+        Totals tot;
+        if (s->owner())
+            for (UIBuff* x : Live(t))
+                if (m.IsBuffTarget(x, s->owner())) tot.Add(x);
+        const BuffTarget et = ElementTarget(s->elemType);
+        for (UIBuff* x : Live(t))
+            if (et != BuffTarget::OneTarget && x->target == et) tot.Add(x);
+        return BuffManager::SumPartBuffValues(t, tot.n, tot.r, tot.b, o);
+    }
+    double SkillCost(const UISkill* s, double o) const {
+        double n = 0;
+        const BuffTarget et = ElementTarget(s->elemType);
+        for (UIBuff* x : Live(BuffType::UpgradeCostDown))
+            if (et != BuffTarget::OneTarget && x->target == et) n += x->GetFinalBuffValue();
+        return BuffManager::SumPartBuffValues(BuffType::UpgradeCostDown, n, 0, 0, o);
+    }
+    std::vector<UIBuff*> SkillOrOwner(const UISkill* s, BuffType t) const {
+        std::vector<UIBuff*> out;
+        for (UIBuff* x : Live(t))
+            if ((x->target == BuffTarget::OneSkill && x->oneSkill.get() == s) ||
+                m.IsBuffTarget(x, s->owner()))
+                out.push_back(x);
+        return out;
+    }
+    double Reward(BuffTarget target, BuffType t, const UIUnit* one, double o) const {
+        Totals tot;
+        for (UIBuff* x : Live(t)) {
+            bool counts;
+            if (target == BuffTarget::Worm && t == BuffType::GoldRewardUp)
+                counts = x->target == BuffTarget::Worm || x->target == BuffTarget::All;
+            else
+                counts = (x->target == target ||
+                          (target == BuffTarget::Wizard && x->target == BuffTarget::OneTarget)) &&
+                         (x->target != BuffTarget::OneTarget || x->oneTarget.get() == one);
+            if (counts) tot.Add(x);
+        }
+        return BuffManager::SumPartBuffValues(t, tot.n, tot.r, tot.b, o);
+    }
+    double Colour(RuneColor c, double o) const {
+        Totals tot;
+        for (UIBuff* x : Live(BuffType::EnchantRuneBuff))
+            if (BuffManager::IsSameColor(x->target, c)) tot.Add(x);
+        return BuffManager::SumPartBuffValues(BuffType::EnchantRuneBuff, tot.n, tot.r, tot.b, o);
+    }
+};
+
+TEST_F(BuffTest, SkillRewardAndColourRulesEqualThePlainScan) {
+    mgr->hooks.elementLevel = nullptr;  // factor 1: the element factor has its own test
+    platform::Random rnd(11);
+    const BuffType types[] = {BuffType::AttackUp,     BuffType::CriticalRateUp,  BuffType::UpgradeCostDown,
+                              BuffType::GoldRewardUp, BuffType::EnchantRuneBuff, BuffType::HitMonsterStun};
+    const BuffTarget targets[] = {BuffTarget::All,      BuffTarget::OneTarget, BuffTarget::Monster,
+                                  BuffTarget::Wizard,   BuffTarget::OneSkill,  BuffTarget::Fire,
+                                  BuffTarget::Ice,      BuffTarget::Worm,      BuffTarget::RedRune,
+                                  BuffTarget::BlueRune, BuffTarget::Gold,      BuffTarget::Apprentice};
+    std::vector<TestUnit*> units = {Unit(UnitKind::Monster), Unit(UnitKind::Wizard),
+                                    Unit(UnitKind::Apprentice)};
+    std::vector<TestSkill*> skills = {Skill(units[1], ElementType::Fire), Skill(units[0], ElementType::Ice),
+                                      Skill(nullptr, ElementType::Fire), Skill(units[2]),
+                                      Skill(units[1], ElementType::Fire, Team::Enemy)};
+    const BuffTarget rewardTargets[] = {BuffTarget::Wizard, BuffTarget::Worm, BuffTarget::Gold,
+                                        BuffTarget::OneTarget, BuffTarget::Monster};
+    std::vector<platform::Ref<UIBuff>> made;
+    RuleScan scan{*mgr};
+    for (int step = 0; step < 500; ++step) {
+        const int action = rnd.Range(0, 10);
+        if (action < 7 || made.empty()) {
+            auto* b = Buff(types[rnd.Range(0, 6)], targets[rnd.Range(0, 12)], rnd.Range(-5.0f, 40.0f) * 1.37,
+                           static_cast<BuffPart>(rnd.Range(0, 4)), nullptr, false);
+            b->oneTarget = units[rnd.Range(0, 3)];
+            b->oneSkill = skills[rnd.Range(0, 5)];
+            mgr->SetActiveBuff(b);
+            made.emplace_back(b);
+        } else if (action < 9) {
+            const int i = rnd.Range(0, static_cast<int>(made.size()));
+            if (made[i]) mgr->SetDeactiveBuff(made[i].get());
+        } else {
+            const int i = rnd.Range(0, static_cast<int>(made.size()));
+            if (made[i]) made[i]->Destroy();
+            engine.Step(1.0 / 60);
+        }
+        for (TestSkill* s : skills) {
+            for (BuffType t : {BuffType::AttackUp, BuffType::CriticalRateUp})
+                ASSERT_EQ(mgr->GetBuffValue(s, t, 2), scan.SkillMain(s, t, 2)) << "step " << step;
+            ASSERT_EQ(mgr->GetBuffValue(s, BuffType::UpgradeCostDown, 0), scan.SkillCost(s, 0))
+                << "step " << step;
+            const std::vector<UIBuff*> own = scan.SkillOrOwner(s, BuffType::HitMonsterStun);
+            ASSERT_EQ(mgr->GetBuffs(s, BuffType::HitMonsterStun), own) << "step " << step;
+            ASSERT_EQ(mgr->GetBuff(s, BuffType::HitMonsterStun), own.empty() ? nullptr : own.front());
+        }
+        for (BuffTarget t : rewardTargets)
+            for (TestUnit* one : {units[1], static_cast<TestUnit*>(nullptr)})
+                ASSERT_EQ(mgr->GetBuffValue(t, BuffType::GoldRewardUp, one, 0),
+                          scan.Reward(t, BuffType::GoldRewardUp, one, 0))
+                    << "step " << step;
+        for (RuneColor c : {RuneColor::Red, RuneColor::Blue, RuneColor::White})
+            ASSERT_EQ(mgr->GetBuffValue(c, BuffType::EnchantRuneBuff, 0), scan.Colour(c, 0))
+                << "step " << step;
+    }
+}
+
 }  // namespace
 }  // namespace runehold::testing

@@ -120,6 +120,24 @@ UISkill* TemplateSkill(UnitWorld& w, const char* name) {
     return w.engine.Instantiate<UISkill>(name, holder);
 }
 
+// A critical skill hit gains only what CriticalAttackUp buffs give: the skill's own bonus is 0.
+TEST(SkillDamage, CriticalBonusOfASkillComesFromBuffsAlone) {
+    UnitWorld w;
+    auto* owner = w.Spawn(0, Team::Ally, [](ProbeUnit& u) { u.criticalRate = 100; });
+    auto* victim = w.Spawn(300, Team::Enemy);
+    UISkill* s = ShelfSkill(w);
+    s->SetOwner(owner);
+    ASSERT_DOUBLE_EQ(s->GetFinalCriticalRate(), 100);
+    EXPECT_DOUBLE_EQ(s->GetFinalCriticalAttackRate(), 0);
+    victim->SetDamage(BigInt(100.0), s);
+    EXPECT_DOUBLE_EQ(victim->currHealthPoint().value, 900) << "critical, but nothing to add";
+
+    w.AddGlobalBuff(BuffType::CriticalAttackUp, 50);
+    EXPECT_DOUBLE_EQ(s->GetFinalCriticalAttackRate(), 50);
+    victim->SetDamage(BigInt(100.0), s);
+    EXPECT_DOUBLE_EQ(victim->currHealthPoint().value, 750);
+}
+
 TEST(SkillCopy, DefaultSequenceHitsOnceAndRemovesItself) {
     UnitWorld w;
     auto* owner = w.Spawn(0, Team::Ally, [](ProbeUnit& u) { u.initDamage = 1000; });
