@@ -286,7 +286,12 @@ void DataManager::SaveWizard(UIWizard* wizard) {
     r.name = wizard->modifiedName;
     r.skinNo = std::max(wizard->skinNo(), 0);
     r.skinEnable.assign(wizard->enableSkin.begin(), wizard->enableSkin.end());
-    for (auto& a : wizard->abilityBuffs) r.abilityLevels.push_back(a ? std::max(a->level(), 0) : 0);
+    // An ability whose buff object is gone keeps the level it was loaded with.
+    for (size_t i = 0; i < wizard->abilityBuffs.size(); ++i) {
+        const auto& a = wizard->abilityBuffs[i];
+        const int loaded = i < wizardAbilityLevels_.size() ? wizardAbilityLevels_[i] : 0;
+        r.abilityLevels.push_back(a ? std::max(a->level(), 0) : loaded);
+    }
     r.savedAbilityPoint = wizard->savedAbilityPoint;
     r.level = std::max(wizard->level(), 1);
     for (int i = 0; i < save::wizard::kMagicSlots; ++i) {
@@ -322,6 +327,7 @@ void DataManager::LoadWizard(UIWizard* wizard) {
         used += r.abilityLevels[i];
     }
     wizard->usedAbilityPoint = used;
+    wizardAbilityLevels_ = r.abilityLevels;
     wizard->savedAbilityPoint = r.savedAbilityPoint;
     wizard->SetLevel(r.level);
     if (UIBattleMap* map = Map()) {

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/DataManagerBase.h"
 #include "persistence/SaveSchema.h"
@@ -86,6 +87,7 @@ class DataManager : public DataManagerBase {
     bool acceleratorIsLoaded_ = false;
     // Rune records found in the wizard's slots that no rune object holds yet, by slot.
     std::map<int, save::RuneRecord> wizardRunes_;
+    std::vector<int32_t> wizardAbilityLevels_;
     std::unique_ptr<StatisticsStorage> ownStatistics_;
     bool lastSaveSucceeded_ = true;
 };

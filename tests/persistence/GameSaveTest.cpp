@@ -1,0 +1,165 @@
+// Saves of the real game (main scene, wizard, tower and magic templates): what a first start holds,
+// and a full save read back by the next start.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "battle/MainScene.h"
+#include "battle/UIBattleMap.h"
+#include "battle/UITower.h"
+#include "battle/UIWizard.h"
+#include "core/GAMEManager.h"
+#include "core/GameBuilder.h"
+#include "core/IntroBase.h"
+#include "core/UIManagerBase.h"
+#include "economy/UIPlayer.h"
+#include "magic/UIAbility.h"
+#include "magic/UISkill.h"
+#include "persistence/CryptedPlayerPrefs.h"
+#include "persistence/DataManager.h"
+#include "platform/MemoryKeyValueStore.h"
+
+namespace runehold::testing {
+namespace {
+
+using Entries = platform::KeyValueStore::Entries;
+
+class GameSaveTest : public ::testing::Test {
+  protected:
+    // Builds the game on `entries` and plays until the battle map has started.
+    void Start(Entries entries = {}) {
+        game.reset();
+        GameBuilder b;
+        b.FirstPlay(false).StoreEntries(std::move(entries));
+        UseMainScene(b, DefaultAssetsDir());
+        game = b.Build();
+        for (int i = 0; i < 600 && !(map() && !map()->isFirst); ++i) {
+            game->Step();
+            if (i == 10 && map() && map()->isFirst) game->gameManager()->uiMgr()->introRef->Close();
+        }
+        ASSERT_TRUE(map() && !map()->isFirst) << "the battle did not start";
+    }
+    Entries Stored() { return game->store().entries(); }
+
+    UIBattleMap* map() { return UIBattleMap::instance(); }
+    UIWizard& wizard() { return *map()->wizardUnit(); }
+    UITower& tower() { return *map()->towerUnit(); }
+    UISkill* Magic(int index) {
+        for (auto& m : map()->magicSkillList)
+            if (m && m->index == index) return m.get();
+        return nullptr;
+    }
+
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameSaveTest, AFirstStartHoldsTheDefaults) {
+    Start();
+    EXPECT_EQ(UIPlayer::instance()->gold().value, 600);
+    EXPECT_EQ(map()->stageNo(), 1);
+    EXPECT_EQ(UIPlayer::instance()->maxStageNo(), 1);
+    EXPECT_EQ(wizard().level(), 1);
+    EXPECT_EQ(tower().level(), 1);
+    EXPECT_EQ(tower().currHealthPoint(), tower().maxHealthPoint());
+    EXPECT_GT(tower().maxHealthPoint().value, 0);
+    EXPECT_FLOAT_EQ(map()->wormRemainTime, 120);
+    EXPECT_EQ(UIPlayer::instance()->freeAutoCount(), 1);
+    for (int k : {0, 1, 8}) {
+        UISkill* m = Magic(k);
+        ASSERT_NE(m, nullptr) << "magic " << k;
+        EXPECT_EQ(m->level(), 1) << "magic " << k;
+        EXPECT_FALSE(m->isNew) << "magic " << k;
+    }
+    ASSERT_NE(wizard().GetMagic(0), nullptr);
+    EXPECT_EQ(wizard().GetMagic(0)->index, 0);
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(wizard().GetMagic(i), nullptr) << "slot " << i;
+}
+
+TEST_F(GameSaveTest, WizardTowerMagicAndStageComeBackAfterAFullSave) {
+    Start();
+    wizard().SetLevel(35);
+    wizard().SetUnitName("Merla");
+    wizard().savedAbilityPoint = 4;
+    UISkill* second = Magic(1);
+    ASSERT_NE(second, nullptr);
+    wizard().SetMagic(second, 1);
+    wizard().SetMagic(nullptr, 0);  // an empty first slot comes back holding magic 0
+    tower().SetLevel(12);
+    const BigInt hurt = tower().maxHealthPoint() * BigInt(0.5);
+    tower().SetCurrHealthPoint(hurt);
+    Magic(8)->SetLevel(7);
+    map()->SetStageNo(57);
+    UIPlayer::instance()->SetMaxStageNo(58);
+    DataManager::instance()->SaveAllData();
+    const BigInt hurtSaved = tower().currHealthPoint();
+    EXPECT_DOUBLE_EQ(CryptedPlayerPrefs::GetBigInt("TowerHP", -1).value, hurtSaved.value);
+
+    Start(Stored());
+    EXPECT_EQ(map()->stageNo(), 57);
+    EXPECT_EQ(UIPlayer::instance()->maxStageNo(), 58);
+    EXPECT_EQ(wizard().level(), 35);
+    EXPECT_EQ(wizard().unitName(), "Merla");
+    EXPECT_EQ(wizard().savedAbilityPoint, 4);
+    ASSERT_NE(wizard().GetMagic(0), nullptr);
+    EXPECT_EQ(wizard().GetMagic(0)->index, 0);
+    ASSERT_NE(wizard().GetMagic(1), nullptr);
+    EXPECT_EQ(wizard().GetMagic(1)->index, 1);
+    EXPECT_EQ(tower().level(), 12);
+    // Loaded as saved; the regeneration has run a few steps since.
+    EXPECT_GE(tower().currHealthPoint().value, hurtSaved.value);
+    EXPECT_LT(tower().currHealthPoint().value, tower().maxHealthPoint().value);
+    EXPECT_EQ(Magic(8)->level(), 7);
+}
+
+TEST_F(GameSaveTest, AbilityLevelsSurviveASave) {
+    Start();
+    DataManager::instance()->SaveAllData();
+    Entries stored = Stored();
+    {
+        auto store = std::make_shared<platform::MemoryKeyValueStore>(stored);
+        CryptedPlayerPrefs::SetStore(store);
+        CryptedPlayerPrefs::SetInt("AbilityPoint0", 2);
+        CryptedPlayerPrefs::SetInt("AbilityPoint3", 1);
+        stored = store->entries();
+    }
+    Start(stored);
+    ASSERT_FALSE(wizard().abilityBuffs.empty());
+    if (UIAbility* first = wizard().abilityBuffs[0].get()) {
+        EXPECT_EQ(first->level(), 2);
+        EXPECT_EQ(wizard().usedAbilityPoint, 3);
+    }
+    DataManager::instance()->SaveAllData();
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("AbilityPoint0", -1), 2);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("AbilityPoint3", -1), 1);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("AbilityPoint1", -1), 0);
+}
+
+TEST_F(GameSaveTest, BadUnitValuesReadAsDefaults) {
+    Start();
+    DataManager::instance()->SaveAllData();
+    Entries saved = Stored();
+    game.reset();
+    {
+        // Spoil the unit keys on a copy of the store.
+        auto store = std::make_shared<platform::MemoryKeyValueStore>(saved);
+        CryptedPlayerPrefs::SetStore(store);
+        CryptedPlayerPrefs::SetInt("WizardLevel", -3);
+        CryptedPlayerPrefs::SetInt("TowerLevel", 0);
+        CryptedPlayerPrefs::SetBigInt("TowerHP", BigInt(0));
+        CryptedPlayerPrefs::SetInt("WizardSkinNo", 99);
+        CryptedPlayerPrefs::SetInt("MagicLevel8", -1);
+        CryptedPlayerPrefs::SetInt("WizardMagic1", 12345);
+        saved = store->entries();
+        CryptedPlayerPrefs::SetStore(nullptr);
+    }
+    Start(saved);
+    EXPECT_EQ(wizard().level(), 1);
+    EXPECT_EQ(tower().level(), 1);
+    EXPECT_EQ(tower().currHealthPoint(), tower().maxHealthPoint());  // never stored dead
+    EXPECT_EQ(wizard().skinNo(), 0);
+    EXPECT_EQ(Magic(8)->level(), 1);
+    EXPECT_EQ(wizard().GetMagic(1), nullptr);
+}
+
+}  // namespace
+}  // namespace runehold::testing
