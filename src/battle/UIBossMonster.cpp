@@ -2,7 +2,6 @@
 
 #include "battle/ActorSupport.h"
 #include "battle/UIBigGaugeBar.h"
-#include "core/UIManagerBase.h"
 #include "platform/Engine.h"
 
 namespace runehold {
@@ -53,8 +52,6 @@ Sequence UIBossMonster::BossDie() {
         // One random element of the four kinds for the player.
         auto elem = static_cast<ElementType>(engine().random().Range(1, 5));
         if (UIPlayer* wallet = UIPlayer::instance()) wallet->AddElement(elem, 1);
-        if (auto* gm = GAMEManager::instance())
-            if (UIManagerBase* ui = gm->uiMgr()) ui->RefreshElementView(true);
         SpreadElement(elem);
     }
     co_await Seconds(1);
