@@ -8,6 +8,7 @@
 #include "battle/UIWizard.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
+#include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
@@ -173,6 +174,8 @@ void UISkill::SetHasScroll(int32_t value) {
     if (value > 0 && level() <= 0) {
         SetLevel(1);
         isNew = true;
+        if (GAMEManager* gm = GAMEManager::instance())
+            if (UIManagerBase* ui = gm->uiMgr()) ui->RefreshMagicMenu();
     }
     hasScroll_ = value;
 }

@@ -9,6 +9,7 @@
 #include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
 #include "core/GameBuilder.h"
+#include "core/GameFakes.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"
 #include "services/LocalizationManagerBase.h"
@@ -95,6 +96,19 @@ TEST(SkillUpgrade, NothingIsUpgradableWithoutAWallet) {
     s->SetLevel(1);
     s->SetHasScroll(100);
     EXPECT_FALSE(s->isUpgradable());
+}
+
+class SkillMenu : public runehold::testing::GameTest {};
+
+TEST_F(SkillMenu, LearningAMagicRefreshesTheMagicMenuLaterScrollsDoNot) {
+    Build();
+    game->Step();
+    UISkill* s = ShelvedSkill(game->engine().sceneRoot());
+    s->SetLevel(0);
+    s->SetHasScroll(1);
+    EXPECT_EQ(ui().refreshes["Magic"], 1);
+    s->SetHasScroll(4);
+    EXPECT_EQ(ui().refreshes["Magic"], 1);
 }
 
 TEST(SkillSlots, EquippedInTheFirstThreeSlotsTypedByTheTapCount) {
