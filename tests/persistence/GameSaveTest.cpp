@@ -2,12 +2,15 @@
 // and a full save read back by the next start.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "battle/MainScene.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
+#include "content/StageManager.h"
 #include "core/GAMEManager.h"
 #include "core/GameBuilder.h"
 #include "core/IntroBase.h"
@@ -88,6 +91,11 @@ TEST_F(GameSaveTest, WizardTowerMagicAndStageComeBackAfterAFullSave) {
     const BigInt hurt = tower().maxHealthPoint() * BigInt(0.5);
     tower().SetCurrHealthPoint(hurt);
     Magic(8)->SetLevel(7);
+    Magic(1)->SetHasScroll(5);
+    Magic(1)->isNew = true;
+    wizard().SetEnableSkin(2, true);
+    wizard().SetSkinNo(2);
+    ASSERT_EQ(wizard().skinNo(), 2);
     map()->SetStageNo(57);
     UIPlayer::instance()->SetMaxStageNo(58);
     DataManager::instance()->SaveAllData();
@@ -109,20 +117,29 @@ TEST_F(GameSaveTest, WizardTowerMagicAndStageComeBackAfterAFullSave) {
     EXPECT_GE(tower().currHealthPoint().value, hurtSaved.value);
     EXPECT_LT(tower().currHealthPoint().value, tower().maxHealthPoint().value);
     EXPECT_EQ(Magic(8)->level(), 7);
+    EXPECT_EQ(Magic(1)->hasScroll(), 5);
+    EXPECT_TRUE(Magic(1)->isNew);
+    EXPECT_EQ(wizard().GetMagic(2), nullptr);
+    EXPECT_EQ(wizard().skinNo(), 2);
+    EXPECT_TRUE(wizard().IsEnableSkin(2));
+    EXPECT_FALSE(wizard().IsEnableSkin(1));
+}
+
+// Entries written into a copy of what the game stored.
+Entries With(Entries stored, const std::function<void()>& write) {
+    auto store = std::make_shared<platform::MemoryKeyValueStore>(std::move(stored));
+    CryptedPlayerPrefs::SetStore(store);
+    write();
+    return store->entries();
 }
 
 TEST_F(GameSaveTest, AbilityLevelsSurviveASave) {
     Start();
     DataManager::instance()->SaveAllData();
-    Entries stored = Stored();
-    {
-        auto store = std::make_shared<platform::MemoryKeyValueStore>(stored);
-        CryptedPlayerPrefs::SetStore(store);
+    Start(With(Stored(), [] {
         CryptedPlayerPrefs::SetInt("AbilityPoint0", 2);
         CryptedPlayerPrefs::SetInt("AbilityPoint3", 1);
-        stored = store->entries();
-    }
-    Start(stored);
+    }));
     ASSERT_FALSE(wizard().abilityBuffs.empty());
     if (UIAbility* first = wizard().abilityBuffs[0].get()) {
         EXPECT_EQ(first->level(), 2);
@@ -132,6 +149,39 @@ TEST_F(GameSaveTest, AbilityLevelsSurviveASave) {
     EXPECT_EQ(CryptedPlayerPrefs::GetInt("AbilityPoint0", -1), 2);
     EXPECT_EQ(CryptedPlayerPrefs::GetInt("AbilityPoint3", -1), 1);
     EXPECT_EQ(CryptedPlayerPrefs::GetInt("AbilityPoint1", -1), 0);
+}
+
+TEST_F(GameSaveTest, MilestoneRewardStatesComeBack) {
+    Start();
+    StageManager& stages = *StageManager::instance();
+    ASSERT_EQ(stages.chestIndexes.size(), 3u);
+    stages.SetRewardState(2000, 1, RewardState::IsFinished);
+    stages.SetRewardState(1000, 1, RewardState::IsFinished);
+    stages.SetRewardState(1000, 2, RewardState::EnableReward);
+    DataManager::instance()->SaveAllData();
+
+    Start(Stored());
+    StageManager& again = *StageManager::instance();
+    using RS = RewardState;
+    EXPECT_EQ(again.rewardStates[1000], (std::vector<RS>{RS::IsFinished, RS::EnableReward, RS::NotCleared}));
+    EXPECT_EQ(again.rewardStates[2000], (std::vector<RS>{RS::IsFinished, RS::NotCleared, RS::NotCleared}));
+    EXPECT_EQ(again.rewardOrder, (std::vector<int>{1000, 2000}));  // read back milestone by milestone
+}
+
+TEST_F(GameSaveTest, RewardStatesStopAtTheFirstMilestoneWithoutAFirstEntry) {
+    Start();
+    DataManager::instance()->SaveAllData();
+    Entries stored = With(Stored(), [] {
+        CryptedPlayerPrefs::SetInt("RewardState1000_0", 2);
+        CryptedPlayerPrefs::SetInt("RewardState1000_2", 1);  // _1 missing reads as 0
+        CryptedPlayerPrefs::SetInt("RewardState3000_0", 2);
+        CryptedPlayerPrefs::SetInt("RewardState3000_1", 2);
+    });
+    Start(stored);
+    StageManager& stages = *StageManager::instance();
+    using RS = RewardState;
+    ASSERT_EQ(stages.rewardStates.size(), 1u);
+    EXPECT_EQ(stages.rewardStates[1000], (std::vector<RS>{RS::IsFinished, RS::NotCleared, RS::EnableReward}));
 }
 
 TEST_F(GameSaveTest, BadUnitValuesReadAsDefaults) {
