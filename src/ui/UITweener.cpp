@@ -113,8 +113,8 @@ platform::Sequence UITweener::Run(bool isForward, uint64_t runId) {
             FinishScope scope;
             action();
         }
-        // Stopped, replayed or deactivated from the finish action: that wins over the mode.
-        if (runId_ != runId) co_return;
+        // Stopped, replayed, deactivated or destroyed from the finish action: that wins over the mode.
+        if (runId_ != runId || isDestroyed()) co_return;
         if (mode == kPingPong)
             isForward = !isForward;
         else if (mode != kLoop)

@@ -383,6 +383,17 @@ TEST_F(TweenTest, StopOrReplayFromTheFinishActionWinsOverTheMode) {
     EXPECT_EQ(t->value, 10) << "the reverse run started at `to`";
     Frames(1);
     EXPECT_EQ(t->value, 5) << "and was not replaced by the loop's forward run";
+
+    finishes = 0;
+    t->onFinish = [t, &finishes] {
+        ++finishes;
+        t->Destroy();
+    };
+    platform::Ref<ProbeTween> alive(t);
+    t->PlayForward();
+    Frames(4);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(finishes, 1) << "a destroyed loop does not go on";
 }
 
 TEST_F(TweenTest, AFinishActionMayClearItselfAndHideTheTween) {
