@@ -9,6 +9,8 @@
 #include "battle/UIWizard.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
+#include "core/IntroBase.h"
+#include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/UIAbility.h"
 #include "magic/UISkill.h"
@@ -54,13 +56,20 @@ UIBattleMap* AutoPlayer::Map() {
 }
 
 void AutoPlayer::AfterFrame(double realDelta, double gameDelta) {
+    UIBattleMap* map = Map();
+    if (!map || map->isFirst) {
+        // The start-up ends on the intro screen, which waits for a tap to start play.
+        auto* gm = GAMEManager::instance();
+        auto* ui = gm ? gm->uiMgr() : nullptr;
+        IntroBase* intro = ui ? ui->introRef.get() : nullptr;
+        if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
+        return;
+    }
     tapDue_ += config_.tapRate * realDelta;
     decideDue_ -= gameDelta;
     if (tapDue_ < 1 && (decideDue_ > 0 || !config_.spend)) return;
-
-    UIBattleMap* map = Map();
     auto* gm = GAMEManager::instance();
-    if (!map || map->isFirst || !gm || !gm->isPlayable) return;
+    if (!gm || !gm->isPlayable) return;
 
     if (tapDue_ >= 1) {
         const double whole = std::floor(tapDue_);

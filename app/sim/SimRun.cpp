@@ -1,17 +1,12 @@
 #include "sim/SimRun.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-#include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "battle/MainScene.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
@@ -25,45 +20,6 @@
 namespace runehold::sim {
 
 namespace {
-
-// The game's main scene with the real battle map; without it the run falls back to the builder's
-// stand-in scene (and clears nothing).
-constexpr const char* kMainScene = "MainScene";
-
-std::string AssetsFolder() {
-    if (const char* env = std::getenv("RUNEHOLD_ASSETS"); env && *env) return env;
-    return RUNEHOLD_ASSETS_DIR;
-}
-
-struct TemplateFiles {
-    std::vector<std::string> texts;
-    bool hasMainScene = false;
-};
-
-bool ReadTemplates(const std::string& folder, TemplateFiles& out, std::string& error) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec) {
-        error = "cannot read the templates in " + folder + ": " + ec.message();
-        return false;
-    }
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in.good() && !in.eof()) {
-            error = "cannot read " + f.string();
-            return false;
-        }
-        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-        if (doc.is_object() && doc.contains(kMainScene)) out.hasMainScene = true;
-        out.texts.push_back(text.str());
-    }
-    return true;
-}
 
 // Watches the stage loop from outside: a day cleared when the stage number moves on by one, a fall
 // when the tower goes down.
@@ -136,13 +92,7 @@ std::string MakeTemporaryFolder() {
 }  // namespace
 
 int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary* summaryOut) {
-    TemplateFiles templates;
     std::string error;
-    if (!ReadTemplates(AssetsFolder() + "/templates", templates, error)) {
-        std::fprintf(err, "runehold-sim: %s\n", error.c_str());
-        return 1;
-    }
-
     std::string folder = options.dataDir;
     bool ownsFolder = false;
     if (folder.empty()) {
@@ -166,7 +116,6 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     } guard{folder, ownsFolder};
 
     SimSummary summary;
-    summary.usedRealScene = templates.hasMainScene;
     AutoPlayerConfig playerConfig;
     playerConfig.tapRate = options.tapRate;
     playerConfig.spend = options.spend;
@@ -178,15 +127,11 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     try {
         GameBuilder builder;
         builder.Seed(options.seed).DataFolder(folder).FirstPlay(false);
-        for (auto& t : templates.texts) builder.Templates(t);
-        if (templates.hasMainScene) builder.SceneTemplate(kMainScene);
+        UseMainScene(builder, DefaultAssetsDir());
         std::unique_ptr<Game> game = builder.Build();
         platform::Engine& engine = game->engine();
         const platform::WallTime calendarStart = game->calendar().Now();
 
-        if (!options.quiet && !templates.hasMainScene)
-            std::fprintf(out,
-                         "runehold-sim: no main scene among the templates; running the stand-in scene\n");
         const double step = options.step;
         for (;;) {
             game->Step(step);

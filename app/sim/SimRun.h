@@ -24,7 +24,6 @@ struct SimSummary {
     int64_t taps = 0;
     int64_t wizardLevelUps = 0, towerLevelUps = 0;
     BigInt goldSpent;
-    bool usedRealScene = false;  // the game's main scene (not the stand-in)
 };
 
 // Plays the game headless as the options say, writing a line per cleared day (unless quiet) and

@@ -92,10 +92,6 @@ TEST(SimProgram, PlaysDaysAndGoesOnFromItsDataFolder) {
     const Outcome first =
         RunSim({"--until-day", "3", "--seconds", "900", "--tap-rate", "5", "--data", folder});
     ASSERT_EQ(first.status, 0) << first.output;
-    if (first.output.find("stand-in scene") != std::string::npos) {
-        std::filesystem::remove_all(folder);
-        GTEST_SKIP() << "the game's main scene is not there yet";
-    }
     EXPECT_EQ(CountOf(first.output, "\nday ") + (first.output.rfind("day ", 0) == 0 ? 1 : 0), 3)
         << first.output;
     EXPECT_NE(first.output.find("days cleared 3,"), std::string::npos) << first.output;
