@@ -27,13 +27,15 @@ namespace {
 
 using Entries = platform::KeyValueStore::Entries;
 
+const platform::WallTime kStartTime = platform::WallTime::FromCivil(2026, 1, 1, 12, 0, 0);
+
 class GameSaveTest : public ::testing::Test {
   protected:
     // Builds the game on `entries` and plays until the battle map has started.
-    void Start(Entries entries = {}) {
+    void Start(Entries entries = {}, platform::WallTime startTime = kStartTime) {
         game.reset();
         GameBuilder b;
-        b.FirstPlay(false).StoreEntries(std::move(entries));
+        b.FirstPlay(false).StoreEntries(std::move(entries)).StartTime(startTime);
         UseMainScene(b, DefaultAssetsDir());
         game = b.Build();
         for (int i = 0; i < 600 && !(map() && !map()->isFirst); ++i) {
@@ -182,6 +184,61 @@ TEST_F(GameSaveTest, RewardStatesStopAtTheFirstMilestoneWithoutAFirstEntry) {
     using RS = RewardState;
     ASSERT_EQ(stages.rewardStates.size(), 1u);
     EXPECT_EQ(stages.rewardStates[1000], (std::vector<RS>{RS::IsFinished, RS::NotCleared, RS::EnableReward}));
+}
+
+TEST_F(GameSaveTest, GoingToTheBackgroundDuringTheIntroLosesNothing) {
+    Start();
+    Magic(8)->SetLevel(7);
+    wizard().SetLevel(20);
+    tower().SetLevel(9);
+    UIPlayer::instance()->SetGold(BigInt(5000));
+    DataManager::instance()->SaveAllData();
+    const Entries stored = Stored();
+
+    game.reset();
+    GameBuilder b;
+    b.FirstPlay(false).StoreEntries(stored);
+    UseMainScene(b, DefaultAssetsDir());
+    game = b.Build();
+    game->Run(5);  // the intro is open, the battle has not started
+    ASSERT_TRUE(map() && map()->isFirst);
+    game->GoToBackground();
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("MagicLevel8", -1), 7);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("WizardLevel", -1), 20);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("TowerLevel", -1), 9);
+    EXPECT_DOUBLE_EQ(CryptedPlayerPrefs::GetBigInt("Gold", -1).value, 5000);
+}
+
+TEST_F(GameSaveTest, IdleRewardIsPaidOnceForAnAbsenceAndSaved) {
+    Start();
+    UIPlayer& wallet = *UIPlayer::instance();
+    DataManager::instance()->SaveAllData();
+    const double before = wallet.gold().value;
+
+    game->calendar().Advance(platform::WallDuration::Hours(1));
+    game->ComeBack();
+    EXPECT_DOUBLE_EQ(wallet.gold().value, before) << "exactly one hour pays nothing";
+
+    game->calendar().Advance(platform::WallDuration::Hours(1));
+    game->ComeBack();
+    const double paid = wallet.gold().value - before;
+    EXPECT_DOUBLE_EQ(paid, 525.0 * (2.0 / 24.0) * 5.0);
+    EXPECT_EQ(CryptedPlayerPrefs::GetString("LastSavedDate", ""), game->calendar().Now().ToText());
+
+    game->calendar().Advance(platform::WallDuration::Seconds(3601));
+    game->ComeBack();
+    EXPECT_DOUBLE_EQ(wallet.gold().value - before, paid + 525.0 * (3601.0 / 86400.0) * 5.0)
+        << "measured from the last save, not from the first absence";
+}
+
+TEST_F(GameSaveTest, AStartAfterADayAwayPaysTheIdleRewardAndSaves) {
+    Start();
+    DataManager::instance()->SaveAllData();
+    const double before = UIPlayer::instance()->gold().value;
+    const Entries stored = Stored();
+    Start(stored, kStartTime + platform::WallDuration::Days(1));
+    EXPECT_DOUBLE_EQ(UIPlayer::instance()->gold().value, before + 2625);
+    EXPECT_DOUBLE_EQ(CryptedPlayerPrefs::GetBigInt("Gold", -1).value, before + 2625);
 }
 
 TEST_F(GameSaveTest, BadUnitValuesReadAsDefaults) {
