@@ -76,7 +76,23 @@ UIBattleMap* UIBattleMap::instance() {
 }
 
 void UIBattleMap::OnCreated() {
-    if (auto* om = ObjectManager::instance()) om->SetBattleMap(this);
+    Connect();
+}
+
+void UIBattleMap::OnStart() {
+    Connect();
+}
+
+void UIBattleMap::Connect() {
+    // The first scene is built before the managers exist; every later hook tries again.
+    auto* gm = Gm();
+    if (auto* om = ObjectManager::instance()) {
+        if (om->battleMap() != this) om->SetBattleMap(this);
+    } else {
+        return;
+    }
+    if (gm)
+        if (auto* stats = gm->statMgr()) stats->AddListener(this);
     platform::Node* root = mapRoot();
     if (!wizardRef && !prefWizard.empty()) wizardRef = engine().Instantiate<UIWizard>(prefWizard, root);
     if (!towerRef && !prefTower.empty()) towerRef = engine().Instantiate<UITower>(prefTower, root);
@@ -89,8 +105,6 @@ void UIBattleMap::OnCreated() {
             magicSkillList.emplace_back(magic);
         }
     }
-    if (auto* gm = Gm())
-        if (auto* stats = gm->statMgr()) stats->AddListener(this);
 }
 
 void UIBattleMap::OnDestroyed() {
@@ -135,6 +149,7 @@ UITower* UIBattleMap::towerUnit() const {
 // ---- stage flow
 
 void UIBattleMap::StartGame() {
+    Connect();
     if (auto* gm = Gm())
         if (auto* data = gm->dataMgr()) data->LoadPlayer();
     InitBattle(isFirst);
@@ -363,7 +378,11 @@ void UIBattleMap::StartPiggy() {
 // ---- taps
 
 platform::Sequence UIBattleMap::TouchListener() {
+    constexpr double kStep = 0.125;
     bool firstStep = true;
+    // Steps are due on a fixed grid of game time: a wait ends on the first frame past its end, and the
+    // overshoot is taken off the next wait so the ticker keeps eight steps a second.
+    double due = engine().clock().time();
     for (;;) {
         if (!firstStep) ++touchIdx;
         firstStep = false;
@@ -377,7 +396,10 @@ platform::Sequence UIBattleMap::TouchListener() {
             if (w) w->ChangeState(UnitState::Attack);
             touchCount = 0;
         }
-        co_await platform::Seconds(0.125);
+        due += kStep;
+        const double now = engine().clock().time();
+        if (due < now - kStep) due = now;  // after a long pause, no burst of catch-up steps
+        co_await platform::Seconds(std::max(due - now, 0.0));
     }
 }
 

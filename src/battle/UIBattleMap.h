@@ -134,11 +134,14 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
 
     // ---- node hooks
     void OnCreated() override;
+    void OnStart() override;
     void OnDestroyed() override;
     bool HitTest(platform::Vec2 screenPoint) const override;
     void OnTapped() override { AddTouch(); }
 
   private:
+    // Joins the object manager and the statistics, and places the units and magics of the template.
+    void Connect();
     void SetTitle(const std::string& text);
     void ShowNode(platform::Node* n, bool show);
 
