@@ -20,6 +20,7 @@
 #include "persistence/StatisticsStorage.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "services/SocialManagerBase.h"
 
 namespace runehold {
 
@@ -165,7 +166,8 @@ void DataManager::SavePlayer() {
         r.accelerator = {time->isAccelerated, time->enableFullAccelTimer()};
     save::WritePlayer(r);
     held_ = r;
-    // The leaderboard report joins here with the game service.
+    if (auto* gm = Game())
+        if (auto* social = gm->socialMgr()) social->ReportScore(r.maxStageNo);
 }
 
 void DataManager::LoadPlayer() {

@@ -81,6 +81,11 @@ PlayerView View(UIPlayer& p) {
     return v;
 }
 
+struct ScoreSocial : FakeSocial {
+    std::vector<int> scores;
+    void ReportScore(int score) override { scores.push_back(score); }
+};
+
 class SaveDataTest : public ::testing::Test {
   protected:
     void SetUp() override { RegisterFakeTypes(); }
@@ -92,7 +97,7 @@ class SaveDataTest : public ::testing::Test {
             .SceneTemplate("TestScene")
             .StoreEntries(std::move(entries))
             .Manager<FakeAds>()
-            .Manager<FakeSocial>()
+            .Manager<ScoreSocial>()
             .Manager<FakeLocalization>()
             .Manager<FakeTutorials>();
         if (!folder.empty()) b.DataFolder(folder);
@@ -204,6 +209,17 @@ TEST_F(SaveDataTest, AFullSaveReachesTheDevice) {
     store.FailSaves("disk full");
     data().SaveAllData();
     EXPECT_FALSE(data().lastSaveSucceeded());
+}
+
+TEST_F(SaveDataTest, EveryPlayerSaveReportsTheHighestStage) {
+    Build();
+    auto& social = static_cast<ScoreSocial&>(*game->gameManager()->socialMgr());
+    data().SaveAllData();
+    EXPECT_TRUE(social.scores.empty()) << "nothing loaded, nothing saved";
+    data().LoadPlayer();
+    player().SetMaxStageNo(88);
+    data().SaveAllData();
+    EXPECT_EQ(social.scores, std::vector<int>{88});
 }
 
 // ---- the order of a full save
