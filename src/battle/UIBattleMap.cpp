@@ -311,6 +311,9 @@ void UIBattleMap::RestartStage() {
     if (auto* om = ObjectManager::instance()) om->InitMapObjects(false);
     portal_.reset();
     if (auto* t = towerUnit()) t->Init(false, true);
+    // A defeat wins over a set-up still under way; otherwise the restart would be ignored and the map
+    // would wait for a stage that never comes.
+    StopSequence(initializer);
     InitStage(stageNo_, true);
 }
 
