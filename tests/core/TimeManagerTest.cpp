@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "battle/MainScene.h"
+#include "battle/UIBattleMap.h"
 #include "core/GameFakes.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
@@ -195,6 +197,36 @@ TEST_F(TimeManagerTest, OnPauseIsRaisedOnlyWhenGoingToTheBackground) {
     EXPECT_EQ(raised, 0);
     game->GoToBackground();
     EXPECT_EQ(raised, 1);
+}
+
+// On the real battle map: every play-time second runs the map's worm timer, so the game speed runs it
+// faster in real time.
+TEST(TimeManagerOnTheMap, AtTripleSpeedTheWormComesAfterFortyRealSeconds) {
+    GameBuilder b;
+    b.FirstPlay(false);
+    UseMainScene(b, DefaultAssetsDir());
+    auto game = b.Build();
+    for (int i = 0; i < 600 && !(UIBattleMap::instance() && !UIBattleMap::instance()->isFirst); ++i) {
+        game->Step();
+        if (i == 10) game->gameManager()->uiMgr()->introRef->Close();
+    }
+    UIBattleMap* map = UIBattleMap::instance();
+    ASSERT_TRUE(map && !map->isFirst);
+    TimeManager& time = *game->gameManager()->timeMgr();
+    time.SetEnableAccelTimer(true);
+    time.SetEnableFullAccelTimer(true);
+    time.SetAccelTimer(true);
+    ASSERT_EQ(game->engine().clock().timeScale(), 3);
+
+    // Start counting right after a tick, with a fresh timer.
+    const float seen = map->wormRemainTime;
+    for (int i = 0; i < 600 && map->wormRemainTime == seen; ++i) game->Step();
+    map->wormRemainTime = 120;
+    game->RunFor(39.9);
+    EXPECT_GT(map->wormRemainTime, 0);
+    EXPECT_LE(map->wormRemainTime, 1.0f);
+    game->RunFor(0.2);
+    EXPECT_GT(map->wormRemainTime, 119.0f) << "the timer ended and started again";
 }
 
 TEST(TimeManagerAlone, InstanceIsNullWithoutAGameManager) {
