@@ -86,6 +86,13 @@ void UITower::Init(bool isFirst, bool setVisible) {
     recovery = StartSequence(Recovery());
 }
 
+void UITower::OnStart() {
+    // Set up by the battle's initialisation, after the saved state is read and the buffs are reset.
+    MapHost* host = actors::Host();
+    if (host && host->tower() == this) return;
+    UIUnit::OnStart();
+}
+
 Sequence UITower::Recovery() {
     for (;;) {
         if (state() != UnitState::Dead && state() != UnitState::Destroy) {

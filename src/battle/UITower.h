@@ -56,6 +56,8 @@ class UITower : public UIUnit {
     UnitKind unitKind() const override { return UnitKind::Tower; }
     void SetLevel(int value) override;
     void Init(bool isFirst, bool setVisible) override;
+    // The battle map's own tower waits for the battle set-up instead of starting itself.
+    void OnStart() override;
     BigInt GetFinalManaPoint(int lvl, bool forcedUpdate = false) override;
     BigInt SetDamage(BigInt damage, UIMapObject* attacker) override;
     // The tower stays: stops its sequences and stands in Idle again.

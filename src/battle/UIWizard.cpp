@@ -56,6 +56,14 @@ void UIWizard::Init(bool isFirst, bool /*setVisible*/) {
     ChangeState(UnitState::Idle);
 }
 
+void UIWizard::OnStart() {
+    // Set up by the battle's initialisation, after the saved state is read and the buffs are reset:
+    // an earlier start would register ability and skin buffs that the reset then destroys.
+    MapHost* host = actors::Host();
+    if (host && host->wizard() == this) return;
+    UIUnit::OnStart();
+}
+
 void UIWizard::SetLevel(int value) {
     const bool changed = value != level();
     UIUnit::SetLevel(value);

@@ -80,6 +80,8 @@ class UIWizard : public UIUnit {
     void PlaySkillHitSound() override;
     void SetLevel(int value) override;
     void Init(bool isFirst, bool setVisible) override;
+    // The battle map's own wizard waits for the battle set-up instead of starting itself.
+    void OnStart() override;
     void ChangeAnimation(UnitState uState) override;
 
     platform::Sequence Attack() override;

@@ -32,6 +32,8 @@ class TowerTest : public ::testing::Test {
         tower = w.Place<UITower>("Tower");
         w.map->towerRef = tower;
         w.Frame();
+        EXPECT_FALSE(tower->isInited) << "the map's own tower waits for the battle set-up";
+        tower->Init(true, true);
         ASSERT_TRUE(tower->isInited);
     }
     UIBuff* TowerBuff(BuffType type, double value) {
@@ -105,7 +107,7 @@ TEST_F(TowerTest, DamageDownAndBossDamageDownStack) {
 }
 
 TEST_F(TowerTest, FallKnocksEveryoneDownAndRestartsTheStage) {
-    auto* wizard = w.Place<UIWizard>("Wizard");
+    auto* wizard = w.Place<UIWizard>("Wizard", true);
     w.map->wizardRef = wizard;
     auto* hired = w.map->AddChild<FallingApprentice>();
     hired->SetLevel(3);

@@ -21,6 +21,8 @@ class WizardTest : public ::testing::Test {
         wizard = w.Place<UIWizard>("Wizard");
         w.map->wizardRef = wizard;
         w.Frame();
+        EXPECT_FALSE(wizard->isInited) << "the map's own wizard waits for the battle set-up";
+        wizard->Init(true, true);
         ASSERT_TRUE(wizard->isInited);
         wizard->criticalRate = 0;
         for (int i = 0; i < wizard->GetMagicCount(); ++i) wizard->SetMagic(nullptr, i);
