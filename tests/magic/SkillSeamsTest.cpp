@@ -6,6 +6,8 @@
 #include <string>
 
 #include "battle/MapObjectTestWorld.h"
+#include "battle/UISpeechBox.h"
+#include "battle/UISpeechController.h"
 #include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
 #include "core/GameBuilder.h"
@@ -53,6 +55,19 @@ TEST(UnitTexts, DefaultNameIsLocalisedAGivenNameIsNot) {
     EXPECT_EQ(u->unitName(), "[Knight]");
     u->SetUnitName("Sir Cedric");
     EXPECT_EQ(u->unitName(), "Sir Cedric");
+}
+
+TEST(SpeechTexts, TheSpeechBoxTypesTheLocalisedText) {
+    auto game = GameWithTexts();
+    platform::Node& root = game->engine().sceneRoot();
+    auto* controller = root.AddChild<UISpeechController>();
+    auto* box = root.AddChild<UISpeechBox>();
+    controller->speechBox = box;
+    box->controller = controller;
+    box->delayTime = 0.05f;
+    controller->Speak("Hi");
+    game->RunFor(0.5);
+    EXPECT_EQ(box->speechText, "[Hi]");
 }
 
 struct UpgradeCase {
