@@ -112,6 +112,20 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     void InitPiggy(int mode);
     void StartPiggy();
 
+    // ---- map space
+    platform::Vec3 ConvertToRealPosition(platform::Vec3 mapPos) const {
+        return space.ConvertToRealPosition(mapPos);
+    }
+    platform::Vec2 ConvertToRealDirection(platform::Vec3 mapDir) const {
+        return space.ConvertToRealDirection(mapDir);
+    }
+    static bool ContainsPosition(platform::Vec3 mapPos) { return MapSpace::ContainsPosition(mapPos); }
+    static platform::Vec3 RepositionInMap(platform::Vec3 mapPos) { return MapSpace::RepositionInMap(mapPos); }
+    // Places a map object (and its display) at a map position.
+    static void SetObjectPosition(UIMapObject* obj, platform::Vec3 mapPos) {
+        if (obj) obj->SetMapPosition(mapPos);
+    }
+
     // ---- MapHost
     platform::Node* mapRoot() override;
     const MapSpace& mapSpace() const override { return space; }

@@ -5,6 +5,7 @@
 #include "battle/UIPortal.h"
 #include "economy/UIPotion.h"
 #include "persistence/StatisticsManager.h"
+#include "platform/Input.h"
 #include "platform/widgets/Text.h"
 #include "scenario/StageFlowFixture.h"
 #include "services/SocialManagerBase.h"
@@ -252,6 +253,11 @@ TEST_F(StageFlow, TapsBecomeWizardAttacksOnTheTicker) {
     RunSeconds(0.2);
     EXPECT_EQ(Stat("TouchCount"), before + 1);
     EXPECT_EQ(map().touchCount, 0);
+
+    // A click anywhere on the battle screen is a tap.
+    game->engine().input().QueueClick(platform::Vec2{700, 400});
+    RunSeconds(0.2);
+    EXPECT_EQ(Stat("TouchCount"), before + 2);
 
     // Auto touch taps every second step: four attacks a second without a tap.
     map().isAutoTouch = true;
