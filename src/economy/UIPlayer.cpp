@@ -131,6 +131,22 @@ BigInt UIPlayer::balance(MoneyType m) const {
     return BigInt();
 }
 
+BigInt UIPlayer::storedBalance(MoneyType m) const {
+    switch (m) {
+        case MoneyType::Gold:
+            return gold_;
+        case MoneyType::RedGem:
+            return redGem_;
+        case MoneyType::BlueGem:
+            return blueGem_;
+        case MoneyType::GreenGem:
+            return greenGem_;
+        case MoneyType::Undefined:
+            break;
+    }
+    return BigInt();
+}
+
 BigInt& UIPlayer::Stored(MoneyType m) {
     switch (m) {
         case MoneyType::RedGem:

@@ -41,6 +41,8 @@ class UIPlayer : public platform::Node {
     BigInt blueGem() const;
     BigInt greenGem() const;
     BigInt balance(MoneyType m) const;
+    // What is held, whatever test mode shows (the save writes this).
+    BigInt storedBalance(MoneyType m) const;
     // Balance = value, without counters or floating text (loading, rebirth).
     void SetGold(BigInt g);
     void SetRedGem(BigInt rg);

@@ -122,11 +122,11 @@ void DataManager::SavePlayer() {
     if (auto* wallet = UIPlayer::instance()) {
         r.rebirthCount = wallet->rebirthCount();
         r.maxStageNo = wallet->maxStageNo();
-        // Stored values, not what test mode shows.
-        r.gold = wallet->balance(MoneyType::Gold);
-        r.blueGem = wallet->balance(MoneyType::BlueGem);
-        r.redGem = wallet->balance(MoneyType::RedGem);
-        r.greenGem = wallet->balance(MoneyType::GreenGem);
+        // What is held, not the huge balances of test mode.
+        r.gold = wallet->storedBalance(MoneyType::Gold);
+        r.blueGem = wallet->storedBalance(MoneyType::BlueGem);
+        r.redGem = wallet->storedBalance(MoneyType::RedGem);
+        r.greenGem = wallet->storedBalance(MoneyType::GreenGem);
         r.chests.clear();
         for (auto& c : wallet->chestList)
             if (c) r.chests.push_back({c->name(), c->itemCount});

@@ -276,6 +276,19 @@ TEST_F(SaveDataTest, EverythingSavedComesBackInTheNextGame) {
     EXPECT_TRUE(time().enableFullAccelTimer());
 }
 
+TEST_F(SaveDataTest, TestModeBalancesAreNotSaved) {
+    Build();
+    game->gameManager()->testMode = true;
+    game->services().developmentEnvironment = true;
+    data().LoadPlayer();
+    player().SetGold(BigInt(700));
+    player().SetRedGem(BigInt(5));
+    ASSERT_GT(player().gold().value, 1e30);  // what test mode shows
+    data().SaveAllData();
+    EXPECT_DOUBLE_EQ(CryptedPlayerPrefs::GetBigInt("Gold", -1).value, 700);
+    EXPECT_DOUBLE_EQ(CryptedPlayerPrefs::GetBigInt("RedGem", -1).value, 5);
+}
+
 TEST_F(SaveDataTest, SpeedSettingsNeverLoadedAreWrittenBackAsStored) {
     Build();
     data().LoadPlayer();
