@@ -161,9 +161,7 @@ void DataManager::SavePlayer() {
             r.rewardStates.emplace_back(m, std::move(values));
         }
     }
-    r.accelerator = held_.accelerator;
-    if (auto* time = TimeManager::instance(); time && acceleratorIsLoaded_)
-        r.accelerator = {time->isAccelerated, time->enableFullAccelTimer()};
+    r.accelerator = CurrentAccelerator();
     save::WritePlayer(r);
     held_ = r;
     if (auto* gm = Game())
@@ -197,8 +195,11 @@ void DataManager::LoadPlayer() {
             const auto& stack = *it;
             // A chest kind with a template comes with its looks; any other kind as a bare stack.
             UIChest* chest = nullptr;
-            if (engine().templates().Has(stack.chestId))
-                chest = engine().Instantiate<UIChest>(stack.chestId, wallet);
+            if (engine().templates().Has(stack.chestId)) {
+                platform::Node* made = engine().Instantiate(stack.chestId, wallet);
+                chest = dynamic_cast<UIChest*>(made);
+                if (!chest && made) made->Destroy();  // a template of that name that is no chest
+            }
             if (!chest) chest = wallet->AddChild<UIChest>();
             chest->SetName(stack.chestId);
             chest->itemName = stack.chestId;
@@ -239,12 +240,16 @@ void DataManager::LoadPlayer() {
     playerIsLoaded = true;
 }
 
+save::AcceleratorRecord DataManager::CurrentAccelerator() const {
+    // Settings that were never loaded into the time manager are written back as stored: its
+    // defaults would switch off a full acceleration the player has.
+    auto* time = TimeManager::instance();
+    if (!time || !acceleratorIsLoaded_) return held_.accelerator;
+    return {time->isAccelerated, time->enableFullAccelTimer()};
+}
+
 void DataManager::SaveAccelerator() {
-    // Settings that were never loaded into the time manager are written back as stored.
-    save::AcceleratorRecord r = held_.accelerator;
-    if (auto* time = TimeManager::instance(); time && acceleratorIsLoaded_)
-        r = {time->isAccelerated, time->enableFullAccelTimer()};
-    save::WriteAccelerator(r);
+    save::WriteAccelerator(CurrentAccelerator());
 }
 
 void DataManager::LoadAccelerator() {

@@ -80,6 +80,7 @@ class DataManager : public DataManagerBase {
 
   private:
     StatisticsStorage& statisticsStorage();
+    save::AcceleratorRecord CurrentAccelerator() const;
 
     // Values whose owners are not in the game yet (or not reachable at save time): kept as loaded and
     // written back unchanged, so a save never loses them.
