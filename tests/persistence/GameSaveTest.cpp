@@ -16,6 +16,7 @@
 #include "core/IntroBase.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
+#include "economy/UIPotion.h"
 #include "magic/UIAbility.h"
 #include "magic/UISkill.h"
 #include "persistence/CryptedPlayerPrefs.h"
@@ -99,6 +100,10 @@ TEST_F(GameSaveTest, WizardTowerMagicAndStageComeBackAfterAFullSave) {
     wizard().SetSkinNo(2);
     ASSERT_EQ(wizard().skinNo(), 2);
     map()->SetStageNo(57);
+    map()->wormRemainTime = 33;
+    ASSERT_TRUE(map()->manaPotionView);
+    map()->manaPotionView->remainTime = 12.5f;
+    UIPlayer::instance()->manaPotion->itemCount = 3;
     UIPlayer::instance()->SetMaxStageNo(58);
     DataManager::instance()->SaveAllData();
     const BigInt hurtSaved = tower().currHealthPoint();
@@ -107,6 +112,9 @@ TEST_F(GameSaveTest, WizardTowerMagicAndStageComeBackAfterAFullSave) {
     Start(Stored());
     EXPECT_EQ(map()->stageNo(), 57);
     EXPECT_EQ(UIPlayer::instance()->maxStageNo(), 58);
+    EXPECT_NEAR(map()->wormRemainTime, 33, 1);
+    EXPECT_NEAR(map()->manaPotionView->remainTime, 12.5, 0.5);
+    EXPECT_EQ(map()->manaPotionView->itemCount, 3);
     EXPECT_EQ(wizard().level(), 35);
     EXPECT_EQ(wizard().unitName(), "Merla");
     EXPECT_EQ(wizard().savedAbilityPoint, 4);
