@@ -15,8 +15,6 @@
 #include "magic/UIAbility.h"
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
-#include "platform/Engine.h"
-#include "platform/Input.h"
 
 namespace runehold::sim {
 
@@ -39,19 +37,7 @@ bool AutoPlayer::LevelUp(UIUnit& unit, int lvl, const char* part, const char* st
 }
 
 UIBattleMap* AutoPlayer::Map() {
-    if (!map_) {
-        map_ = UIBattleMap::instance();
-        tapsByInput_ = false;
-        if (auto* map = map_.get()) {
-            // Taps go through the input router like a finger's when the map takes the screen centre;
-            // otherwise (a window over it, no hit area) straight to the map's tap count.
-            auto* engine = platform::Engine::Current();
-            const platform::Vec2 centre(engine->screen().width / 2, engine->screen().height / 2);
-            platform::Node* receiver =
-                engine->input().ReceiverAt(engine->sceneRoot(), engine->persistentRoot(), centre);
-            tapsByInput_ = receiver == map;
-        }
-    }
+    if (!map_) map_ = UIBattleMap::instance();
     return map_.get();
 }
 
@@ -84,15 +70,10 @@ void AutoPlayer::AfterFrame(double realDelta, double gameDelta) {
 }
 
 void AutoPlayer::Tap(UIBattleMap& map, int count) {
+    // What a tap on the map does (its OnTapped); the pointer's way there, a hit test of the whole
+    // screen per press and release, is left out: nothing else on the headless screen takes taps.
     taps_ += count;
-    if (tapsByInput_) {
-        auto* engine = platform::Engine::Current();
-        const platform::Vec2 centre(engine->screen().width / 2, engine->screen().height / 2);
-        for (int i = 0; i < count; ++i) engine->input().QueueClick(centre);
-        tapsThroughInput_ += count;
-    } else {
-        for (int i = 0; i < count; ++i) map.AddTouch();
-    }
+    for (int i = 0; i < count; ++i) map.AddTouch();
 }
 
 void AutoPlayer::Spend(UIBattleMap& map) {

@@ -42,7 +42,6 @@ class AutoPlayer {
     int64_t wizardLevelUps() const { return wizardLevelUps_; }
     int64_t towerLevelUps() const { return towerLevelUps_; }
     BigInt goldSpent() const { return goldSpent_; }
-    int64_t tapsThroughInput() const { return tapsThroughInput_; }
 
     // One level-up as the tower menu does it: the cost of `lvl` levels from the wallet, then the level.
     // False (nothing spent) when the gold is short or the level would pass the cap.
@@ -57,11 +56,10 @@ class AutoPlayer {
 
     AutoPlayerConfig config_;
     platform::Ref<UIBattleMap> map_;
-    bool tapsByInput_ = false;  // the map takes a click at the screen centre
     double tapDue_ = 0;
     double decideDue_ = 0;
     int urgentTowerLeft_ = 0;
-    int64_t taps_ = 0, tapsThroughInput_ = 0;
+    int64_t taps_ = 0;
     int64_t wizardLevelUps_ = 0, towerLevelUps_ = 0;
     BigInt goldSpent_;
 };

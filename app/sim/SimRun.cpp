@@ -1,5 +1,7 @@
 #include "sim/SimRun.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -83,8 +85,14 @@ class Observer {
     int lastCleared_ = 0;
 };
 
+// A private folder for a run without --data: in memory-backed /dev/shm where there is one, so the
+// saves every ten days (written durably, with fsync) cost no disk waits.
 std::string MakeTemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "runehold-sim-XXXXXX").string();
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
+        base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (base / "runehold-sim-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
 }

@@ -152,10 +152,11 @@ void ObjectManager::DropDestroyed() {
 
 void ObjectManager::SetBattleMap(platform::Node* map) {
     battleMap_ = map;
+    battleMapHost_ = dynamic_cast<MapHost*>(map);
 }
 
 MapHost* ObjectManager::battleMap() const {
-    return dynamic_cast<MapHost*>(battleMap_.get());
+    return battleMap_ ? battleMapHost_ : nullptr;
 }
 
 platform::Node* ObjectManager::mapRoot() const {
@@ -452,7 +453,7 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
             UIUnit* best = nullptr;
             float bestDist = 0;
             for (auto& r : mapObjectList) {
-                auto* u = dynamic_cast<UIUnit*>(r.get());
+                UIUnit* u = r ? r->AsUnit() : nullptr;
                 if (!u || !targetter->IsTargettable(u)) continue;
                 float d = targetter->GetDistance(*u, DistanceType::Undefined);
                 if (!best || d < bestDist) {
@@ -466,7 +467,7 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
             UIUnit* best = nullptr;
             BigInt bestDamage;
             for (auto& r : mapObjectList) {
-                auto* u = dynamic_cast<UIUnit*>(r.get());
+                UIUnit* u = r ? r->AsUnit() : nullptr;
                 if (!u || !targetter->IsTargettable(u)) continue;
                 BigInt d = u->GetFinalAttackDamage(nullptr, u->level(), false);
                 if (!best || d > bestDamage) {
@@ -495,7 +496,7 @@ std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos
     std::vector<UIUnit*> out;
     if (!targetter) return out;
     for (auto& r : mapObjectList) {
-        auto* u = dynamic_cast<UIUnit*>(r.get());
+        UIUnit* u = r ? r->AsUnit() : nullptr;
         if (u && targetter->IsTargettable(u) && u->GetDistance(pos) <= range) out.push_back(u);
     }
     return out;
@@ -505,7 +506,7 @@ std::vector<UIUnit*> ObjectManager::FindAllTargets(UIMapObject* targetter) {
     std::vector<UIUnit*> out;
     if (!targetter) return out;
     for (auto& r : mapObjectList) {
-        auto* u = dynamic_cast<UIUnit*>(r.get());
+        UIUnit* u = r ? r->AsUnit() : nullptr;
         if (u && targetter->IsTargettable(u)) out.push_back(u);
     }
     return out;
@@ -514,7 +515,7 @@ std::vector<UIUnit*> ObjectManager::FindAllTargets(UIMapObject* targetter) {
 int ObjectManager::GetMonsterCount() {
     int count = 0;
     for (auto& r : mapObjectList) {
-        auto* u = dynamic_cast<UIUnit*>(r.get());
+        UIUnit* u = r ? r->AsUnit() : nullptr;
         if (u && IsMonsterKind(u->unitKind()) && !IsGone(u->state())) ++count;
     }
     if (MapHost* host = battleMap())

@@ -119,6 +119,7 @@ class ObjectManager : public platform::Node {
     void Forget();
 
     platform::Ref<platform::Node> battleMap_;
+    MapHost* battleMapHost_ = nullptr;  // battleMap_ seen as a MapHost (a cross-cast, so done once)
     static std::vector<ObjectManager*> live_;
     static bool appFinished_;
     friend class UIMapObject;

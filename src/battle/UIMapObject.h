@@ -99,6 +99,8 @@ class UIMapObject : public platform::Node {
     // Faces left or right and tilts towards the display direction; nothing for distType Undefined.
     virtual void SetRotation(platform::Vec3 direction);
     virtual bool SetTarget() { return false; }
+    // This object as a unit, or null; cheaper than a dynamic_cast in the target searches.
+    virtual UIUnit* AsUnit() { return nullptr; }
     virtual bool IsTargettable(UIMapObject* target);
     // Detaches and destroys the attached effects and stops the sequences; then hides a permanent
     // object or unregisters and destroys any other.

@@ -308,7 +308,7 @@ bool UIUnit::SetTarget() {
 }
 
 bool UIUnit::IsTargettable(UIMapObject* other) {
-    auto* u = dynamic_cast<UIUnit*>(other);
+    UIUnit* u = other ? other->AsUnit() : nullptr;
     if (!u || u->isDestroyed() || IsGone(u)) return false;
     return u->isTargettable && TeamsMatch(targetTeam, u->team);
 }
