@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/MainScene.h"
@@ -14,6 +16,7 @@
 #include "core/GAMEManager.h"
 #include "core/GameBuilder.h"
 #include "core/IntroBase.h"
+#include "core/TimeManager.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "economy/UIPotion.h"
@@ -133,6 +136,52 @@ TEST_F(GameSaveTest, WizardTowerMagicAndStageComeBackAfterAFullSave) {
     EXPECT_EQ(wizard().skinNo(), 2);
     EXPECT_TRUE(wizard().IsEnableSkin(2));
     EXPECT_FALSE(wizard().IsEnableSkin(1));
+}
+
+// Remembers the order in which names are written.
+class RecordingStore : public platform::MemoryKeyValueStore {
+  public:
+    using MemoryKeyValueStore::MemoryKeyValueStore;
+    std::vector<std::string> writes;
+    void SetString(std::string_view name, std::string_view value) override {
+        writes.emplace_back(name);
+        MemoryKeyValueStore::SetString(name, value);
+    }
+    // Position of the first write of `key`; -1 when it was not written.
+    int FirstWrite(std::string_view key) const {
+        const std::string stored = CryptedPlayerPrefs::StoredName(key);
+        for (size_t i = 0; i < writes.size(); ++i)
+            if (writes[i] == stored) return static_cast<int>(i);
+        return -1;
+    }
+};
+
+TEST_F(GameSaveTest, AFullSaveWritesTheEntitiesInTheirOrder) {
+    Start();
+    TimeManager::instance()->AddTimeData("FirstLogin", game->calendar().Now());
+    auto recording = std::make_shared<RecordingStore>(Stored());
+    CryptedPlayerPrefs::SetStore(recording);
+    DataManager::instance()->SaveAllData();
+    // Dates, player, wizard, tower, magic, and last the statistics (which record the data version).
+    const char* order[] = {"FirstLogin", "RebirthCount", "ElementLevel4", "WizardName",  "WizardLevel",
+                           "TowerLevel", "TowerHP",      "MagicLevel0",   "MagicIsNew8", "DataVersion"};
+    int last = -1;
+    for (const char* key : order) {
+        const int at = recording->FirstWrite(key);
+        EXPECT_GT(at, last) << key;
+        last = at;
+    }
+}
+
+TEST_F(GameSaveTest, TheBackgroundAndQuittingSave) {
+    Start();
+    UIPlayer::instance()->SetGold(BigInt(1234));
+    game->GoToBackground();
+    EXPECT_DOUBLE_EQ(CryptedPlayerPrefs::GetBigInt("Gold", -1).value, 1234);
+    UIPlayer::instance()->SetGold(BigInt(4321));
+    game->Quit();
+    EXPECT_DOUBLE_EQ(CryptedPlayerPrefs::GetBigInt("Gold", -1).value, 4321);
+    EXPECT_EQ(DataManager::instance(), nullptr);  // nothing is reachable after quitting
 }
 
 // Entries written into a copy of what the game stored.
