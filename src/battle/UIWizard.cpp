@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/ActorSupport.h"
+#include "battle/UITower.h"
 #include "core/DataManagerBase.h"
 #include "core/StageManagerBase.h"
 #include "core/TutorialManagerBase.h"
@@ -210,6 +211,7 @@ bool UIWizard::AddAbilityPoint(int idx, int point) {
     if (!ab || ab->isMaxLevel()) return false;
     ab->SetLevel(std::max(ab->level(), 0) + point);
     RecountUsedAbilityPoint();
+    RefreshBuffedUnits();
     return true;
 }
 
@@ -218,6 +220,13 @@ void UIWizard::ResetAbilityPoint(int savedPoint) {
     for (auto& ab : abilityBuffs)
         if (ab) ab->SetLevel(0);
     usedAbilityPoint = 0;
+    RefreshBuffedUnits();
+}
+
+void UIWizard::RefreshBuffedUnits() {
+    // An ability's new level changes its value in place; the tower keeps computed maxima, so it
+    // recomputes them (health and mana abilities would otherwise show only after its next level-up).
+    if (UITower* t = UITower::instance()) t->RefreshTower();
 }
 
 bool UIWizard::enableRebirth() const {

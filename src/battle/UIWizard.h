@@ -89,6 +89,7 @@ class UIWizard : public UIUnit {
 
   private:
     void RecountUsedAbilityPoint();
+    void RefreshBuffedUnits();
     int skinNo_ = -1;
 };
 

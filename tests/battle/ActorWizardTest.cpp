@@ -4,6 +4,7 @@
 
 #include "ActorTestWorld.h"
 #include "battle/UIMonster.h"
+#include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "magic/UIAbility.h"
 #include "magic/UISkill.h"
@@ -162,6 +163,23 @@ TEST_F(WizardTest, AbilityPointsComeEveryTenLevelsAndStayOverRebirth) {
     EXPECT_EQ(wizard->usedAbilityPoint, 0);
     EXPECT_EQ(crit->level(), 0);
     EXPECT_EQ(wizard->savedAbilityPoint, 6);
+}
+
+TEST_F(WizardTest, ATowerAbilityShowsOnTheTowerAtOnce) {
+    auto* tower = w.Place<UITower>("Tower", true);
+    w.map->towerRef = tower;
+    w.Frame();
+    int healthAbility = -1;
+    for (size_t i = 0; i < wizard->abilityBuffs.size(); ++i)
+        if (wizard->abilityBuffs[i]->type == BuffType::HealthUp) healthAbility = static_cast<int>(i);
+    ASSERT_GE(healthAbility, 0);
+    const double before = tower->maxHealthPoint().value;
+    wizard->savedAbilityPoint = 2;
+    ASSERT_TRUE(wizard->AddAbilityPoint(healthAbility, 2));
+    const double value = wizard->abilityBuffs[static_cast<size_t>(healthAbility)]->GetFinalBuffValue();
+    EXPECT_NEAR(tower->maxHealthPoint().value, before * (1 + value / 100), before * 1e-9);
+    wizard->ResetAbilityPoint(2);
+    EXPECT_NEAR(tower->maxHealthPoint().value, before, before * 1e-9);
 }
 
 TEST_F(WizardTest, AbilitiesStartAtLevelZeroAndAreInForce) {
