@@ -10,6 +10,7 @@ namespace runehold {
 class UIWizard;
 class UITower;
 class UISkill;
+class UIActiveSkill;
 
 // What the core asks of the save-data manager. The data manager derives from this and lives under
 // the game manager; until it does, this do-nothing stand-in saves nothing and knows no dates.
@@ -39,6 +40,8 @@ class DataManagerBase : public platform::Node {
     virtual void LoadTower(UITower* tower) { (void)tower; }
     // Restores a magic's level, scrolls and new mark (on its first initialisation).
     virtual void LoadMagic(UISkill* magic) { (void)magic; }
+    // Restores an active skill's level, then its remaining cooldown (when the skill starts).
+    virtual void LoadActiveSkill(UIActiveSkill* skill) { (void)skill; }
 };
 
 }  // namespace runehold

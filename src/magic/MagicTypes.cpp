@@ -6,6 +6,7 @@ namespace runehold {
 void RegisterMagicTypes(platform::TypeRegistry& registry) {
     RegisterBuffTypes(registry);
     RegisterSkillTypes(registry);
+    RegisterSkillKindTypes(registry);
 }
 
 }  // namespace runehold

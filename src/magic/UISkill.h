@@ -53,6 +53,7 @@ class UISkill : public UIMapObject {
     bool isNew = true;
     platform::SequenceHandle skillPlayer;
     std::string lastSound;  // last sound the skill asked for
+    int32_t animState = 0;  // the animator's "State" integer (1 = the end phase's look)
 
     // ---- owner and target
     UIUnit* owner() const;
@@ -96,6 +97,8 @@ class UISkill : public UIMapObject {
     bool AddSkillCount(int count);
     void ResetSkillCount() { currSkillCount = 0; }
     void Enchant();
+    // Sets the animator's "State" integer.
+    void SetAnimState(int value) { animState = value; }
 
     // The skill's timed sequence; kinds replace it.
     virtual platform::Sequence SkillPlayer();

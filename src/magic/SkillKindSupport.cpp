@@ -1,0 +1,52 @@
+#include "magic/SkillKindSupport.h"
+
+#include "battle/MapHost.h"
+#include "battle/ObjectManager.h"
+#include "battle/UIBattleMap.h"
+#include "battle/UIUnit.h"
+#include "magic/UISkill.h"
+#include "platform/Engine.h"
+
+namespace runehold::skillkinds {
+
+using platform::Vec3;
+
+Vec3 LaunchPoint(const UIUnit* owner) {
+    if (!owner) return {};
+    Vec3 offset = owner->skillPosition;
+    if (owner->mapDirection().x < 0) offset.x = -offset.x;
+    return owner->mapPosition() + offset;
+}
+
+Vec3 SideTowards(Vec3 from, Vec3 to) {
+    return to.x - from.x > 0 ? Vec3{1, 0, 0} : Vec3{-1, 0, 0};
+}
+
+Vec3 RandomOffset(Vec3 range) {
+    auto& rnd = platform::Engine::Current()->random();
+    return {rnd.Range(-range.x, range.x), rnd.Range(-range.y, range.y), rnd.Range(-range.z, range.z)};
+}
+
+platform::Sequence Wait(double seconds) {
+    if (seconds > 0) co_await platform::Seconds(seconds);
+}
+
+MapHost* Host() {
+    ObjectManager* om = ObjectManager::instance();
+    return om ? om->battleMap() : nullptr;
+}
+
+UIBattleMap* BattleMap() {
+    return dynamic_cast<UIBattleMap*>(Host());
+}
+
+platform::Sequence EndPhase(UISkill* skill, float removeDelay, bool turnToAim) {
+    if (removeDelay > 0) {
+        skill->SetAnimState(1);
+        if (turnToAim) skill->SetMapDirection(SideTowards(skill->mapPosition(), skill->targetMapPosition));
+        co_await platform::Seconds(removeDelay);
+    }
+    skill->RemoveObject();
+}
+
+}  // namespace runehold::skillkinds

@@ -1,0 +1,195 @@
+#include "magic/UIActiveSkill.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/MapHost.h"
+#include "battle/ObjectManager.h"
+#include "battle/UIUnit.h"
+#include "core/Commons.h"
+#include "core/DataManagerBase.h"
+#include "core/GAMEManager.h"
+#include "core/UIManagerBase.h"
+#include "economy/UIPlayer.h"
+#include "magic/UISkill.h"
+#include "persistence/StatisticsManager.h"
+#include "platform/Engine.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+#include "services/LocalizationManagerBase.h"
+
+namespace runehold {
+
+namespace {
+
+std::string Localized(const std::string& key) {
+    GAMEManager* gm = GAMEManager::instance();
+    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
+    return loc ? loc->GetText(key) : key;
+}
+
+void ShowMessage(const std::string& key) {
+    GAMEManager* gm = GAMEManager::instance();
+    if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) ui->ShowInstantMessage(key);
+}
+
+MapHost* Host() {
+    ObjectManager* om = ObjectManager::instance();
+    return om ? om->battleMap() : nullptr;
+}
+
+}  // namespace
+
+UIActiveSkill::UIActiveSkill() = default;
+UIActiveSkill::~UIActiveSkill() = default;
+
+std::string UIActiveSkill::skillName() const {
+    return Localized(skillNameKey);
+}
+
+std::string UIActiveSkill::description() {
+    std::string text = Localized(descriptionKey);
+    const std::string mark = "##";
+    if (text.find(mark) == std::string::npos) return text;
+    const std::string value = GetFinalValue(std::max(level_, 1)).ToString();
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+        text.replace(at, mark.size(), value);
+    return text;
+}
+
+void UIActiveSkill::SetLevel(int value) {
+    if (value > 0 && level_ == 0) {
+        SetButtonUsable(true);
+        ResetCooldown();
+    } else if (value <= 0 && level_ > 0) {
+        // Not acquired any more (rebirth): the button waits for the next acquisition.
+        SetButtonUsable(false);
+    }
+    if (value != level_) {
+        skillValue = BigInt(-1.0);
+        levelUpCost = BigInt(-1.0);
+    }
+    level_ = value;
+    if (UISkill* s = actionSkill.get()) s->SetLevel(value);
+}
+
+BigInt UIActiveSkill::GetFinalValue(int lvl) {
+    UISkill* s = actionSkill.get();
+    if (!s) return BigInt(0);
+    if (lvl == level_) {
+        if (skillValue < BigInt(0)) skillValue = s->GetFinalValue(level_);
+        return skillValue;
+    }
+    BigInt v = s->GetFinalValue(lvl, true);
+    s->GetFinalValue(level_, true);  // the skill's own cache stays that of its level
+    return v;
+}
+
+BigInt UIActiveSkill::GetFinalCost() {
+    if (levelUpCost < BigInt(0))
+        levelUpCost = Commons::ComputeLevelValue(level_, initCost, costIncreaseRate, addCost);
+    return levelUpCost;
+}
+
+bool UIActiveSkill::isUpgradable() {
+    UIPlayer* wallet = UIPlayer::instance();
+    return wallet && GetFinalCost() <= wallet->gold();
+}
+
+bool UIActiveSkill::isCoolingDown() const {
+    return IsSequenceRunning(cooltimeWaiter);
+}
+
+void UIActiveSkill::PlaySkill() {
+    if (isCoolingDown() || level_ <= 0) return;
+    MapHost* host = Host();
+    UIUnit* tower = host ? host->tower() : nullptr;
+    UIUnit* wizard = host ? host->wizard() : nullptr;
+    ObjectManager* om = ObjectManager::instance();
+    if (!tower || !wizard || !om || !actionSkill) return;  // no battle to cast into
+    const BigInt mana = tower->currManaPoint();
+    if (mana < BigInt(static_cast<double>(manaCost))) {
+        ShowMessage("NotEnoughTheMana");
+        return;
+    }
+    tower->SetCurrManaPoint(mana - BigInt(static_cast<double>(manaCost)));
+    om->DuplicateSkill(actionSkill.get(), wizard, nullptr);
+    remainTime = cooltime;
+    cooltimeWaiter = StartSequence(CooltimeWaiter());
+    GAMEManager* gm = GAMEManager::instance();
+    if (StatisticsManager* stats = gm ? gm->statMgr() : nullptr)
+        stats->AddStatistics("UseSkill", skillName(), 1);
+}
+
+void UIActiveSkill::ResetCooldown() {
+    StopSequence(cooltimeWaiter);
+    StopSequence(durationWaiter);
+    cooltimeWaiter = {};
+    durationWaiter = {};
+    if (activeLayer) activeLayer->SetActive(false);
+    remainTime = 0;
+    ShowCooldown(0, false);
+}
+
+platform::Sequence UIActiveSkill::DurationWaiter() {
+    if (activeLayer) activeLayer->SetActive(true);
+    co_await platform::Seconds(duration);
+    if (activeLayer) activeLayer->SetActive(false);
+}
+
+platform::Sequence UIActiveSkill::CooltimeWaiter() {
+    StopSequence(durationWaiter);
+    durationWaiter = StartSequence(DurationWaiter());
+    if (platform::Slider* bar = cooltimeBar.get()) {
+        bar->minValue = 0;
+        bar->maxValue = cooltime;
+    }
+    while (remainTime > 0) {
+        ShowCooldown(remainTime, true);
+        co_await platform::NextFrame();
+        remainTime -= static_cast<float>(engine().clock().deltaTime());
+    }
+    remainTime = 0;
+    ShowCooldown(0, false);
+}
+
+void UIActiveSkill::ShowCooldown(float value, bool withText) {
+    if (platform::Slider* bar = cooltimeBar.get()) bar->SetValue(value);
+    if (platform::Text* text = cooltimeText.get()) {
+        // Whole seconds rounded up: the last second reads 1, and the text empties at 0.
+        text->SetText(withText ? std::to_string(static_cast<long long>(std::ceil(value))) : std::string());
+    }
+}
+
+void UIActiveSkill::SetButtonUsable(bool usable) {
+    if (platform::Button* b = skillButton.get()) b->SetInteractable(usable);
+}
+
+void UIActiveSkill::OnCreated() {
+    if (platform::Button* b = skillButton.get())
+        buttonListener_ = b->onClick.AddListener(this, [this] { PlaySkill(); });
+}
+
+void UIActiveSkill::OnStart() {
+    GAMEManager* gm = GAMEManager::instance();
+    if (DataManagerBase* data = gm ? gm->dataMgr() : nullptr) data->LoadActiveSkill(this);
+    bool counting = false;
+    if (level_ > 0) {
+        SetButtonUsable(true);
+        if (remainTime > 0 && !isCoolingDown()) {
+            cooltimeWaiter = StartSequence(CooltimeWaiter());
+            counting = true;
+        } else {
+            ShowCooldown(0, false);
+        }
+    } else {
+        SetButtonUsable(false);
+        if (platform::Slider* bar = cooltimeBar.get()) bar->SetValue(bar->maxValue);
+    }
+    if (!counting)
+        if (platform::Text* text = cooltimeText.get()) text->SetText({});
+    isInited = true;
+}
+
+}  // namespace runehold

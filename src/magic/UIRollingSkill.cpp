@@ -1,0 +1,81 @@
+#include "magic/UIRollingSkill.h"
+
+#include "battle/ObjectManager.h"
+#include "battle/UIUnit.h"
+#include "magic/SkillKindSupport.h"
+#include "platform/Engine.h"
+
+namespace runehold {
+
+using platform::Vec3;
+
+void UIRollingSkill::PlaceSkill() {
+    UIUnit* o = owner();
+    startPosition = skillkinds::LaunchPoint(o);
+    SetMapPosition(startPosition);
+    if (!(dropPosition == Vec3{})) {
+        float dx = dropPosition.x;
+        if (o && o->mapDirection().x < 0) dx = -dx;
+        targetMapPosition = Vec3{startPosition.x + dx, startPosition.y + dropPosition.y, 0};
+    }
+}
+
+UIUnit* UIRollingSkill::UnitInRange() {
+    ObjectManager* om = ObjectManager::instance();
+    UIUnit* t = om ? om->FindTarget(this, TargetPriority::Near) : nullptr;
+    return t && GetDistance(*t) <= range ? t : nullptr;
+}
+
+platform::Sequence UIRollingSkill::SkillPlayer() {
+    const Vec3 start = mapPosition();
+    const Vec3 aim = targetMapPosition;
+    const Vec3 v = (aim - start).Normalized() * velocity;
+    if (dropPosition == Vec3{}) {
+        SetMapDirection(GetDirection(aim));
+    } else {
+        float w = velocity > 0 ? gravity * (aim - start).Magnitude() * 0.5f / velocity : 0;
+        while (mapPosition().z > 0 && MapSpace::ContainsPosition(mapPosition())) {
+            const float dt = static_cast<float>(engine().clock().deltaTime());
+            const Vec3 step = (v + Vec3{0, 0, w}) * dt;
+            SetMapPosition(mapPosition() + step);
+            w -= gravity * dt;
+            if (!(step == Vec3{})) SetMapDirection(step.Normalized());
+            co_await platform::NextFrame();
+            if (UIUnit* t = UnitInRange()) {
+                PlaySkillSound(effectSound);
+                t->SetDamage(GetFinalAttackDamage(t, level()), this);
+                RemoveObject();
+                co_return;
+            }
+        }
+        Vec3 p = mapPosition();
+        p.z = 0;
+        SetMapPosition(p);
+        if (distType == DistanceType::LeftOrRight) {
+            // The x part of the launch velocity itself: the ball rolls at |v.x| x velocity.
+            SetMapDirection(Vec3{v.x, 0, 0});
+        } else {
+            // The last flight step points into the ground; roll on along the ground instead.
+            Vec3 flat = mapDirection();
+            flat.z = 0;
+            SetMapDirection(flat.Normalized());
+        }
+        SetAnimState(1);
+    }
+    // A ball that cannot move would never reach the edge.
+    const bool rolls = velocity > 0 && !(mapDirection() == Vec3{});
+    while (rolls && MapSpace::ContainsPosition(mapPosition())) {
+        const float dt = static_cast<float>(engine().clock().deltaTime());
+        SetMapPosition(mapPosition() + mapDirection() * (velocity * dt));
+        co_await platform::NextFrame();
+        if (UIUnit* t = UnitInRange()) {
+            PlaySkillSound(effectSound);
+            t->SetDamage(GetFinalAttackDamage(t, level()), this);
+            break;
+        }
+    }
+    // A hit or the map's edge: gone at once.
+    RemoveObject();
+}
+
+}  // namespace runehold
