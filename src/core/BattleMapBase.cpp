@@ -1,9 +1,17 @@
 #include "core/BattleMapBase.h"
 
 #include "core/Commons.h"
+#include "core/DataManagerBase.h"
+#include "core/GAMEManager.h"
 #include "core/TimeManager.h"
 
 namespace runehold {
+
+void BattleMapBase::StartGame() {
+    auto* gm = GAMEManager::instance();
+    if (auto* data = gm ? gm->dataMgr() : nullptr; data) data->LoadPlayer();
+    isFirst = false;
+}
 
 BigInt BattleMapBase::currBossReward() const {
     return Commons::ComputeLevelValue(1, 500, 0.05, 0);

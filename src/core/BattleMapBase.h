@@ -12,7 +12,8 @@ class BattleMapBase : public platform::Node {
     bool isFirst = true;
 
     // Starts play on this battle map (after the intro and after every whole-game restart).
-    virtual void StartGame() { isFirst = false; }
+    // The stand-in loads the player, as the real map does first.
+    virtual void StartGame();
     // Shows pending date rewards.
     virtual void CheckDateReward() {}
     // The gold a boss pays on the current stage.

@@ -185,6 +185,17 @@ TEST_F(SaveDataTest, StartUpRecordsTheCurrentVersionOverAnOlderOne) {
     EXPECT_EQ(CryptedPlayerPrefs::GetString("DataVersion", ""), "0.0");
 }
 
+TEST_F(SaveDataTest, TheBattleStartLoadsThePlayer) {
+    Build();
+    CryptedPlayerPrefs::SetBigInt("Gold", BigInt(4242));
+    static_cast<FakeAds*>(game->gameManager()->adsMgr())->ready = true;
+    game->Run(3);
+    EXPECT_FALSE(data().playerIsLoaded) << "not while the intro is open";
+    game->gameManager()->uiMgr()->introRef->Close();
+    EXPECT_TRUE(data().playerIsLoaded);
+    EXPECT_DOUBLE_EQ(player().gold().value, 4242);
+}
+
 // ---- load guards: a save before the load writes nothing of the entity
 
 TEST_F(SaveDataTest, ASaveBeforeAnyLoadWritesOnlyTheNamedDates) {
