@@ -342,6 +342,8 @@ void PrintTo(const BadValue& b, std::ostream* os) {
     *os << b.name;
 }
 
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 class BadValueTest : public SaveDataTest, public ::testing::WithParamInterface<BadValue> {};
 
 void SetRaw(std::string_view key, std::string_view value) {
@@ -361,8 +363,6 @@ TEST_P(BadValueTest, ReadsAsTheDefaultAndLosesNothingElse) {
     EXPECT_EQ(View(player()), expected);
 }
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 INSTANTIATE_TEST_SUITE_P(
     StoredValues, BadValueTest,
     ::testing::Values(
@@ -378,6 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](PlayerView& v, WallTime) { v.gold = 600; }},
         BadValue{"NegativeGold", [] { CryptedPlayerPrefs::SetBigInt("Gold", BigInt(-5)); },
                  [](PlayerView& v, WallTime) { v.gold = 600; }},
+        BadValue{"NaNGreenGem", [] { CryptedPlayerPrefs::SetBigInt("GreenGem", BigInt(kNaN)); },
+                 [](PlayerView& v, WallTime) { v.greenGem = 0; }},
         BadValue{"NaNBlueGem", [] { CryptedPlayerPrefs::SetString("BlueGem", "NaN"); },
                  [](PlayerView& v, WallTime) { v.blueGem = 0; }},
         BadValue{"NotANumberRebirth", [] { CryptedPlayerPrefs::SetString("RebirthCount", "two"); },
