@@ -282,12 +282,11 @@ WizardRecord ReadWizard(int skinCount, int abilityCount, int runeSlotCount) {
         if (v >= 0) r.magic[i] = v;
     }
     for (int j = 0; j < runeSlotCount; ++j) {
-        const std::string key = WizardRuneKey(j);
-        if (Read(IntKey{key, -1, -1, 1}) == -1) {
+        if (ReadAt(kRune, j) == -1) {
             r.runeSlots.push_back(RuneRecord{-1});
             continue;
         }
-        r.runeSlots.push_back(ReadRune(key));
+        r.runeSlots.push_back(ReadRune(WizardRuneKey(j)));
     }
     return r;
 }
