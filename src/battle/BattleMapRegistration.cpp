@@ -5,6 +5,7 @@
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
 #include "economy/UIPotion.h"
+#include "magic/UIActiveSkill.h"
 #include "magic/UISkill.h"
 
 namespace runehold {

@@ -22,6 +22,7 @@
 #include "economy/UIPlayer.h"
 #include "economy/UIPotion.h"
 #include "magic/BuffManager.h"
+#include "magic/UIActiveSkill.h"
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
@@ -129,7 +130,7 @@ UIUnit* UIBattleMap::nextApprentice() const {
     return nullptr;
 }
 
-UISkill* UIBattleMap::nextSkill() const {
+UIActiveSkill* UIBattleMap::nextSkill() const {
     for (auto& s : activeSkills)
         if (s && s->level() == 0) return s.get();
     return nullptr;
@@ -355,7 +356,10 @@ void UIBattleMap::RebirthWizard(bool isReset) {
     for (auto& a : apprentices)
         if (a) a->SetLevel(0);
     for (auto& s : activeSkills)
-        if (s) s->SetLevel(0);
+        if (s) {
+            s->ResetCooldown();
+            s->SetLevel(0);
+        }
 
     if (wallet && wallet->rebirthCount() == 1 && runes) runes->GetFirstRune();
     if (gm)

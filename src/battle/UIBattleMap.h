@@ -16,6 +16,7 @@ class UIWizard;
 class UITower;
 class UIUnit;
 class UISkill;
+class UIActiveSkill;
 class UIPotion;
 class UIItem;
 class UIBigGaugeBar;
@@ -44,8 +45,8 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     platform::Ref<UIWizard> wizardRef;              // "wizard"
     platform::Ref<UITower> towerRef;                // "tower"
     std::vector<platform::Ref<UIUnit>> apprentices;
-    std::vector<platform::Ref<UISkill>> activeSkills;    // magic slots of the tower menu
-    std::vector<platform::Ref<UISkill>> magicSkillList;  // "magicSkills": every magic
+    std::vector<platform::Ref<UIActiveSkill>> activeSkills;  // magic slots of the tower menu
+    std::vector<platform::Ref<UISkill>> magicSkillList;      // "magicSkills": every magic
     platform::Ref<platform::Node> dungeonOutBtn, stageRewardBtn, dungeonRemainTimer;
     platform::Ref<UIBigGaugeBar> bossHealthBarRef;  // "bossHealthBar"
     platform::Ref<platform::Node> permObjectRoot;
@@ -75,8 +76,8 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
 
     // ---- derived
     BigInt currBossReward() const override;
-    UIUnit* nextApprentice() const;  // first apprentice of level 0 or less
-    UISkill* nextSkill() const;      // first magic slot of level 0
+    UIUnit* nextApprentice() const;    // first apprentice of level 0 or less
+    UIActiveSkill* nextSkill() const;  // first magic slot of level 0
     bool hasNewMagic() const;
     UIWizard* wizardUnit() const;
     UITower* towerUnit() const;
