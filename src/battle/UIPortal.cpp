@@ -1,5 +1,7 @@
 #include "battle/UIPortal.h"
 
+#include <algorithm>
+
 #include "battle/ActorSupport.h"
 #include "battle/UIBigGaugeBar.h"
 #include "core/StageManagerBase.h"
@@ -31,6 +33,10 @@ void UIPortal::Init(bool isFirst, bool setVisible) {
     const bool hasThirdWave = sm && sm->GetStageMonster(level(), 2).count >= 1;
     spawnCount = hasThirdWave ? 3 : 2;
     maxFrame = actors::RoundToEven(static_cast<double>(spawnTime) * (spawnCount - 1)) + 1;
+    // The waves are spaced by the rounded spawn time; the life must reach the last of them (a spawn
+    // time of 1.5 with three waves would otherwise end one tick before the third).
+    const int a = std::max(actors::RoundToEven(spawnTime), 1);
+    maxFrame = std::max(maxFrame, a * (spawnCount - 1) + 1);
     SetMaxHealthPoint(BigInt(maxFrame));
     SetCurrHealthPoint(BigInt(maxFrame));
     ChangeState(UnitState::Enter);

@@ -68,6 +68,40 @@ TEST_F(PortalTest, ThreeKindsTickNineTimesWithWavesAtZeroFourEight) {
     EXPECT_EQ(p->state(), UnitState::Dead);
 }
 
+TEST_F(PortalTest, TickCountsRoundHalfToEven) {
+    struct Case {
+        float spawnTime;
+        bool third;
+        int maxFrame;
+        std::vector<int> waveTicks;  // ticks (currFrame before the tick) that release a wave
+    } cases[] = {
+        {2.5f, false, 3, {0, 2}},    // 2.5 rounds to 2
+        {3.5f, false, 5, {0, 4}},    // 3.5 rounds to 4
+        {1.5f, true, 5, {0, 2, 4}},  // waves 2 apart: the life stretches to reach the third
+        {4.0f, true, 9, {0, 4, 8}},
+    };
+    for (const Case& c : cases) {
+        w.stages->waves.clear();
+        TwoKinds(7);
+        if (c.third) w.stages->waves[{7, 2}] = {"Monster3", 1};
+        UIPortal* p = w.PlacePortal(7);
+        p->spawnTime = c.spawnTime;
+        p->Init(true, true);
+        p->StopAllSequences();  // ticks by hand only
+        EXPECT_EQ(p->maxFrame, c.maxFrame) << c.spawnTime;
+        std::vector<int> released;
+        for (int tick = 0; tick < p->maxFrame; ++tick) {
+            const size_t before = w.Monsters().size();
+            p->SpawnMonster();
+            if (w.Monsters().size() > before) released.push_back(tick);
+        }
+        EXPECT_EQ(released, c.waveTicks) << c.spawnTime;
+        for (UIUnit* u : w.Monsters()) u->RemoveObject();
+        p->RemoveObject();
+        w.Frame();
+    }
+}
+
 TEST_F(PortalTest, HitsAreTicksAndRestartTheClock) {
     TwoKinds(1);
     UIPortal* p = w.PlacePortal(1);

@@ -119,6 +119,38 @@ TEST_F(WizardTest, BonusSlotPlaysOnlyWhileOpen) {
     EXPECT_EQ(w.stats()->GetStatistics("UseMagic", "Magic0"), used + 1);
 }
 
+// The copies in flight of `magic` (its template has no owner).
+std::vector<UISkill*> Copies(ActorWorld& w, UISkill* magic) {
+    std::vector<UISkill*> all, out;
+    w.map->GetComponentsInChildren(all, true);
+    for (UISkill* s : all)
+        if (s != magic && s->name() == magic->name() && s->owner() && !s->isDestroyed()) out.push_back(s);
+    return out;
+}
+
+TEST_F(WizardTest, EnchantedAndBonusCopies) {
+    Dummy();
+    UISkill* missile = Magic("Magic0");
+    wizard->SetMagic(missile, 3);
+    w.buffs()->wizardAddSlot = true;
+    w.buffs()->bonusPercent = 40;
+    auto* enchant = wizard->AddChild<UIBuff>();
+    enchant->type = BuffType::EnchantRateUp;
+    enchant->target = BuffTarget::OneTarget;
+    enchant->initBuffValue = 101;  // above any roll
+    enchant->SetOneTarget(wizard);
+    w.buffs()->SetActiveBuff(enchant);
+    wizard->SetTouchCount(1, 1);
+    wizard->ChangeState(UnitState::Attack);
+    w.Frame();
+    auto copies = Copies(w, missile);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(copies[0]->isEnchant);
+    EXPECT_FLOAT_EQ(copies[0]->localScale.x, 1.8f);
+    EXPECT_DOUBLE_EQ(copies[0]->addValue, 40) << "the bonus slot's copies carry the bonus";
+    EXPECT_EQ(copies[0]->level(), missile->level());
+}
+
 TEST_F(WizardTest, MultiShotMagicFiresItsCopiesATenthApart) {
     Dummy();
     UISkill* thorns = Magic("Magic8");
