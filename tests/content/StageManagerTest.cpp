@@ -16,6 +16,9 @@
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"
+#include "magic/BuffManager.h"
+#include "magic/BuffType.h"
+#include "magic/UIBuff.h"
 #include "platform/Engine.h"
 #include "platform/TemplateLibrary.h"
 
@@ -241,6 +244,30 @@ TEST_F(RebirthReward, ExpectedRewardConvertsSurplusPerGroupAndGrantsNothing) {
     EXPECT_TRUE(items.back()->isUsed);
     EXPECT_EQ(UIPlayer::instance()->greenGem().value, 0);
     EXPECT_TRUE(runes->created.empty());
+}
+
+TEST_F(RebirthReward, BuffsRaiseTheFirstRunesRanksAndTheGreenGems) {
+    auto buff = [&](BuffType type, BuffTarget target, double value) {
+        auto* b = game->engine().sceneRoot().AddChild<UIBuff>();
+        b->type = type;
+        b->target = target;
+        b->initBuffValue = value;
+        b->SetLevel(0);
+        BuffManager::instance()->SetActiveBuff(b);
+    };
+    // A sure upgrade: only the runes given as runes go up, and a brilliant one stays brilliant.
+    buff(BuffType::RewardEnchantUp, BuffTarget::Rune, 200);
+    buff(BuffType::RewardUp, BuffTarget::GreenGem, 50);
+    stages->runeIntervals = {50, 100};
+    stages->runeRanks = {RuneRank::Square, RuneRank::Brilliant};
+    auto items = stages->GetRebirthReward(250);  // 5 squares, then 2 brilliant ones paid as gems
+    const std::vector<RuneRank> ranks(runes->created.begin(), runes->created.end());
+    EXPECT_EQ(ranks,
+              (std::vector<RuneRank>{RuneRank::Intact, RuneRank::Intact, RuneRank::Intact, RuneRank::Intact,
+                                     RuneRank::Intact, RuneRank::Brilliant, RuneRank::Brilliant}));
+    // round(0.5 x 51) = 26 (25.5 to even) for each paid rune; the whole gem sum x 1.5.
+    const double expected = (static_cast<double>(0.3f * 250.0f) + 2 * 26.0) * 1.5;
+    EXPECT_DOUBLE_EQ(GreenOf(items), expected);
 }
 
 }  // namespace
