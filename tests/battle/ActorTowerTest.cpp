@@ -8,6 +8,7 @@
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "core/Commons.h"
+#include "magic/UISkill.h"
 #include "platform/widgets/Image.h"
 
 namespace runehold::testing {
@@ -104,6 +105,8 @@ TEST_F(TowerTest, DamageDownAndBossDamageDownStack) {
     EXPECT_DOUBLE_EQ(full - tower->currHealthPoint().value, 75);
     // Damage that nobody dealt is dropped.
     EXPECT_DOUBLE_EQ(tower->SetDamage(BigInt(100), nullptr).value, full - 75);
+    auto* ownerless = w.Place<UISkill>("Magic0");
+    EXPECT_DOUBLE_EQ(tower->SetDamage(BigInt(100), ownerless).value, full - 75);
 }
 
 TEST_F(TowerTest, FallKnocksEveryoneDownAndRestartsTheStage) {
