@@ -7,6 +7,7 @@
 #include "economy/UIPotion.h"
 #include "magic/UIActiveSkill.h"
 #include "magic/UISkill.h"
+#include "ui/UITweenPosition.h"
 
 namespace runehold {
 
@@ -34,7 +35,6 @@ void RegisterBattleMapTypes(platform::TypeRegistry& registry) {
         .Field("adsSkipIcon", &UIBattleMap::adsSkipIcon)
         .Field("doubleGoldIcon", &UIBattleMap::doubleGoldIcon)
         .Field("mapShaker", &UIBattleMap::mapShaker)
-        .Field("shakeAmplitude", &UIBattleMap::shakeAmplitude)
         .Field("manaPotionView", &UIBattleMap::manaPotionView);
 }
 

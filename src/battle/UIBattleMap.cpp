@@ -30,6 +30,7 @@
 #include "platform/widgets/Text.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SocialManagerBase.h"
+#include "ui/UITweenPosition.h"
 
 namespace runehold {
 
@@ -482,26 +483,21 @@ platform::Sequence UIBattleMap::PotionWaiter() {
 // ---- shake
 
 void UIBattleMap::ShakeMap(float duration) {
-    platform::Node* target = mapShaker ? mapShaker.get() : this;
-    if (IsSequenceRunning(shaker)) {
-        StopSequence(shaker);
-        target->localPosition = shakeOrigin_;
-    }
-    shakeOrigin_ = target->localPosition;
+    StopSequence(shaker);
+    UITweenPosition* tween = mapShaker.get();
+    if (!tween) return;
+    tween->Stop();
+    tween->ResetToBeginning(true);
+    tween->PlayForward();
     shaker = StartSequence(Shaking(duration));
 }
 
 platform::Sequence UIBattleMap::Shaking(float duration) {
-    double elapsed = 0;
-    auto& rnd = engine().random();
-    while (elapsed < duration) {
-        platform::Node* target = mapShaker ? mapShaker.get() : this;
-        target->localPosition = shakeOrigin_ + platform::Vec3{rnd.Range(-shakeAmplitude, shakeAmplitude),
-                                                              rnd.Range(-shakeAmplitude, shakeAmplitude), 0};
-        co_await platform::NextFrame();
-        elapsed += engine().clock().deltaTime();
+    co_await platform::Seconds(duration);
+    if (UITweenPosition* tween = mapShaker.get()) {
+        tween->Stop();
+        tween->ResetToBeginning(true);
     }
-    (mapShaker ? mapShaker.get() : static_cast<platform::Node*>(this))->localPosition = shakeOrigin_;
 }
 
 // ---- rewards and icons

@@ -20,6 +20,7 @@ class UIActiveSkill;
 class UIPotion;
 class UIItem;
 class UIBigGaugeBar;
+class UITweenPosition;
 
 // The battle screen and the conductor of play: holds the player's units and the magic lists, runs
 // the stage loop (start, stage set-up, clear, next stage, fall back after a defeat, rebirth), turns
@@ -52,8 +53,7 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     platform::Ref<platform::Node> permObjectRoot;
     platform::Ref<platform::Node> objectRoot;  // "mapRoot": parent of new map objects (this node when unset)
     platform::Ref<platform::Node> rewardNewIcon, adsSkipIcon, doubleGoldIcon;
-    platform::Ref<platform::Node> mapShaker;  // the node the shake moves (this node when unset)
-    float shakeAmplitude = 8;                 // display units
+    platform::Ref<UITweenPosition> mapShaker;  // the shake: starts and ends at the map's rest position
     platform::Ref<UIPotion> manaPotionView;
 
     // ---- run time
@@ -162,7 +162,6 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
 
     int stageNo_ = 1;
     platform::Ref<UIUnit> portal_;
-    platform::Vec3 shakeOrigin_;
 };
 
 }  // namespace runehold

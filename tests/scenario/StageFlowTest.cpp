@@ -9,6 +9,7 @@
 #include "platform/widgets/Text.h"
 #include "scenario/StageFlowFixture.h"
 #include "services/SocialManagerBase.h"
+#include "ui/UITweenPosition.h"
 
 namespace runehold::scenario {
 namespace {
@@ -355,7 +356,8 @@ TEST_F(StageFlow, DateRewardsWaitWhileAWindowAboveLevelOneIsOpen) {
 TEST_F(StageFlow, ShakeMovesTheMapAndPutsItBack) {
     Build();
     StartPlaying();
-    platform::Node* shaken = map().mapShaker.get();
+    ASSERT_NE(map().mapShaker.get(), nullptr);
+    platform::Node* shaken = map().mapShaker->tweenTransform.get();
     ASSERT_NE(shaken, nullptr);
     const platform::Vec3 origin = shaken->localPosition;
     map().ShakeMap(0.3f);
