@@ -4,6 +4,7 @@
 
 #include "ActorTestWorld.h"
 #include "battle/UIBossMonster.h"
+#include "battle/UIEffect.h"
 #include "battle/UIMonster.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
@@ -170,6 +171,23 @@ TEST_F(TowerTest, LookFollowsTheLevel) {
             EXPECT_EQ(tower->shownSubTowerImgs[static_cast<size_t>(i)], i < c.upgraded ? c.upper : c.lower)
                 << "level " << c.level << " side tower " << i;
     }
+    // A new main picture celebrates with a doubled level-up effect, a raised side tower with a plain one.
+    std::vector<UIEffect*> effects;
+    tower->SetLevel(1);
+    w.Frame();
+    w.map->GetComponentsInChildren(effects, true);
+    const size_t before = effects.size();
+    tower->SetLevel(60);
+    effects.clear();
+    w.map->GetComponentsInChildren(effects, true);
+    ASSERT_EQ(effects.size(), before + 1);
+    EXPECT_EQ(effects.back()->name(), "LevelUp");
+    EXPECT_FLOAT_EQ(effects.back()->localScale.x, 2.0f);
+    tower->SetLevel(61);
+    effects.clear();
+    w.map->GetComponentsInChildren(effects, true);
+    EXPECT_EQ(effects.size(), before + 1) << "nothing changed the look";
+    tower->SetLevel(2001);
     auto* image = dynamic_cast<platform::Image*>(tower->towerView.get());
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->sprite, "tower_11");
