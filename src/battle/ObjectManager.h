@@ -20,6 +20,9 @@ class UISkill;
 class UIEffect;
 class UITextEffect;
 class UIDoTBuff;
+class UIChest;
+class UIMoney;
+class UIPotion;
 enum class ElementType : int32_t;  // magic/ElementType.h
 enum class SkillRank : int32_t;    // magic/SkillRank.h
 
@@ -96,9 +99,15 @@ class ObjectManager : public platform::Node {
     UITextEffect* CreateTextEffect(std::string_view text, platform::Node* parent);
     UITextEffect* CreateTextEffect(std::string_view text, platform::Node* parent, platform::Vec3 pos);
 
-    // ---- inventory items: CreateItem, CreateChest, CreateScroll, CreateMoney, CreateRune, the single
-    // item templates, CreatePotion, CreateItemPackage, CreateElement and CreateRandomElement are added
-    // with the item classes; their template names are above already.
+    // ---- inventory items (kept under the player; null when no template has the name or index, or the
+    // template is of another kind). CreateItem, CreateScroll, CreateRune, the single item templates,
+    // CreateItemPackage, DuplicateChest, CreateElement and CreateRandomElement are added with their
+    // item classes; their template names are above already.
+    UIChest* CreateChest(std::string_view chestId, int count);
+    UIChest* CreateChest(int chestIdx, int count);
+    // A copy of prefMoney named after the money type.
+    UIMoney* CreateMoney(MoneyType mType, BigInt count);
+    UIPotion* CreatePotion(std::string_view potionId);
 
     // ---- queries
     // Clears the map: non-permanent objects go; permanent ones are hidden only when `allRemove`.
