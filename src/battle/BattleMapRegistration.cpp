@@ -16,6 +16,7 @@ void RegisterBattleMapTypes(platform::TypeRegistry& registry) {
         .Field("prefWizard", &UIBattleMap::prefWizard)
         .Field("prefTower", &UIBattleMap::prefTower)
         .Field("prefMagics", &UIBattleMap::prefMagics)
+        .Field("prefActiveSkills", &UIBattleMap::prefActiveSkills)
         .Field("space", &UIBattleMap::space)  // {"originPos", "yDirection"}
         .Field("stageInterval", &UIBattleMap::stageInterval)
         .Field("stageName", &UIBattleMap::stageName)

@@ -107,6 +107,10 @@ void UIBattleMap::Connect() {
             magicSkillList.emplace_back(magic);
         }
     }
+    if (activeSkills.empty())
+        for (const std::string& name : prefActiveSkills)
+            if (auto* skill = engine().Instantiate<UIActiveSkill>(name, this))
+                activeSkills.emplace_back(skill);
 }
 
 void UIBattleMap::OnDestroyed() {

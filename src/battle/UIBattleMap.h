@@ -39,7 +39,8 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     // matching field below is still empty (children of a template cannot name other templates).
     std::string prefWizard, prefTower;
     std::vector<std::string> prefMagics;
-    MapSpace space;  // "originPos", "yDirection"
+    std::vector<std::string> prefActiveSkills;  // the skill buttons, in display order
+    MapSpace space;                             // "originPos", "yDirection"
     int32_t stageInterval = 10;
     platform::Ref<platform::Node> stageName;        // a Text: "<n> <days>"
     platform::Ref<platform::Node> backgroundImage;  // an Image: the stage background
