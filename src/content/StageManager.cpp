@@ -230,13 +230,8 @@ UIChest* StageManager::GetClearReward(int stageNo, int clearCount, bool get) {
                           ? chestCounts[static_cast<size_t>(clearCount - 1)]
                           : 1;
     auto* om = ObjectManager::instance();
-    if (!om || idx < 0 || idx >= static_cast<int>(om->prefChest.size())) return nullptr;
-    const std::string& name = om->prefChest[static_cast<size_t>(idx)];
-    auto* chest = engine().Instantiate<UIChest>(
-        name, get ? static_cast<platform::Node*>(UIPlayer::instance()) : nullptr);
+    UIChest* chest = om ? om->CreateChest(idx, count) : nullptr;
     if (!chest) return nullptr;
-    chest->SetName(name);
-    chest->itemCount = count;
     if (get) {
         if (auto* wallet = UIPlayer::instance()) wallet->AddChest(chest);
     } else {

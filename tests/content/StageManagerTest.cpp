@@ -13,6 +13,7 @@
 #include "core/GameBuilder.h"
 #include "core/GameTypes.h"
 #include "core/RuneManagerBase.h"
+#include "economy/UIChest.h"
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"
@@ -188,7 +189,8 @@ class RebirthReward : public ::testing::Test {
     void SetUp() override {
         RegisterGameTypes();
         GameBuilder b;
-        b.FirstPlay(false).Manager<RecordingRunes>().Manager<StageManager>();
+        b.FirstPlay(false).Manager<RecordingRunes>().Manager<StageManager>().Templates(
+            R"({ "ChestA": { "type": "UIChest" }, "ChestB": { "type": "UIChest" } })");
         game = b.Build();
         game->Step();
         stages = StageManager::instance();
@@ -244,6 +246,30 @@ TEST_F(RebirthReward, ExpectedRewardConvertsSurplusPerGroupAndGrantsNothing) {
     EXPECT_TRUE(items.back()->isUsed);
     EXPECT_EQ(UIPlayer::instance()->greenGem().value, 0);
     EXPECT_TRUE(runes->created.empty());
+}
+
+TEST_F(RebirthReward, MilestoneStepsPayTheirChests) {
+    ObjectManager::instance()->prefChest = {"ChestA", "ChestB"};
+    stages->chestIndexes = {0, 1, 1};
+    stages->chestCounts = {1, 2, 3};
+    UIChest* shown = stages->GetClearReward(1000, 3, false);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->name(), "ChestB");
+    EXPECT_EQ(shown->itemCount, 3);
+    EXPECT_TRUE(shown->isUsed);
+    EXPECT_TRUE(UIPlayer::instance()->chestList.empty());
+
+    UIChest* got = stages->GetClearReward(1000, 1, true);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got->name(), "ChestA");
+    ASSERT_EQ(UIPlayer::instance()->chestList.size(), 1u);
+    EXPECT_EQ(UIPlayer::instance()->chestList[0].get(), got);
+
+    EXPECT_EQ(stages->GetClearReward(1000, 4, true), nullptr);
+    EXPECT_EQ(stages->GetClearReward(1000, 0, true), nullptr);
+    stages->chestIndexes = {5};  // a chest the manager does not have
+    EXPECT_EQ(stages->GetClearReward(1000, 1, true), nullptr);
+    EXPECT_EQ(UIPlayer::instance()->chestList.size(), 1u);
 }
 
 TEST_F(RebirthReward, BuffsRaiseTheFirstRunesRanksAndTheGreenGems) {
