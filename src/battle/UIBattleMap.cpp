@@ -93,8 +93,11 @@ void UIBattleMap::Connect() {
     } else {
         return;
     }
-    if (gm)
-        if (auto* stats = gm->statMgr()) stats->AddListener(this);
+    if (auto* stats = gm ? gm->statMgr() : nullptr; stats && stats != stats_.get()) {
+        if (StatisticsManager* old = stats_.get()) old->RemoveListener(this);
+        stats->AddListener(this);
+        stats_ = stats;
+    }
     platform::Node* root = mapRoot();
     if (!wizardRef && !prefWizard.empty()) wizardRef = engine().Instantiate<UIWizard>(prefWizard, root);
     if (!towerRef && !prefTower.empty()) towerRef = engine().Instantiate<UITower>(prefTower, root);
@@ -114,8 +117,8 @@ void UIBattleMap::Connect() {
 }
 
 void UIBattleMap::OnDestroyed() {
-    if (auto* gm = Gm())
-        if (auto* stats = gm->statMgr()) stats->RemoveListener(this);
+    // Also after a quit, when the registry no longer answers.
+    if (StatisticsManager* stats = stats_.get()) stats->RemoveListener(this);
 }
 
 // ---- stage number and derived values

@@ -21,6 +21,7 @@ class UIPotion;
 class UIItem;
 class UIBigGaugeBar;
 class UITweenPosition;
+class StatisticsManager;
 
 // The battle screen and the conductor of play: holds the player's units and the magic lists, runs
 // the stage loop (start, stage set-up, clear, next stage, fall back after a defeat, rebirth), turns
@@ -163,6 +164,7 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
 
     int stageNo_ = 1;
     platform::Ref<UIUnit> portal_;
+    platform::Ref<StatisticsManager> stats_;  // the one this map listens to
 };
 
 }  // namespace runehold
