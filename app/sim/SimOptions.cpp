@@ -49,6 +49,8 @@ const char* SimUsage() {
            "  --seed N        seed of the game's random source (default 1)\n"
            "  --data DIR      keep the save and statistics in DIR and continue from a save there\n"
            "                  (default: a temporary folder, removed afterwards)\n"
+           "  --looks         also make the effects that only show (hit sparks, damage numbers,\n"
+           "                  coins, floating texts); slower, the game plays the same\n"
            "  --quiet         only the summary, no line per day\n"
            "  --help          this text\n"
            "\n"
@@ -130,6 +132,9 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
         } else if (flag == "--no-spend") {
             if (!noValue()) return ParseResult::Error;
             o.spend = false;
+        } else if (flag == "--looks") {
+            if (!noValue()) return ParseResult::Error;
+            o.looks = true;
         } else if (flag == "--quiet") {
             if (!noValue()) return ParseResult::Error;
             o.quiet = true;

@@ -14,6 +14,7 @@ struct SimOptions {
     double tapRate = 4;        // the automatic player's taps per real second
     bool spend = true;         // the automatic player levels the wizard and the tower
     std::string dataDir;       // save and statistics folder; empty: a temporary one, removed afterwards
+    bool looks = false;        // make the effects that only show (nobody watches a headless run)
     bool quiet = false;        // no line per cleared stage, only the summary
     bool help = false;
 };

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "battle/MainScene.h"
+#include "battle/ObjectManager.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
@@ -139,6 +140,9 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         std::unique_ptr<Game> game = builder.Build();
         platform::Engine& engine = game->engine();
         const platform::WallTime calendarStart = game->calendar().Now();
+        // Nothing draws here, so the effects that only show are not made.
+        if (auto* gm = game->gameManager())
+            if (auto* objects = gm->objMgr()) objects->showLooks = options.looks;
 
         const double step = options.step;
         for (;;) {

@@ -299,7 +299,7 @@ bool ObjectManager::HasEffect(std::string_view name) const {
 
 UIEffect* ObjectManager::CreateEffect(std::string_view effectId, Vec3 mapPosition, UIMapObject* target,
                                       bool isAttached) {
-    if (!HasEffect(effectId)) return nullptr;
+    if (!showLooks || !HasEffect(effectId)) return nullptr;
     if (!target) {
         UIEffect* e = InstantiateAs<UIEffect>(engine(), effectId, mapRoot());
         if (!e) return nullptr;
@@ -341,7 +341,7 @@ std::string HitEffectName(ElementType elem) {
 
 UIEffect* ObjectManager::CreateHitEffect(BigInt dmg, UIMapObject* attacker, UIMapObject* target,
                                          bool isCritical) {
-    if (!target) return nullptr;
+    if (!target || !showLooks) return nullptr;
     std::string name = HitEffectName(attacker ? attacker->elemType : ElementType::None);
     if (!HasEffect(name)) return nullptr;
 
@@ -385,7 +385,7 @@ UIEffect* ObjectManager::CreateHitEffect(BigInt dmg, UIDoTBuff* dot, UIMapObject
 
 UIEffect* ObjectManager::CreateDoTHitEffect(BigInt dmg, ElementType elem, UIMapObject* target,
                                             bool isCritical) {
-    if (!target) return nullptr;
+    if (!target || !showLooks) return nullptr;
     std::string name = HitEffectName(elem);
     if (!HasEffect(name)) return nullptr;
     Vec3 tp = target->mapPosition();
@@ -407,6 +407,7 @@ UIEffect* ObjectManager::CreateDoTHitEffect(BigInt dmg, ElementType elem, UIMapO
 }
 
 UITextEffect* ObjectManager::CreateTextEffect(MoneyType m, BigInt v, platform::Node* parent) {
+    if (!showLooks) return nullptr;
     auto* t = InstantiateAs<UITextEffect>(engine(), prefText, parent ? parent : mapRoot());
     if (!t) return nullptr;
     t->SetMType(m);
@@ -415,6 +416,7 @@ UITextEffect* ObjectManager::CreateTextEffect(MoneyType m, BigInt v, platform::N
 }
 
 UITextEffect* ObjectManager::CreateTextEffect(std::string_view text, platform::Node* parent) {
+    if (!showLooks) return nullptr;
     auto* t = InstantiateAs<UITextEffect>(engine(), prefText, parent ? parent : mapRoot());
     if (!t) return nullptr;
     t->SetMType(MoneyType::Undefined);

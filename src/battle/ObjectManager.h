@@ -55,6 +55,10 @@ class ObjectManager : public platform::Node {
     std::vector<std::string> prefItemPackages, prefPotions;
     std::vector<std::string> prefElements;  // 0 plain, 1 fire, 2 ice, 3 nature, 4 physics
 
+    // False when nobody watches (a headless run): the effects that only show something (hit sparks,
+    // damage numbers, coins, floating texts, level-up flashes) are not made; nothing in play reads them.
+    bool showLooks = true;
+
     // ---- registered (targettable) map objects, in registration order
     std::vector<platform::Ref<UIMapObject>> mapObjectList;
     void AddMapObject(UIMapObject* obj);  // ignores duplicates

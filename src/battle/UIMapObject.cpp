@@ -51,8 +51,14 @@ void UIMapObject::SetMapPosition(Vec3 p) {
         return;
     }
     Vec3 display = host->mapSpace().ConvertToRealPosition(p);
-    if (platform::Node* root = host->mapRoot())
-        display = root->WorldPosition() + display.Scaled(root->WorldScale());
+    platform::Node* root = host->mapRoot();
+    // Most objects sit right under the map's root: their local position is the display position, with
+    // no walk up the tree (moving units come here every frame).
+    if (root && parent() == root) {
+        localPosition = display;
+        return;
+    }
+    if (root) display = root->WorldPosition() + display.Scaled(root->WorldScale());
     SetWorldPosition(display);
 }
 

@@ -100,7 +100,7 @@ class UIMapObject : public platform::Node {
     virtual void SetRotation(platform::Vec3 direction);
     virtual bool SetTarget() { return false; }
     // This object as a unit, or null; cheaper than a dynamic_cast in the target searches.
-    virtual UIUnit* AsUnit() { return nullptr; }
+    UIUnit* AsUnit() const { return asUnit_; }
     virtual bool IsTargettable(UIMapObject* target);
     // Detaches and destroys the attached effects and stops the sequences; then hides a permanent
     // object or unregisters and destroys any other.
@@ -136,6 +136,7 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapPosition_;
     platform::Vec3 mapDirection_;
     int level_ = -1;
+    UIUnit* asUnit_ = nullptr;   // set by the unit constructor
     friend class ObjectManager;  // copies take the template's level without the setter's side effects
 };
 

@@ -37,7 +37,9 @@ bool IsGone(const UIUnit* u) {
 
 }  // namespace
 
-UIUnit::UIUnit() = default;
+UIUnit::UIUnit() {
+    asUnit_ = this;
+}
 UIUnit::~UIUnit() = default;
 
 // ---------------------------------------------------------------- state machine
@@ -309,8 +311,9 @@ bool UIUnit::SetTarget() {
 
 bool UIUnit::IsTargettable(UIMapObject* other) {
     UIUnit* u = other ? other->AsUnit() : nullptr;
-    if (!u || u->isDestroyed() || IsGone(u)) return false;
-    return u->isTargettable && TeamsMatch(targetTeam, u->team);
+    // The team test first: it turns most candidates of a target search away.
+    if (!u || !TeamsMatch(targetTeam, u->team)) return false;
+    return !u->isDestroyed() && !IsGone(u) && u->isTargettable;
 }
 
 bool UIUnit::IsAttackable(UIUnit* other, float addRange) {

@@ -82,7 +82,6 @@ class UIUnit : public UIMapObject {
     void SetRotation(platform::Vec3 direction) override;
     bool SetTarget() override;
     bool IsTargettable(UIMapObject* other) override;
-    UIUnit* AsUnit() override { return this; }
     BigInt GetFinalHealthPoint(int lvl, bool forcedUpdate = false) override;
     BigInt GetFinalAttackDamage(UIUnit* target, int lvl, bool forcedUpdate = false) override;
     BigInt GetFinalCost(int lvl, bool forcedUpdate = false) override;

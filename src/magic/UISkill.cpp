@@ -98,7 +98,7 @@ bool UISkill::SetTarget() {
 }
 
 bool UISkill::IsTargettable(UIMapObject* other) {
-    auto* u = dynamic_cast<UIUnit*>(other);
+    UIUnit* u = other ? other->AsUnit() : nullptr;
     if (!u || u->isDestroyed()) return false;
     UnitState s = u->state();
     if (s == UnitState::Enter || s == UnitState::Dead || s == UnitState::Destroy) return false;

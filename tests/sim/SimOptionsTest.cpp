@@ -25,7 +25,7 @@ TEST(SimOptions, DefaultsAndValues) {
     EXPECT_TRUE(o.dataDir.empty());
 
     ASSERT_EQ(Parse({"--seconds", "3600", "--seed", "18446744073709551615", "--step=0.05", "--tap-rate", "0",
-                     "--until-day", "200", "--data", "/tmp/x", "--quiet", "--no-spend"},
+                     "--until-day", "200", "--data", "/tmp/x", "--quiet", "--no-spend", "--looks"},
                     o, error),
               ParseResult::Ok)
         << error;
@@ -37,6 +37,7 @@ TEST(SimOptions, DefaultsAndValues) {
     EXPECT_EQ(o.dataDir, "/tmp/x");
     EXPECT_TRUE(o.quiet);
     EXPECT_FALSE(o.spend);
+    EXPECT_TRUE(o.looks);
 
     ASSERT_EQ(Parse({"--seconds", "0", "--until-day", "5"}, o, error), ParseResult::Ok) << error;
     ASSERT_EQ(Parse({"--seconds", "1", "--help"}, o, error), ParseResult::Help);
