@@ -10,7 +10,7 @@
 namespace runehold {
 
 void RegisterActiveSkillTypes(platform::TypeRegistry& registry) {
-    registry.Register<UIActiveSkill>("UIActiveSkill", "Node")
+    registry.Register<UIActiveSkill>("UIActiveSkill", "Widget")
         .Field("skillImage", &UIActiveSkill::skillImage)
         .Field("skillName", &UIActiveSkill::skillNameKey)
         .Field("description", &UIActiveSkill::descriptionKey)
@@ -29,7 +29,7 @@ void RegisterActiveSkillTypes(platform::TypeRegistry& registry) {
         .Field("initCost", &UIActiveSkill::initCost)
         .Field("costIncreaseRate", &UIActiveSkill::costIncreaseRate)
         .Field("addCost", &UIActiveSkill::addCost);
-    registry.Register<UIActiveSkillListItem>("UIActiveSkillListItem", "Node")
+    registry.Register<UIActiveSkillListItem>("UIActiveSkillListItem", "Widget")
         .Field("skillImage", &UIActiveSkillListItem::skillImage)
         .Field("skillName", &UIActiveSkillListItem::skillName)
         .Field("skillDesc", &UIActiveSkillListItem::skillDesc)

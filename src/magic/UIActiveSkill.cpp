@@ -114,7 +114,10 @@ void UIActiveSkill::PlaySkill() {
         return;
     }
     tower->SetCurrManaPoint(mana - BigInt(static_cast<double>(manaCost)));
-    om->DuplicateSkill(actionSkill.get(), wizard, nullptr);
+    // Cast with no target; a skill that has a way of choosing one (a summon, a blow) aims by it, as
+    // it would in the wizard's slots, instead of at the lane's left end.
+    if (UISkill* copy = om->DuplicateSkill(actionSkill.get(), wizard, nullptr))
+        if (copy->priority != TargetPriority::None) copy->SetTarget();
     remainTime = cooltime;
     cooltimeWaiter = StartSequence(CooltimeWaiter());
     GAMEManager* gm = GAMEManager::instance();

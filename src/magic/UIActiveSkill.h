@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/BigInt.h"
-#include "platform/Node.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
+#include "platform/widgets/Widget.h"
 
 namespace platform {
 class Button;
@@ -20,7 +20,7 @@ class UISkill;
 // A button of the battle screen that casts its skill on demand: a copy of actionSkill owned by the
 // wizard, paid with the tower's mana, then a cooldown (with a bar and the seconds left) while a layer
 // shows the effect for `duration`. Bought and levelled with gold; level and cooldown are saved.
-class UIActiveSkill : public platform::Node {
+class UIActiveSkill : public platform::Widget {
   public:
     UIActiveSkill();
     ~UIActiveSkill() override;

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Node.h"
 #include "platform/Ref.h"
+#include "platform/widgets/Widget.h"
 
 namespace platform {
 class Button;
@@ -13,7 +13,7 @@ namespace runehold {
 class UIActiveSkill;
 
 // A row of the tower menu that acquires and levels up one active skill with gold.
-class UIActiveSkillListItem : public platform::Node {
+class UIActiveSkillListItem : public platform::Widget {
   public:
     // ---- template data (widgets)
     platform::Ref<platform::Image> skillImage;

@@ -31,7 +31,9 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
 
     bool hit = false;
     // The lane check only ends a lob whose content never brings it down.
-    while (mapPosition().z > 0 && MapSpace::ContainsPosition(mapPosition())) {
+    // The first step always goes: a lob thrown from the ground starts at height 0.
+    for (bool first = true; (first || mapPosition().z > 0) && MapSpace::ContainsPosition(mapPosition());
+         first = false) {
         const float dt = static_cast<float>(engine().clock().deltaTime());
         const Vec3 step = (v + Vec3{0, 0, w}) * dt;
         SetMapPosition(mapPosition() + step);

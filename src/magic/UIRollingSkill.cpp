@@ -34,7 +34,9 @@ platform::Sequence UIRollingSkill::SkillPlayer() {
         SetMapDirection(GetDirection(aim));
     } else {
         float w = velocity > 0 ? gravity * (aim - start).Magnitude() * 0.5f / velocity : 0;
-        while (mapPosition().z > 0 && MapSpace::ContainsPosition(mapPosition())) {
+        // The first step always goes: a lob thrown from the ground starts at height 0.
+        for (bool first = true; (first || mapPosition().z > 0) && MapSpace::ContainsPosition(mapPosition());
+             first = false) {
             const float dt = static_cast<float>(engine().clock().deltaTime());
             const Vec3 step = (v + Vec3{0, 0, w}) * dt;
             SetMapPosition(mapPosition() + step);
