@@ -145,6 +145,8 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
             if (auto* objects = gm->objMgr()) objects->showLooks = options.looks;
 
         const double step = options.step;
+        const auto playStart = std::chrono::steady_clock::now();
+        summary.startSeconds = std::chrono::duration<double>(playStart - wallStart).count();
         for (;;) {
             game->Step(step);
             const platform::Clock& clock = engine.clock();
@@ -157,6 +159,8 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
             if (!game->gameManager()) break;  // the game quit by itself
         }
 
+        summary.playSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - playStart).count();
         summary.gameSeconds = engine.clock().time();
         summary.realSeconds = engine.clock().realTime();
         summary.frames = engine.clock().frameCount();
@@ -188,18 +192,21 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     if (status != 0) return status;
 
     const double speed = summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0;
+    const double playSpeed = summary.playSeconds > 0 ? summary.gameSeconds / summary.playSeconds : 0;
     std::fprintf(out,
                  "summary: day %d (best %d), days cleared %d, falls %d, game time %.1f s (real %.1f s), "
                  "%llu frames\n"
                  "  gold %s (spent %s), wizard level %d (%lld bought), tower level %d (%lld bought), "
                  "%lld taps, seed %llu\n"
-                 "  wall time %.3f s, %.0f game seconds per wall second\n",
+                 "  wall time %.3f s (start-up %.3f s, play %.3f s), %.0f game seconds per wall second "
+                 "(%.0f in play)\n",
                  summary.day, summary.bestDay, summary.daysCleared, summary.falls, summary.gameSeconds,
                  summary.realSeconds, static_cast<unsigned long long>(summary.frames),
                  summary.gold.ToString().c_str(), summary.goldSpent.ToString().c_str(), summary.wizardLevel,
                  static_cast<long long>(summary.wizardLevelUps), summary.towerLevel,
                  static_cast<long long>(summary.towerLevelUps), static_cast<long long>(summary.taps),
-                 static_cast<unsigned long long>(options.seed), summary.wallSeconds, speed);
+                 static_cast<unsigned long long>(options.seed), summary.wallSeconds, summary.startSeconds,
+                 summary.playSeconds, speed, playSpeed);
     if (summaryOut) *summaryOut = summary;
     return 0;
 }

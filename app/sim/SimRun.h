@@ -16,8 +16,10 @@ struct SimSummary {
     int lastCleared = 0;  // the last day cleared
     int falls = 0;        // times the tower fell
     double gameSeconds = 0;
-    double realSeconds = 0;  // simulated real time (game time over the game speed)
-    double wallSeconds = 0;  // how long the run took
+    double realSeconds = 0;   // simulated real time (game time over the game speed)
+    double wallSeconds = 0;   // how long the run took, start-up and leaving included
+    double startSeconds = 0;  // building the game (templates, keys) before the first frame
+    double playSeconds = 0;   // the frames
     uint64_t frames = 0;
     BigInt gold;
     int wizardLevel = 0, towerLevel = 0;

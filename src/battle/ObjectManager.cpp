@@ -455,7 +455,8 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
             UIUnit* best = nullptr;
             float bestDist = 0;
             for (auto& r : mapObjectList) {
-                UIUnit* u = r ? r->AsUnit() : nullptr;
+                UIMapObject* o = r.get();
+                UIUnit* u = o ? o->AsUnit() : nullptr;
                 if (!u || !targetter->IsTargettable(u)) continue;
                 float d = targetter->GetDistance(*u, DistanceType::Undefined);
                 if (!best || d < bestDist) {
@@ -469,7 +470,8 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
             UIUnit* best = nullptr;
             BigInt bestDamage;
             for (auto& r : mapObjectList) {
-                UIUnit* u = r ? r->AsUnit() : nullptr;
+                UIMapObject* o = r.get();
+                UIUnit* u = o ? o->AsUnit() : nullptr;
                 if (!u || !targetter->IsTargettable(u)) continue;
                 BigInt d = u->GetFinalAttackDamage(nullptr, u->level(), false);
                 if (!best || d > bestDamage) {
@@ -498,7 +500,8 @@ std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos
     std::vector<UIUnit*> out;
     if (!targetter) return out;
     for (auto& r : mapObjectList) {
-        UIUnit* u = r ? r->AsUnit() : nullptr;
+        UIMapObject* o = r.get();
+        UIUnit* u = o ? o->AsUnit() : nullptr;
         if (u && targetter->IsTargettable(u) && u->GetDistance(pos) <= range) out.push_back(u);
     }
     return out;
@@ -508,7 +511,8 @@ std::vector<UIUnit*> ObjectManager::FindAllTargets(UIMapObject* targetter) {
     std::vector<UIUnit*> out;
     if (!targetter) return out;
     for (auto& r : mapObjectList) {
-        UIUnit* u = r ? r->AsUnit() : nullptr;
+        UIMapObject* o = r.get();
+        UIUnit* u = o ? o->AsUnit() : nullptr;
         if (u && targetter->IsTargettable(u)) out.push_back(u);
     }
     return out;
@@ -517,7 +521,8 @@ std::vector<UIUnit*> ObjectManager::FindAllTargets(UIMapObject* targetter) {
 int ObjectManager::GetMonsterCount() {
     int count = 0;
     for (auto& r : mapObjectList) {
-        UIUnit* u = r ? r->AsUnit() : nullptr;
+        UIMapObject* o = r.get();
+        UIUnit* u = o ? o->AsUnit() : nullptr;
         if (u && IsMonsterKind(u->unitKind()) && !IsGone(u->state())) ++count;
     }
     if (MapHost* host = battleMap())
