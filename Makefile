@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 .PHONY: play test deps debug release asan test-asan web test-web fuzz bench sim format clean
 
 play: release
-	@echo "Runehold: no window yet; running the headless game (runehold-sim) for one game minute."
+	@echo "Runehold: no window yet; runehold-sim plays the game headless for one game minute, an automatic player tapping and levelling up (see runehold-sim --help)."
 	./build/release/app/sim/runehold-sim --seconds 60
 
 test: debug
