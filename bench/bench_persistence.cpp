@@ -4,6 +4,7 @@
 // Files go to a fresh folder under RUNEHOLD_BENCH_DIR (default: the system's temporary folder); put it
 // on the file system the data folder lives on, since the save's cost is mostly the flushes.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -124,6 +125,26 @@ void FullSave300(benchmark::State& state) {
     CryptedPlayerPrefs::SetStore(nullptr);
 }
 BENCHMARK(FullSave300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the device alone costs for the same bytes: a file written and flushed, then its folder flushed,
+// as every durable save must. FullSave300 minus this is the store's own share.
+void DeviceFlushReference(benchmark::State& state) {
+    BenchFolder folder;
+    const std::string path = folder.File("reference");
+    const std::string dir = folder.File("");
+    const std::string bytes(33 * 1024, 'x');
+    for (auto _ : state) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            ::fsync(fd) != 0)
+            state.SkipWithError("writing failed");
+        ::close(fd);
+        int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dfd < 0 || ::fsync(dfd) != 0) state.SkipWithError("flushing the folder failed");
+        ::close(dfd);
+    }
+}
+BENCHMARK(DeviceFlushReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Loading in a fresh process: open the store file (read, checksum, parse), derive the keys and read
 // every entry back. The file itself is in the page cache.
