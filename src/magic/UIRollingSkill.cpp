@@ -54,8 +54,9 @@ platform::Sequence UIRollingSkill::SkillPlayer() {
         p.z = 0;
         SetMapPosition(p);
         if (distType == DistanceType::LeftOrRight) {
-            // The x part of the launch velocity itself: the ball rolls at |v.x| x velocity.
-            SetMapDirection(Vec3{v.x, 0, 0});
+            // Along the lane at the launch direction's x share of the speed: a steep drop rolls slower.
+            // (The launch velocity itself would roll at velocity squared and jump over every unit.)
+            SetMapDirection(Vec3{velocity > 0 ? v.x / velocity : 0, 0, 0});
         } else {
             // The last flight step points into the ground; roll on along the ground instead.
             Vec3 flat = mapDirection();

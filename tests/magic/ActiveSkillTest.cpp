@@ -178,11 +178,13 @@ TEST(ActiveSkill, NotAcquiredItIsLockedWithAFullBarAndAFirstLevelUnlocksIt) {
     EXPECT_FLOAT_EQ(s->cooltimeBar->value, s->cooltimeBar->maxValue);
     s->PlaySkill();
     EXPECT_DOUBLE_EQ(w.mana(), 1000);
+    EXPECT_FALSE(s->skillButton->Press());
     s->SetLevel(1);
     EXPECT_TRUE(s->skillButton->interactable);
     EXPECT_FLOAT_EQ(s->cooltimeBar->value, 0);
+    EXPECT_TRUE(s->skillButton->Press()) << "the button casts";
+    EXPECT_DOUBLE_EQ(w.mana(), 1000 - 40);
     // Rebirth: level 0 and no cooldown.
-    s->PlaySkill();
     s->SetLevel(0);
     s->ResetCooldown();
     EXPECT_FALSE(s->isCoolingDown());

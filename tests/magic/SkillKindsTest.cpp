@@ -6,13 +6,18 @@
 #include <vector>
 
 #include "battle/UICreature.h"
+#include "economy/UIPlayer.h"
 #include "magic/SkillKindWorld.h"
 #include "magic/UIAddMagicSkill.h"
 #include "magic/UIAreaSkill.h"
+#include "magic/UIFieldBuffSkill.h"
 #include "magic/UIFieldSkill.h"
+#include "magic/UIGoldSkill.h"
 #include "magic/UIHealSkill.h"
+#include "magic/UILocalAreaSkill.h"
 #include "magic/UIParabolaSkill.h"
 #include "magic/UIProjectileSkill.h"
+#include "magic/UIRollingSkill.h"
 #include "magic/UISummonSkill.h"
 
 using namespace runehold;
@@ -394,6 +399,143 @@ TEST(AddMagicSkill, WithoutAFreeLearnedMagicItSaysSoAndOpensNothing) {
     EXPECT_EQ(opened, 0);
     EXPECT_FALSE(w.buffs()->wizardAddSlot);
     EXPECT_EQ(w.ui().messages, std::vector<std::string>{"NeedAnotherMagic"});
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- more kinds
+
+TEST(RollingSkill, DropsInFrontOfItsOwnerThenRollsIntoTheFirstUnit) {
+    KindWorld w;
+    ProbeUnit* caster = w.Caster({100, 0, 100});
+    ProbeUnit* t = w.Spawn(600);
+    platform::Ref<UIRollingSkill> ball = w.Cast<UIRollingSkill>(caster, t, [](UIRollingSkill& r) {
+        r.velocity = 200;
+        r.gravity = 100;
+        r.range = 50;
+        r.dropPosition = {100, 0, 0};  // lands at x 200
+    });
+    const double cast = w.now();
+    w.RunUntil([&] { return !ball || ball->animState == 1; }, 5);
+    ASSERT_TRUE(ball);
+    // Flight of |aim - start| / velocity = 141.4 / 200 s, landing on the spot.
+    EXPECT_NEAR(w.now() - cast, 0.707, 0.02);
+    EXPECT_NEAR(ball->mapPosition().x, 200, 2);
+    EXPECT_EQ(ball->mapPosition().z, 0);
+    // Rolls at 0.707 x 200 until within 50 of the unit's box (its edge at 580, the ball's at x + 10).
+    w.RunUntil([&] { return !ball; }, 5);
+    ASSERT_EQ(t->hitTimes.size(), 1u);
+    EXPECT_NEAR(t->hitTimes[0] - cast, 0.707 + (520 - 200) / 141.4, 0.05);
+}
+
+TEST(RollingSkill, ABallThatReachesTheEdgeIsRemovedWithoutAHit) {
+    KindWorld w;
+    ProbeUnit* caster = w.Caster({1700, 0, 0});
+    ProbeUnit* behind = w.Spawn(1000);
+    platform::Ref<UIRollingSkill> ball = w.Cast<UIRollingSkill>(caster, behind, [](UIRollingSkill& r) {
+        r.velocity = 400;
+        r.targetMapPosition = {1900, 0, 0};
+    });
+    ball->targetMapPosition = {1900, 0, 0};
+    const double cast = w.now();
+    w.RunUntil([&] { return !ball; }, 3);
+    EXPECT_NEAR(w.now() - cast, 220 / 400.0, 0.02);
+    EXPECT_TRUE(behind->hitTimes.empty());
+}
+
+TEST(LocalAreaSkill, HitsTheUnitInFrontAttackCountTimesAttackIntervalApart) {
+    KindWorld w;
+    ProbeUnit* caster = w.Caster({100, 0, 0}, {40, 0, 50});
+    ProbeUnit* near = w.Spawn(180);
+    ProbeUnit* far = w.Spawn(400);
+    UISkill* s = w.Cast<UILocalAreaSkill>(caster, near, [](UILocalAreaSkill& a) {
+        a.attackCount = 3;
+        a.attackInterval = 0.25f;
+        a.range = 30;
+        a.effectSound = "slash";
+    });
+    const double third = (s->ownerDamage / BigInt(3)).value;
+    w.Run(1.5);
+    EXPECT_EQ(s->startPosition, Vec3(140, 0, 50)) << "at the owner's launch point";
+    ASSERT_EQ(near->hitTimes.size(), 3u);
+    EXPECT_NEAR(near->hitTimes[1] - near->hitTimes[0], 0.25, 1e-9);
+    EXPECT_NEAR(near->hitTimes[2] - near->hitTimes[1], 0.25, 1e-9);
+    EXPECT_NEAR(near->hitDamages[0], third, 1e-6 * third);
+    EXPECT_TRUE(far->hitTimes.empty());
+}
+
+TEST(GoldSkill, PaysItsValueOfTheOwnersDamageToTheWallet) {
+    KindWorld w;
+    ProbeUnit* caster = w.Caster();
+    UIPlayer* wallet = UIPlayer::instance();
+    ASSERT_NE(wallet, nullptr);
+    wallet->SetGold(BigInt(5));
+    UISkill* s = w.Cast<UIGoldSkill>(caster, nullptr, [](UIGoldSkill& g) {
+        g.initValue = 250;
+        g.attackCount = 2;  // the gold, like damage, is one share of the count
+    });
+    const double gold = (s->ownerDamage * BigInt(2.5) / BigInt(2)).value;
+    w.Run(0.1);
+    EXPECT_DOUBLE_EQ(wallet->gold().value, 5 + gold);
+    EXPECT_EQ(s->startPosition, caster->mapPosition());
+}
+
+constexpr const char* kTempBuffJson = R"({
+  "TestFieldAttackUp": { "type": "UITempBuff",
+    "fields": { "type": "AttackUp", "target": "All", "initDuration": 2, "addDuration": 0 } },
+  "TestFieldSpeedUp": { "type": "UITempBuff",
+    "fields": { "type": "AttackSpeedUp", "target": "All", "initBuffValue": 7, "initDuration": 2 } } })";
+
+TEST(FieldBuffSkill, RegistersCopiesOfItsBuffsTheFirstWorthTheSkillsValue) {
+    KindWorld w(kTempBuffJson);
+    ProbeUnit* caster = w.Caster();
+    platform::Ref<UISkill> s = w.Cast<UIFieldBuffSkill>(caster, nullptr, [](UIFieldBuffSkill& f) {
+        f.initValue = 30;
+        f.buffs = {"TestFieldAttackUp", "TestFieldSpeedUp"};
+        f.effectDelay = 0.25f;
+        f.removeDelay = 0.5f;
+    });
+    s->SetLevel(3);
+    const double value = s->GetFinalValue(3).value;
+    w.Run(0.125);
+    EXPECT_EQ(w.buffs()->activatedBuffCount(), 0u) << "waits effectDelay";
+    w.Run(0.25);
+    std::vector<UIBuff*> active = w.buffs()->activatedBuffs();
+    ASSERT_EQ(active.size(), 2u);
+    EXPECT_DOUBLE_EQ(active[0]->GetFinalBuffValue(), value);
+    EXPECT_EQ(active[0]->level(), 3);
+    EXPECT_DOUBLE_EQ(active[1]->GetFinalBuffValue(), 7);
+    w.Run(0.5);
+    EXPECT_FALSE(s) << "the skill goes after removeDelay";
+    EXPECT_EQ(w.buffs()->activatedBuffCount(), 2u) << "the buffs outlive it";
+    w.Run(2);
+    EXPECT_EQ(w.buffs()->activatedBuffCount(), 0u);
+}
+
+TEST(ProjectileSkill, TheWizardsGroundShotLeavesFromTheTower) {
+    KindWorld w;
+    ProbeUnit* tower = w.Spawn(130, Team::Ally, [](ProbeUnit& u) { u.skillPosition = {40, 0, 100}; });
+    w.map->towerRef = tower;
+    ProbeUnit* wizard = w.Caster({150, 0, 420}, {30, 0, 60});
+    wizard->kind = UnitKind::Wizard;
+    ProbeUnit* other = w.Caster({300, 0, 0}, {30, 0, 60});
+    ProbeUnit* t = w.Spawn(1500);
+    auto shot = [&](ProbeUnit* owner) {
+        return w.Cast<UIProjectileSkill>(owner, t, [](UIProjectileSkill& p) {
+            p.onGround = true;
+            p.randomStartPos = {0, 10, 0};
+        });
+    };
+    UISkill* fromWizard = shot(wizard);
+    UISkill* fromOther = shot(other);
+    w.Frame();
+    EXPECT_EQ(fromWizard->startPosition.x, 170);
+    EXPECT_EQ(fromWizard->startPosition.z, 100);
+    EXPECT_LE(std::fabs(fromWizard->startPosition.y), 10);
+    EXPECT_EQ(fromOther->startPosition.x, 330);
+    EXPECT_EQ(fromOther->startPosition.z, 0);
 }
 
 }  // namespace
