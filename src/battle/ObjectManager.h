@@ -23,6 +23,13 @@ class UIDoTBuff;
 class UIChest;
 class UIMoney;
 class UIPotion;
+class UIItem;
+class UIScroll;
+class UIPackage;
+class UILevelUpItem;
+class UIAdsSkip;
+class UIElement;
+enum class ItemType : int32_t;     // economy/ItemType.h
 enum class ElementType : int32_t;  // magic/ElementType.h
 enum class SkillRank : int32_t;    // magic/SkillRank.h
 
@@ -104,14 +111,26 @@ class ObjectManager : public platform::Node {
     UITextEffect* CreateTextEffect(std::string_view text, platform::Node* parent, platform::Vec3 pos);
 
     // ---- inventory items (kept under the player; null when no template has the name or index, or the
-    // template is of another kind). CreateItem, CreateScroll, CreateRune, the single item templates,
-    // CreateItemPackage, DuplicateChest, CreateElement and CreateRandomElement are added with their
-    // item classes; their template names are above already.
+    // template is of another kind). CreateRune, the skin and dungeon items and DuplicateChest are added
+    // with their item classes; their template names are above already.
     UIChest* CreateChest(std::string_view chestId, int count);
     UIChest* CreateChest(int chestIdx, int count);
     // A copy of prefMoney named after the money type.
     UIMoney* CreateMoney(MoneyType mType, BigInt count);
     UIPotion* CreatePotion(std::string_view potionId);
+    // An item of any kind the game has: chests, scrolls (itemId = the magic's index), money (itemId =
+    // the money's name), packages, potions, the ad-skip item and elements. Null for the kinds that
+    // need an owner (LevelUp, Dungeon), for kinds not in the game yet, and for unknown ids.
+    UIItem* CreateItem(ItemType itemType, std::string_view itemId, int count);
+    // A copy of prefScroll under the magic, named after it + "Scroll".
+    UIScroll* CreateScroll(UISkill* magic, int count);
+    UIPackage* CreateItemPackage(std::string_view itemId);
+    UILevelUpItem* CreateLevelUpItem();
+    UIAdsSkip* CreateAdsSkipItem();
+    // "FireElement" .. "PhysicsElement" copy prefElements[1..4]; any other id prefElements[0] as None.
+    UIElement* CreateElement(std::string_view itemId);
+    // prefElements[k] for k uniform in 1 .. size - 1.
+    UIElement* CreateRandomElement();
 
     // ---- queries
     // Clears the map: non-permanent objects go; permanent ones are hidden only when `allRemove`.

@@ -193,9 +193,10 @@ void DataManager::LoadPlayer() {
         // Backwards: the wallet puts a new stack first among equal kinds, so this keeps the saved order.
         for (auto it = r.chests.rbegin(); it != r.chests.rend(); ++it) {
             const auto& stack = *it;
-            // A chest kind with a template comes with its looks; any other kind as a bare stack.
-            UIChest* chest = nullptr;
-            if (engine().templates().Has(stack.chestId)) {
+            // A chest kind of the object manager's list comes as its template; another template of
+            // that name with its looks; any other kind as a bare stack (a save never loses chests).
+            UIChest* chest = UIChest::Create(stack.chestId, stack.count);
+            if (!chest && engine().templates().Has(stack.chestId)) {
                 platform::Node* made = engine().Instantiate(stack.chestId, wallet);
                 chest = dynamic_cast<UIChest*>(made);
                 if (!chest && made) made->Destroy();  // a template of that name that is no chest

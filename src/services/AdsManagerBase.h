@@ -9,6 +9,9 @@ namespace runehold {
 // an ad ready (there is no ads service on this device).
 class AdsManagerBase : public platform::Node {
   public:
+    // Every rewarded ad pays out without playing (the ad-skip item).
+    bool allAdsSkip = false;
+
     virtual bool AdsIsReady(const std::string& adsId) {
         (void)adsId;
         return false;

@@ -1,0 +1,77 @@
+#include "economy/UIPotion.h"
+
+#include <cmath>
+#include <string>
+
+#include "battle/MapHost.h"
+#include "battle/ObjectManager.h"
+#include "battle/UIUnit.h"
+#include "core/TimeManager.h"
+#include "economy/UIPlayer.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+
+namespace runehold {
+
+UIPotion* UIPotion::Create(std::string_view potionId, int count) {
+    auto* om = ObjectManager::instance();
+    UIPotion* potion = om ? om->CreatePotion(potionId) : nullptr;
+    if (potion) potion->itemCount = count;
+    return potion;
+}
+
+void UIPotion::Show(platform::Node* parent) {
+    UIItem::Show(parent);
+    if (potionType == PotionType::Mana)
+        if (auto* wallet = UIPlayer::instance()) itemCount = wallet->manaPotionCount();
+    if (cooltimeBar) {
+        cooltimeBar->minValue = 0;
+        cooltimeBar->maxValue = cooltime;
+        cooltimeBar->SetValue(itemCount > 0 ? remainTime : cooltime);
+    }
+    if (cooltimeText)
+        cooltimeText->SetText(remainTime > 0 ? std::to_string(static_cast<long>(std::lround(remainTime)))
+                                             : std::string());
+    if (countText) countText->SetText(showCount ? std::to_string(itemCount) : std::string());
+}
+
+bool UIPotion::Get() {
+    if (potionType == PotionType::FullAccel) {
+        auto* time = TimeManager::instance();
+        if (!time) return false;
+        time->SetEnableFullAccelTimer(true);
+        return true;
+    }
+    auto* wallet = UIPlayer::instance();
+    if (!wallet) return false;
+    switch (potionType) {
+        case PotionType::Mana:
+            wallet->AddPotion(this);
+            break;
+        case PotionType::TripleGold:
+            wallet->SetTripleGold(true);
+            break;
+        case PotionType::AutoTouch:
+            wallet->SetFreeAutoCount(wallet->freeAutoCount() + kAutoTouchUses);
+            break;
+        case PotionType::FullAccel:
+            break;
+    }
+    return true;
+}
+
+bool UIPotion::Use() {
+    if (isUsed) return false;
+    if (itemCount <= 0) return false;
+    if (potionType == PotionType::Mana) {
+        auto* om = ObjectManager::instance();
+        MapHost* host = om ? om->battleMap() : nullptr;
+        if (UIUnit* tower = host ? host->tower() : nullptr) tower->SetCurrManaPoint(tower->maxManaPoint());
+    }
+    itemCount -= 1;
+    if (auto* wallet = UIPlayer::instance()) wallet->RemovePotion(this, 1);
+    remainTime = cooltime;
+    return true;
+}
+
+}  // namespace runehold

@@ -1,0 +1,103 @@
+#include "economy/UIStageRewardPopup.h"
+
+#include <string>
+
+#include "battle/UIBattleMap.h"
+#include "battle/UIGaugeBar.h"
+#include "content/StageManager.h"
+#include "core/GAMEManager.h"
+#include "core/UIManagerBase.h"
+#include "economy/UIChest.h"
+#include "economy/UIItemSlot.h"
+#include "platform/widgets/Selectable.h"
+#include "platform/widgets/Text.h"
+#include "services/LocalizationManagerBase.h"
+
+namespace runehold {
+
+namespace {
+
+std::string Text(const std::string& key) {
+    auto* gm = GAMEManager::instance();
+    auto* loc = gm ? gm->locMgr() : nullptr;
+    return loc ? loc->GetText(key) : key;
+}
+
+UIManagerBase* Ui() {
+    auto* gm = GAMEManager::instance();
+    return gm ? gm->uiMgr() : nullptr;
+}
+
+void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
+void Show(const std::vector<platform::Ref<platform::Node>>& layers, size_t i, bool on) {
+    if (i < layers.size() && layers[i]) layers[i]->SetActive(on);
+}
+
+}  // namespace
+
+void UIStageRewardPopup::Open() {
+    isOpen = true;
+    Refresh();
+}
+
+void UIStageRewardPopup::SetCurrStageNo(int stageNo) {
+    currStageNo_ = stageNo;
+    if (stageNoText) stageNoText->SetText(std::to_string(stageNo) + Text("days") + " " + Text("StageReward"));
+}
+
+void UIStageRewardPopup::SetIsNew(bool value) {
+    isNew_ = value;
+    auto* ui = Ui();
+    auto* map = ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
+    if (map && map->rewardNewIcon) map->rewardNewIcon->SetActive(value);
+}
+
+void UIStageRewardPopup::Refresh() {
+    StageManager* stages = StageManager::instance();
+    if (!stages) return;
+    SetCurrStageNo(stages->GetFirstRewardStage());
+    SetIsNew(currStageNo_ > 0);
+    if (!isOpen) return;
+    if (currStageNo_ < 0) {
+        auto* ui = Ui();
+        auto* map = ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
+        SetCurrStageNo(StageManager::GetNextRewardStage(map ? map->stageNo() : 1));
+        if (getBtn) getBtn->interactable = false;
+    } else if (getBtn) {
+        getBtn->interactable = true;
+    }
+    const int full = stages->GetFullCount(currStageNo_);
+    if (stageProgress) stageProgress->SetValue(stages->GetClearCount(currStageNo_), full);
+    for (int step = 1; step <= full; ++step) {
+        const auto i = static_cast<size_t>(step - 1);
+        if (i < rewards.size() && rewards[i])
+            rewards[i]->SetItem(stages->GetClearReward(currStageNo_, step, false));
+        const RewardState s = stages->GetRewardState(currStageNo_, step);
+        Show(disableLayers, i, s == RewardState::NotCleared || s == RewardState::IsFinished);
+        Show(getLayers, i, s == RewardState::IsFinished);
+    }
+}
+
+void UIStageRewardPopup::GetReward() {
+    StageManager* stages = StageManager::instance();
+    if (!stages) return;
+    const int step = stages->GetFirstRewardCount(currStageNo_);
+    if (step == 0 || step > stages->GetFullCount(currStageNo_)) return;
+    UIChest* chest = stages->GetClearReward(currStageNo_, step, true);
+    // A step whose chest cannot be made stays claimable rather than being marked paid.
+    if (!chest) return;
+    stages->SetRewardState(currStageNo_, step, RewardState::IsFinished);
+    if (auto* ui = Ui()) {
+        std::string msg = Text("StageRewardDesc");
+        ReplaceAll(msg, "@@", chest->ItemName());
+        ReplaceAll(msg, "##", std::to_string(chest->itemCount));
+        ui->ShowInstantMessage(msg);
+    }
+    Refresh();
+}
+
+}  // namespace runehold
