@@ -4,6 +4,7 @@ namespace platform {
 
 float CanvasGroup::EffectiveAlpha(const Node& n) {
     float a = 1;
+    if (liveCount_ == 0) return a;
     for (const Node* p = &n; p; p = p->parent())
         if (auto* g = dynamic_cast<const CanvasGroup*>(p)) {
             a *= Clamp01(g->alpha);
@@ -13,6 +14,7 @@ float CanvasGroup::EffectiveAlpha(const Node& n) {
 }
 
 bool CanvasGroup::AllowsInteraction(const Node& n) {
+    if (liveCount_ == 0) return true;
     for (const Node* p = &n; p; p = p->parent())
         if (auto* g = dynamic_cast<const CanvasGroup*>(p)) {
             if (!g->interactable) return false;
@@ -22,6 +24,7 @@ bool CanvasGroup::AllowsInteraction(const Node& n) {
 }
 
 bool CanvasGroup::AllowsRaycasts(const Node& n) {
+    if (liveCount_ == 0) return true;
     for (const Node* p = &n; p; p = p->parent())
         if (auto* g = dynamic_cast<const CanvasGroup*>(p)) {
             if (!g->blocksRaycasts) return false;

@@ -9,6 +9,9 @@ namespace platform {
 // group start afresh. (Alpha 0 alone does not stop hits: a faded-out group still blocks.)
 class CanvasGroup : public Widget {
   public:
+    CanvasGroup() { ++liveCount_; }
+    ~CanvasGroup() override { --liveCount_; }
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -20,6 +23,11 @@ class CanvasGroup : public Widget {
     static float EffectiveAlpha(const Node& n);
     static bool AllowsInteraction(const Node& n);
     static bool AllowsRaycasts(const Node& n);
+
+  private:
+    // Groups alive in the process. With none the answers above need no walk up the tree (buttons and
+    // sliders ask every frame).
+    static inline int liveCount_ = 0;
 };
 
 }  // namespace platform
