@@ -27,7 +27,6 @@ TEST_F(StageFlow, AStageIsClearedByActiveSkillsAloneCastWhenTheManaAllows) {
     wizard().SetLevel(40);
 
     ASSERT_EQ(map().stageNo(), 1);
-    const double start = game->engine().clock().time();
     int casts = 0;
     ASSERT_TRUE(RunUntil(
         [&] {
