@@ -167,9 +167,9 @@ TEST_F(PortalTest, AWaveWithoutMonstersStillCountsItsTick) {
 
 TEST_F(PortalTest, LastMonsterAfterThePortalClearsTheStageOnce) {
     TwoKinds(5);
-    UIPortal* p = w.PlacePortal(5);
+    platform::Ref<UIPortal> p = w.PlacePortal(5);  // a ref: the portal may be gone after the run
     w.Run(5.5);
-    ASSERT_TRUE(p->isDestroyed() || p->state() == UnitState::Dead);
+    ASSERT_TRUE(!p || p->state() == UnitState::Dead);
     EXPECT_EQ(w.map->clears, 0);
     auto monsters = w.Monsters();
     ASSERT_EQ(monsters.size(), 3u);
