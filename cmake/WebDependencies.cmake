@@ -57,6 +57,10 @@ if(RUNEHOLD_TESTS)
   # real environment variables, main's exit code as the process's, and a roomier stack.
   target_link_options(runehold_gtest INTERFACE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
     -sTOTAL_STACK=8MB "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node-env.js")
+  # Test programs link at -O1 (it comes after the build type's -O3; the last one counts). Their code
+  # is still compiled at -O3; only wasm-opt's whole-program pass is skipped, which costs about 25 s a
+  # test program against 1.5 s and makes no difference to a test run.
+  target_link_options(runehold_gtest INTERFACE -O1)
   set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY
     CMAKE_CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/web/node-env.js")
   add_library(runehold::gtest ALIAS runehold_gtest)
