@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -132,6 +133,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     Observer observer(out, options.quiet, player);
 
     const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
     int status = 0;
     try {
         GameBuilder builder;
@@ -182,6 +184,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         status = 1;
     }
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    summary.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     summary.daysCleared = observer.cleared();
     summary.lastCleared = observer.lastCleared();
     summary.falls = observer.falls();
@@ -199,14 +202,14 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
                  "  gold %s (spent %s), wizard level %d (%lld bought), tower level %d (%lld bought), "
                  "%lld taps, seed %llu\n"
                  "  wall time %.3f s (start-up %.3f s, play %.3f s), %.0f game seconds per wall second "
-                 "(%.0f in play)\n",
+                 "(%.0f in play), cpu time %.3f s\n",
                  summary.day, summary.bestDay, summary.daysCleared, summary.falls, summary.gameSeconds,
                  summary.realSeconds, static_cast<unsigned long long>(summary.frames),
                  summary.gold.ToString().c_str(), summary.goldSpent.ToString().c_str(), summary.wizardLevel,
                  static_cast<long long>(summary.wizardLevelUps), summary.towerLevel,
                  static_cast<long long>(summary.towerLevelUps), static_cast<long long>(summary.taps),
                  static_cast<unsigned long long>(options.seed), summary.wallSeconds, summary.startSeconds,
-                 summary.playSeconds, speed, playSpeed);
+                 summary.playSeconds, speed, playSpeed, summary.cpuSeconds);
     if (summaryOut) *summaryOut = summary;
     return 0;
 }

@@ -20,6 +20,7 @@ struct SimSummary {
     double wallSeconds = 0;   // how long the run took, start-up and leaving included
     double startSeconds = 0;  // building the game (templates, keys) before the first frame
     double playSeconds = 0;   // the frames
+    double cpuSeconds = 0;    // processor time of the whole run (other programs on the core do not count)
     uint64_t frames = 0;
     BigInt gold;
     int wizardLevel = 0, towerLevel = 0;
