@@ -52,6 +52,8 @@ const char* SimUsage() {
            "  --looks         also make the effects that only show (hit sparks, damage numbers,\n"
            "                  coins, floating texts); slower, the game plays the same\n"
            "  --quiet         only the summary, no line per day\n"
+           "  --script FILE   play the script FILE (one command a line, see the README) instead;\n"
+           "                  exit 1 when a check fails, 2 when the script has bad lines\n"
            "  --help          this text\n"
            "\n"
            "Exit status: 0 after the run, 2 for bad arguments, 1 when the game fails.\n";
@@ -129,6 +131,13 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
                 return ParseResult::Error;
             }
             o.dataDir = value;
+        } else if (flag == "--script") {
+            if (!takeValue()) return ParseResult::Error;
+            if (value.empty()) {
+                error = "--script needs a file";
+                return ParseResult::Error;
+            }
+            o.script = value;
         } else if (flag == "--no-spend") {
             if (!noValue()) return ParseResult::Error;
             o.spend = false;
@@ -147,7 +156,7 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
         out = o;
         return ParseResult::Help;
     }
-    if (o.seconds == 0 && o.untilDay == 0) {
+    if (o.seconds == 0 && o.untilDay == 0 && o.script.empty()) {
         error = "--seconds 0 needs --until-day, or the run would never end";
         return ParseResult::Error;
     }

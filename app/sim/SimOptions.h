@@ -16,6 +16,7 @@ struct SimOptions {
     std::string dataDir;       // save and statistics folder; empty: a temporary one, removed afterwards
     bool looks = false;        // make the effects that only show (nobody watches a headless run)
     bool quiet = false;        // no line per cleared stage, only the summary
+    std::string script;        // --script FILE: play this script instead (see Script.h)
     bool help = false;
 };
 
