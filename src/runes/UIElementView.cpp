@@ -121,8 +121,12 @@ void UIElementView::Refresh() {
     for (size_t i = 0; i < 4; ++i) {
         const ElementType e = kKinds[i];
         if (i < elements.size() && elements[i]) {
-            elements[i]->itemCount = Count(e);
-            if (i < elemSlots.size() && elemSlots[i]) elemSlots[i]->Refresh();
+            UIElement* shown = elements[i].get();
+            shown->itemCount = Count(e);
+            if (i < elemSlots.size() && elemSlots[i]) {
+                if (elemSlots[i]->item() != shown) elemSlots[i]->SetItem(shown);
+                elemSlots[i]->Refresh();
+            }
         }
         Put(elemNames, i, NameText(e));
         Put(elemLevels, i, LevelText(e));

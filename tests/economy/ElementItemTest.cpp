@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "economy/ItemWorld.h"
+#include "economy/UIItemSlot.h"
 #include "platform/widgets/Text.h"
 #include "runes/UIElement.h"
 #include "runes/UIElementView.h"
@@ -88,6 +89,12 @@ TEST_F(Elements, TheViewWritesLevelsCountsAndTheBonusOfTheWeakestElement) {
     for (auto* list : {&view->elemNames, &view->elemLevels, &view->elemCounts, &view->elemBonuses})
         for (int i = 0; i < 4; ++i) list->emplace_back(view->AddChild<platform::Text>());
     view->totalBonus = view->AddChild<platform::Text>();
+    for (const char* id : {"FireElement", "IceElement", "NatureElement", "PhysicsElement"}) {
+        view->elements.emplace_back(UIElement::Create(id, 0));
+        auto* slot = view->AddChild<UIItemSlot>();
+        slot->itemCountText = slot->AddChild<platform::Text>();
+        view->elemSlots.emplace_back(slot);
+    }
     view->newIcon = view->AddChild<platform::Node>();
     view->SetNew(true);
     EXPECT_TRUE(view->hasNew());
@@ -101,6 +108,9 @@ TEST_F(Elements, TheViewWritesLevelsCountsAndTheBonusOfTheWeakestElement) {
     EXPECT_EQ(view->elemCounts[2]->text, "1 / 2");
     EXPECT_EQ(view->totalBonus->text,
               "TotalElements 1  <color=#F0762C>X2</color>   (NextLevel: <color=#F0762C>X4</color>)");
+    EXPECT_EQ(view->elemSlots[0]->item(), view->elements[0].get());
+    EXPECT_EQ(view->elemSlots[0]->itemCountText->text, "3") << "the held count in the kind's slot";
+    EXPECT_EQ(view->elemSlots[3]->itemCountText->text, "0");
     EXPECT_FALSE(view->hasNew()) << "seen once open";
     EXPECT_FALSE(view->newIcon->activeSelf());
 }
