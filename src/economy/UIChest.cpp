@@ -95,7 +95,8 @@ std::vector<UIItem*> UIChest::MakeRewards() {
 }
 
 bool UIChest::Use() {
-    if (!UIItem::Use()) {
+    // An empty stack (a bad count from content or a save) opens nothing.
+    if (!UIItem::Use() || itemCount <= 0) {
         Remove();
         return false;
     }

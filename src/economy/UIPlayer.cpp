@@ -341,6 +341,11 @@ void UIPlayer::ShowLastChest() {
 void UIPlayer::AddChest(UIChest* chest) {
     if (!chest) return;
     std::erase_if(chestList, [](const platform::Ref<UIChest>& c) { return !c; });
+    // A stack held already is not counted twice.
+    if (std::find(chestList.begin(), chestList.end(), chest) != chestList.end()) {
+        ShowLastChest();
+        return;
+    }
     const int p = UIChest::GetChestPriority(chest->name());
     // First among equals: before the first chest of the same or a higher priority.
     auto at = std::find_if(chestList.begin(), chestList.end(), [p](const platform::Ref<UIChest>& c) {

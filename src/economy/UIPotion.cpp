@@ -68,8 +68,10 @@ bool UIPotion::Use() {
         MapHost* host = om ? om->battleMap() : nullptr;
         if (UIUnit* tower = host ? host->tower() : nullptr) tower->SetCurrManaPoint(tower->maxManaPoint());
     }
-    itemCount -= 1;
-    if (auto* wallet = UIPlayer::instance()) wallet->RemovePotion(this, 1);
+    // The player's own stock is counted down by RemovePotion alone, not twice.
+    auto* wallet = UIPlayer::instance();
+    if (!wallet || wallet->manaPotion.get() != this) itemCount -= 1;
+    if (wallet) wallet->RemovePotion(this, 1);
     remainTime = cooltime;
     return true;
 }

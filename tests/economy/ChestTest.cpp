@@ -127,6 +127,23 @@ TEST_F(ChestOpening, AChestAlreadyBeingOpenedIsRemovedAndPaysNothing) {
     EXPECT_TRUE(player().chestList.empty());
 }
 
+TEST_F(ChestOpening, AnEmptyStackOpensNothing) {
+    UIChest& chest = Chest("OldChest", 0);
+    chest.Get();
+    const double gems = player().redGem().value;
+    EXPECT_FALSE(chest.Use());
+    EXPECT_EQ(player().redGem().value, gems);
+    EXPECT_TRUE(player().chestList.empty());
+}
+
+TEST_F(ChestOpening, AChestTakenTwiceIsHeldOnce) {
+    UIChest& chest = Chest("ShowyChest", 2);
+    EXPECT_TRUE(chest.Get());
+    EXPECT_TRUE(chest.Get());
+    EXPECT_EQ(player().chestList.size(), 1u);
+    EXPECT_EQ(player().currChestCount(), 2);
+}
+
 // ---- order
 
 struct OrderCase {

@@ -149,6 +149,13 @@ TEST_F(Items, DrinkingAManaPotionFillsTheTowerAndStartsTheCooldown) {
     EXPECT_EQ(player().manaPotionCount(), 0);
 }
 
+TEST_F(Items, DrinkingFromThePlayersOwnStockCountsOneDown) {
+    ASSERT_TRUE(UIPotion::Create("ManaPotion", 3)->Get());
+    UIPotion& stock = *player().manaPotion;
+    EXPECT_TRUE(stock.Use());
+    EXPECT_EQ(player().manaPotionCount(), 2);
+}
+
 // ---- packages
 
 TEST_F(Items, APackageGivesItsItemsInOrder) {
