@@ -287,6 +287,19 @@ bool ParseCondition(const std::vector<Token>& tokens, size_t& i, Condition& out,
             error = "'" + rhs.text + "' is not a kept name ($ and a name of letters, digits, - and _)";
             return false;
         }
+        if (i + 1 < tokens.size() && !tokens[i].quoted && (tokens[i].text == "+" || tokens[i].text == "-")) {
+            double offset = 0;
+            if (!ParseNumber(tokens[i + 1].text, offset)) {
+                error = "'" + tokens[i + 1].text + "' is not a number to add to $" + c.rhs.text;
+                return false;
+            }
+            c.rhs.offset = tokens[i].text == "+" ? offset : -offset;
+            i += 2;
+        } else if (i < tokens.size() && !tokens[i].quoted &&
+                   (tokens[i].text == "+" || tokens[i].text == "-")) {
+            error = "'" + tokens[i].text + "' needs a number after it";
+            return false;
+        }
     } else if (ParseNumber(rhs.text, c.rhs.number)) {
         c.rhs.kind = Operand::Kind::Number;
     } else {
@@ -623,6 +636,10 @@ Script ParseScript(std::string_view text) {
             resolve(cond.value);
             bool rightText = cond.rhs.kind == Operand::Kind::Text;
             if (ok && cond.rhs.kind == Operand::Kind::Kept) ok = keptIsText(cond.rhs.text, rightText);
+            if (ok && rightText && cond.rhs.offset != 0) {
+                ok = false;
+                error = "$" + cond.rhs.text + " holds a text; nothing can be added to it";
+            }
             if (ok && cond.value.isText != rightText) {
                 ok = false;
                 error = "'" + cond.value.ToString() + "' is a " + (cond.value.isText ? "text" : "number") +

@@ -24,7 +24,8 @@
 //                $NAME              a value kept earlier with "keep"
 //   CONDITION  VALUE OP OPERAND [within TOLERANCE[%]]
 //                OP is == != < <= > >= ; for text values only ==, != and contains
-//                OPERAND is a NUMBER, a "quoted text" (text values) or $NAME
+//                OPERAND is a NUMBER, a "quoted text" (text values), or $NAME, which may be
+//                followed by + NUMBER or - NUMBER when it holds a number ($d + 1)
 //                "within" (only with == and !=) accepts a difference up to TOLERANCE, or up to
 //                TOLERANCE percent of the operand
 //
@@ -112,7 +113,8 @@ const char* ToString(CompareOp op);
 struct Operand {
     enum class Kind { Number, Text, Kept } kind = Kind::Number;
     double number = 0;
-    std::string text;  // Text: the text; Kept: the name
+    std::string text;   // Text: the text; Kept: the name
+    double offset = 0;  // Kept: "$NAME + 3" adds 3
 };
 
 struct Condition {

@@ -464,7 +464,9 @@ class Runner {
             case Operand::Kind::Kept: {
                 auto it = kept_.find(c.rhs.text);
                 if (it == kept_.end()) throw Failure{"$" + c.rhs.text + " was never kept"};
-                return it->second;
+                v = it->second;
+                if (!v.isText) v.number += c.rhs.offset;
+                return v;
             }
         }
         return v;
@@ -481,6 +483,8 @@ class Runner {
                 break;
             case Operand::Kind::Kept:
                 s += "$" + c.rhs.text;
+                if (c.rhs.offset != 0)
+                    s += (c.rhs.offset > 0 ? " + " : " - ") + FormatNumber(std::fabs(c.rhs.offset));
                 break;
         }
         if (c.tolerance > 0 || c.tolerancePercent)
@@ -493,7 +497,8 @@ class Runner {
         const Value left = Read(c.value);
         const Value right = Operand(c);
         why = c.value.ToString() + " is " + Format(left);
-        if (c.rhs.kind == Operand::Kind::Kept) why += " and $" + c.rhs.text + " is " + Format(right);
+        if (c.rhs.kind == Operand::Kind::Kept)
+            why += " and $" + c.rhs.text + " is " + Format(kept_.at(c.rhs.text));
         if (left.isText != right.isText) {
             why += " (a text and a number cannot be compared)";
             return false;

@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     // Lines per day come fast; write them in blocks.
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    const int status = options.script.empty() ? RunSim(options, stdout, stderr)
-                                              : RunScriptFile(options, stdout, stderr);
+    const int status =
+        options.script.empty() ? RunSim(options, stdout, stderr) : RunScriptFile(options, stdout, stderr);
     std::fflush(stdout);
     return status;
 }
