@@ -27,7 +27,7 @@ std::string HomeFolder() {
 std::string DataFolder::Path() {
     if (!Override().empty()) return Override();
     if (const char* dir = std::getenv("RUNEHOLD_DATA_DIR"); dir && *dir) return dir;
-    // The base directory specification ignores relative values.
+    // XDG base directories must be absolute; a relative value is ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
         return std::string(xdg) + "/runehold";
     return HomeFolder() + "/.local/share/runehold";
