@@ -17,6 +17,7 @@ void RegisterBattleMapTypes(platform::TypeRegistry& registry) {
         .Field("prefTower", &UIBattleMap::prefTower)
         .Field("prefMagics", &UIBattleMap::prefMagics)
         .Field("prefActiveSkills", &UIBattleMap::prefActiveSkills)
+        .Field("prefApprentices", &UIBattleMap::prefApprentices)
         .Field("space", &UIBattleMap::space)  // {"originPos", "yDirection"}
         .Field("stageInterval", &UIBattleMap::stageInterval)
         .Field("stageName", &UIBattleMap::stageName)

@@ -7,6 +7,7 @@ void RegisterBattleTypes(platform::TypeRegistry& registry) {
     RegisterMapObjectTypes(registry);
     RegisterUnitTypes(registry);
     RegisterActorTypes(registry);
+    RegisterApprenticeTypes(registry);
     RegisterBattleMapTypes(registry);
 }
 

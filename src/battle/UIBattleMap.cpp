@@ -110,6 +110,10 @@ void UIBattleMap::Connect() {
             magicSkillList.emplace_back(magic);
         }
     }
+    // Apprentices are permanent map objects: hidden, not destroyed, while not hired.
+    if (apprentices.empty())
+        for (const std::string& name : prefApprentices)
+            if (auto* appr = engine().Instantiate<UIUnit>(name, root)) apprentices.emplace_back(appr);
     if (activeSkills.empty())
         for (const std::string& name : prefActiveSkills)
             if (auto* skill = engine().Instantiate<UIActiveSkill>(name, this))

@@ -41,6 +41,7 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     std::string prefWizard, prefTower;
     std::vector<std::string> prefMagics;
     std::vector<std::string> prefActiveSkills;  // the skill buttons, in display order
+    std::vector<std::string> prefApprentices;   // the roster, in apprentice order
     MapSpace space;                             // "originPos", "yDirection"
     int32_t stageInterval = 10;
     platform::Ref<platform::Node> stageName;        // a Text: "<n> <days>"

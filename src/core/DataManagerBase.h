@@ -11,6 +11,7 @@ class UIWizard;
 class UITower;
 class UISkill;
 class UIActiveSkill;
+class UIApprentice;
 
 // What the core asks of the save-data manager. The data manager derives from this and lives under
 // the game manager; until it does, this do-nothing stand-in saves nothing and knows no dates.
@@ -38,6 +39,11 @@ class DataManagerBase : public platform::Node {
     virtual void LoadWizard(UIWizard* wizard) { (void)wizard; }
     // Restores the tower (level, then current health).
     virtual void LoadTower(UITower* tower) { (void)tower; }
+    // Restores an apprentice (name, level, skin, owned skin, runes) from its roster position.
+    virtual void LoadApprentice(UIApprentice* appr, int idx) {
+        (void)appr;
+        (void)idx;
+    }
     // Restores a magic's level, scrolls and new mark (on its first initialisation).
     virtual void LoadMagic(UISkill* magic) { (void)magic; }
     // Restores an active skill's level, then its remaining cooldown (when the skill starts).

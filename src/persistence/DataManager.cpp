@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
@@ -85,7 +86,10 @@ void DataManager::SaveAllData() {
     }
     SaveLastQuest();
     SaveDungeons();
-    // Apprentices and active skills join here, in list order, when they exist.
+    if (map)
+        for (size_t n = 0; n < map->apprentices.size(); ++n)
+            SaveApprentice(dynamic_cast<UIApprentice*>(map->apprentices[n].get()), static_cast<int>(n));
+    // Active skills join here, in list order, when they exist.
     if (map)
         for (auto& magic : map->magicSkillList) SaveMagic(magic.get());
     SaveAchievements();
@@ -370,6 +374,45 @@ void DataManager::LoadTower(UITower* tower) {
     });
     // A tower stored without health would fall the moment it loads.
     tower->SetCurrHealthPoint(r.healthPoint > BigInt(0) ? r.healthPoint : tower->maxHealthPoint());
+}
+
+// ---- apprentices
+
+void DataManager::SaveApprentice(UIApprentice* appr, int idx) {
+    if (!appr || !appr->isInited) return;
+    save::ApprenticeRecord r;
+    r.name = appr->modifiedName;
+    r.level = std::clamp(appr->level(), 0, save::kMaxUnitLevel);
+    r.skinNo = std::max(appr->skinNo(), 0);
+    r.skinEnable = appr->enableSkin();
+    for (int j = 0; j < appr->runeSlotCount(); ++j) {
+        save::RuneRecord slot{-1};
+        if (appr->IsEnableRuneSlot(j)) {
+            slot.presence = 0;
+            // As for the wizard: a stored rune stays as read until rune objects exist.
+            if (auto it = apprenticeRunes_.find({idx, j}); it != apprenticeRunes_.end()) slot = it->second;
+        }
+        r.runeSlots.push_back(slot);
+    }
+    save::WriteApprentice(idx, r);
+}
+
+void DataManager::LoadApprentice(UIApprentice* appr, int idx) {
+    if (!appr) return;
+    const save::ApprenticeRecord r = save::ReadApprentice(idx, appr->skinCount, appr->runeSlotCount());
+    appr->SetUnitName(r.name);
+    appr->SetLevel(r.level);
+    appr->SetEnableSkin(r.skinEnable);
+    appr->SetSkinNo(r.skinNo);
+    // A look without the stored skin still wears the normal one.
+    if (appr->skinNo() < 0) appr->SetSkinNo(0);
+    for (int j = 0; j < static_cast<int>(r.runeSlots.size()); ++j) {
+        appr->SetEnableRuneSlot(j, r.runeSlots[j].presence != -1);
+        if (r.runeSlots[j].presence == 1)
+            apprenticeRunes_[{idx, j}] = r.runeSlots[j];
+        else
+            apprenticeRunes_.erase({idx, j});
+    }
 }
 
 // ---- magic

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/DataManagerBase.h"
@@ -12,6 +13,7 @@ namespace runehold {
 
 class StatisticsStorage;
 class UISkill;
+class UIApprentice;
 
 // Writes the whole game state into the encrypted preference store and reads it back, entity by entity.
 // The keys, their types and defaults are in SaveSchema.h; this class moves them between the store and
@@ -64,6 +66,9 @@ class DataManager : public DataManagerBase {
     void LoadWizard(UIWizard* wizard) override;
     void SaveTower(UITower* tower);
     void LoadTower(UITower* tower) override;
+    // Keyed by the apprentice's roster position.
+    void SaveApprentice(UIApprentice* appr, int idx);
+    void LoadApprentice(UIApprentice* appr, int idx) override;
     void SaveMagic(UISkill* magic);
     void LoadMagic(UISkill* magic) override;
 
@@ -89,6 +94,8 @@ class DataManager : public DataManagerBase {
     // Rune records found in the wizard's slots that no rune object holds yet, by slot.
     std::map<int, save::RuneRecord> wizardRunes_;
     std::vector<int32_t> wizardAbilityLevels_;
+    // The same for the apprentices' slots, by (roster position, slot).
+    std::map<std::pair<int, int>, save::RuneRecord> apprenticeRunes_;
     std::unique_ptr<StatisticsStorage> ownStatistics_;
     bool lastSaveSucceeded_ = true;
 };

@@ -313,6 +313,41 @@ void WriteTower(const TowerRecord& r) {
     Write(BigIntKey{tower::kHP, 0}, r.healthPoint);
 }
 
+// ---- apprentices
+
+std::string ApprenticeRuneKey(int n, int slot) {
+    return Indexed(std::string(apprentice::kRune.name) + std::to_string(n) + "_Rune", slot);
+}
+
+ApprenticeRecord ReadApprentice(int n, int skinCount, int runeSlotCount) {
+    using namespace apprentice;
+    ApprenticeRecord r;
+    r.name = ReadAt(kName, n);
+    r.level = ReadAt(kLevel, n);
+    r.skinNo = ReadAt(kSkinNo, n);
+    r.skinEnable = ReadAt(kSkinEnable, n);
+    if (r.skinNo >= skinCount || (r.skinNo > 0 && !r.skinEnable)) r.skinNo = 0;
+    for (int j = 0; j < runeSlotCount; ++j) {
+        const std::string key = ApprenticeRuneKey(n, j);
+        if (Read(IntKey{key, kRune.defaultValue, kRune.min, kRune.max}) == -1) {
+            r.runeSlots.push_back(RuneRecord{-1});
+            continue;
+        }
+        r.runeSlots.push_back(ReadRune(key));
+    }
+    return r;
+}
+
+void WriteApprentice(int n, const ApprenticeRecord& r) {
+    using namespace apprentice;
+    WriteAt(kName, n, r.name);
+    WriteAt(kLevel, n, r.level);
+    WriteAt(kSkinNo, n, r.skinNo);
+    WriteAt(kSkinEnable, n, r.skinEnable);
+    for (size_t j = 0; j < r.runeSlots.size(); ++j)
+        WriteRune(ApprenticeRuneKey(n, static_cast<int>(j)), r.runeSlots[j]);
+}
+
 // ---- magic
 
 MagicRecord ReadMagic(int index) {

@@ -149,6 +149,16 @@ inline constexpr IntKey kLevel{"TowerLevel", 1, 1, kMaxUnitLevel};
 inline constexpr std::string_view kHP = "TowerHP";
 }  // namespace tower
 
+// ---- apprentice n (position in the battle map's roster), in save order
+namespace apprentice {
+inline constexpr TextKey kName{"ApprenticeName", ""};                     // + n
+inline constexpr IntKey kLevel{"ApprenticeLevel", 0, 0, kMaxUnitLevel};  // + n; 0: not hired
+inline constexpr IntKey kSkinNo{"ApprenticeSkinNo", 0, 0};                // + n
+inline constexpr FlagKey kSkinEnable{"ApprenticeSkinEnable", false};      // + n
+// "Apprentice" + n + "_Rune" + j: -1 locked, 0 open, 1 holds a rune
+inline constexpr IntKey kRune{"Apprentice", -1, -1, 1};
+}  // namespace apprentice
+
 // ---- magic k (catalogue index)
 namespace magic {
 inline constexpr IntKey kLevel{"MagicLevel", 0, 0, kMaxUnitLevel};
@@ -238,6 +248,18 @@ struct TowerRecord {
 template <class FullHealthAt>
 TowerRecord ReadTower(FullHealthAt&& fullHealthAt);
 void WriteTower(const TowerRecord& r);
+
+struct ApprenticeRecord {
+    std::string name;
+    int32_t level = apprentice::kLevel.defaultValue;
+    int32_t skinNo = 0;
+    bool skinEnable = false;
+    std::vector<RuneRecord> runeSlots;  // presence -1: locked
+};
+// A stored skin beyond `skinCount`, or the second skin without owning it, reads as skin 0.
+ApprenticeRecord ReadApprentice(int n, int skinCount, int runeSlotCount);
+void WriteApprentice(int n, const ApprenticeRecord& r);
+std::string ApprenticeRuneKey(int n, int slot);
 
 struct MagicRecord {
     int32_t level = 0;

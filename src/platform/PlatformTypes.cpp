@@ -1,6 +1,7 @@
 #include "platform/PlatformTypes.h"
 
 #include "platform/Curve.h"
+#include "platform/SkeletonLook.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/CanvasGroup.h"
@@ -67,6 +68,10 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
         .Field("richText", &Text::richText);
+    registry.Register<SkeletonLook>("SkeletonLook", "Node")
+        .Field("skins", &SkeletonLook::skins)
+        .Field("skin", &SkeletonLook::skin)
+        .Field("flipX", &SkeletonLook::flipX);
     registry.Register<Image>("Image", "Graphic")
         .Field("sprite", &Image::sprite)
         .Field("type", &Image::type)
