@@ -1,14 +1,9 @@
 #include "ui/UITweenScale.h"
 
-#include "platform/Engine.h"
-
 namespace runehold {
 
 void UITweenScale::OnCreated() {
-    // Never a whole scene: a tween made straight under a root stays without a target.
-    Node* p = parent();
-    if (!tweenTransform && p && p != &engine().sceneRoot() && p != &engine().persistentRoot())
-        tweenTransform = p;
+    if (!tweenTransform) tweenTransform = ParentTransform();
 }
 
 void UITweenScale::ApplyProgress(float progress, bool isForward) {

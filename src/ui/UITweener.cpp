@@ -66,6 +66,12 @@ void UITweener::ResetToFinishing(bool isForward) {
     ApplyProgress(tweenCurve.Evaluate(1), isForward);
 }
 
+platform::Node* UITweener::ParentTransform() const {
+    Node* p = parent();
+    if (!p || p == &engine().sceneRoot() || p == &engine().persistentRoot()) return nullptr;
+    return p;
+}
+
 double UITweener::Now() const {
     const platform::Clock& clock = engine().clock();
     return ignoreTimeScale ? clock.realTime() : clock.time();

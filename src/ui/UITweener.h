@@ -55,6 +55,9 @@ class UITweener : public platform::Node {
     virtual bool HasTarget() const { return false; }
     virtual void ApplyProgress(float /*progress*/, bool /*isForward*/) {}
 
+    // The transform a kind moves when its target is left empty: the parent, never a whole scene root.
+    platform::Node* ParentTransform() const;
+
     // Value at progress p: forward from + p × (to − from); reverse to − p × (to − from).
     static float ValueAt(float from, float to, float p, bool isForward) {
         float diff = to - from;
