@@ -6,7 +6,6 @@
 
 namespace runehold {
 
-using platform::NextFrame;
 using platform::Seconds;
 using platform::Sequence;
 
@@ -53,7 +52,7 @@ double UICreature::GetFinalCriticalAttackRate() {
     return skill ? skill->GetFinalCriticalAttackRate() : 0;
 }
 
-void UICreature::DeliverCreatureHit() {
+void UICreature::DeliverHit() {
     UISkill* skill = ownerSkill.get();
     UIUnit* t = target.get();
     if (!skill) return;
@@ -63,60 +62,6 @@ void UICreature::DeliverCreatureHit() {
         return;
     }
     if (t) t->SetDamage(GetFinalAttackDamage(t, level(), false), skill);
-}
-
-// The unit attack cycle with the creature's own hit delivery.
-Sequence UICreature::Attack() {
-    co_await NextFrame();
-    for (;;) {
-        if (!SetTarget()) {
-            ChangeState(UnitState::Idle);
-            co_return;
-        }
-        if (!IsAttackable(target.get(), 0)) {
-            ChangeState(movable() ? UnitState::Move : UnitState::Idle);
-            co_return;
-        }
-        const float s = GetCurrentAttackSpeed();
-        const float m = minAttackMotionSpeed;
-        float attackTime, remainTime;
-        if (s < m) {
-            PlayAttackMotion(m * attackAnimLen);
-            attackTime = 1 / m;
-            remainTime = 1 / s - 1 / m;
-        } else {
-            PlayAttackMotion(s * attackAnimLen);
-            attackTime = 1 / s;
-            remainTime = 0;
-        }
-        const float attackDelayTime = attackDelay * attackTime;
-        const float attackInterval =
-            attackCount >= 2 ? (attackFinalDelay * attackTime - attackDelayTime) / (attackCount - 1) : 0.0f;
-        const float allInterval = attackInterval * attackCount;
-        co_await Seconds(attackDelayTime);
-
-        if (!target && !SetTarget()) {
-            ChangeState(UnitState::Idle);
-            co_return;
-        }
-        PlayUnitSound(unitAttackSound());
-        DeliverCreatureHit();
-        for (int i = 1; i < attackCount; ++i) {
-            co_await Seconds(attackInterval);
-            if (IsAttackable(target.get(), 50)) DeliverCreatureHit();
-        }
-        co_await Seconds(attackTime - attackDelayTime - allInterval);
-
-        if (isSelfDestruct) {
-            ChangeState(UnitState::Destroy);
-            co_return;
-        }
-        if (remainTime > 0) {
-            ChangeAnimation(UnitState::Idle);
-            co_await Seconds(remainTime);
-            ChangeAnimation(UnitState::Attack);
-        }
-    }
 }
 
 }  // namespace runehold

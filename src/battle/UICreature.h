@@ -30,10 +30,9 @@ class UICreature : public UIUnit {
     double GetFinalCriticalRate() override;
     double GetFinalCriticalAttackRate() override;
 
-    platform::Sequence Attack() override;
-
-  private:
-    void DeliverCreatureHit();
+  protected:
+    // The summoner's skill deals the hit, so damage and kills count as the owner's.
+    void DeliverHit() override;
 };
 
 }  // namespace runehold

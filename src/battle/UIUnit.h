@@ -150,7 +150,7 @@ class UIUnit : public UIMapObject {
 
   protected:
     // One hit on the current target: a copy of the attack skill, or a direct hit without one.
-    void DeliverHit();
+    virtual void DeliverHit();
     // Plays a named sound on the unit's sound source (the sound manager picks it up).
     virtual void PlayUnitSound(const std::string& soundName);
     // Hands parameter, speed and an optional restarted state to the animation controller.
