@@ -19,6 +19,7 @@
 #include "economy/UIPlayer.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
+#include "platform/widgets/Selectable.h"
 #include "sim/AutoPlayer.h"
 
 namespace runehold::sim {
@@ -135,6 +136,12 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     int status = 0;
+    // Nothing draws here: buttons and bars need not keep their looks up every frame.
+    struct PollLooks {
+        bool saved = platform::Selectable::pollLooks;
+        explicit PollLooks(bool on) { platform::Selectable::pollLooks = on; }
+        ~PollLooks() { platform::Selectable::pollLooks = saved; }
+    } pollLooks(options.looks);
     try {
         GameBuilder builder;
         builder.Seed(options.seed).DataFolder(folder).FirstPlay(false);

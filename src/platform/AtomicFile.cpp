@@ -26,7 +26,8 @@ std::string FolderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string BaseName(const std::string& path) {
+// Unused in the browser build, which looks for no stale temporaries.
+[[maybe_unused]] std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
