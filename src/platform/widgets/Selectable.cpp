@@ -57,7 +57,7 @@ void Selectable::OnCreated() {
                 break;
             }
     // Interactable flags and groups above may change from anywhere; the look catches up each frame.
-    EnableUpdate(true);
+    EnableUpdate(pollLooks);
 }
 
 void Selectable::OnEnabled() {

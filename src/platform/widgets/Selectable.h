@@ -42,6 +42,11 @@ class Selectable : public Widget {
   public:
     Selectable() { raycastTarget = true; }
 
+    // Whether selectables made from now on keep their look up every frame. A run where nothing draws
+    // (the headless simulator) switches it off: the look then follows only the changes that come
+    // through the selectable itself (presses, SetInteractable, enabling), and no frame is spent on it.
+    static inline bool pollLooks = true;
+
     bool interactable = true;
     Transition transition = Transition::ColorTint;
     Ref<Graphic> targetGraphic;
