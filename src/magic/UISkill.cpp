@@ -99,10 +99,11 @@ bool UISkill::SetTarget() {
 
 bool UISkill::IsTargettable(UIMapObject* other) {
     UIUnit* u = other ? other->AsUnit() : nullptr;
-    if (!u || u->isDestroyed()) return false;
+    // The team test first: it turns most candidates of a target search away.
+    if (!u || !TeamsMatch(targetTeam, u->team) || u->isDestroyed()) return false;
     UnitState s = u->state();
     if (s == UnitState::Enter || s == UnitState::Dead || s == UnitState::Destroy) return false;
-    return u->isTargettable && TeamsMatch(targetTeam, u->team);
+    return u->isTargettable;
 }
 
 // ---------------------------------------------------------------- levels and values
