@@ -457,8 +457,9 @@ TEST(LocalAreaSkill, HitsTheUnitInFrontAttackCountTimesAttackIntervalApart) {
         a.effectSound = "slash";
     });
     const double third = (s->ownerDamage / BigInt(3)).value;
-    w.Run(1.5);
+    w.Frame();
     EXPECT_EQ(s->startPosition, Vec3(140, 0, 50)) << "at the owner's launch point";
+    w.Run(1.5);
     ASSERT_EQ(near->hitTimes.size(), 3u);
     EXPECT_NEAR(near->hitTimes[1] - near->hitTimes[0], 0.25, 1e-9);
     EXPECT_NEAR(near->hitTimes[2] - near->hitTimes[1], 0.25, 1e-9);
@@ -475,11 +476,13 @@ TEST(GoldSkill, PaysItsValueOfTheOwnersDamageToTheWallet) {
     UISkill* s = w.Cast<UIGoldSkill>(caster, nullptr, [](UIGoldSkill& g) {
         g.initValue = 250;
         g.attackCount = 2;  // the gold, like damage, is one share of the count
+        g.removeDelay = 0.5f;
     });
     const double gold = (s->ownerDamage * BigInt(2.5) / BigInt(2)).value;
+    w.Frame();
+    EXPECT_EQ(s->startPosition, caster->mapPosition());
     w.Run(0.1);
     EXPECT_DOUBLE_EQ(wallet->gold().value, 5 + gold);
-    EXPECT_EQ(s->startPosition, caster->mapPosition());
 }
 
 constexpr const char* kTempBuffJson = R"({
