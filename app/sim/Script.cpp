@@ -372,7 +372,7 @@ std::string Trimmed(std::string_view line) {
 }
 
 const char* kCommands =
-    "wait, tap, press, click, speed, away, advance, save, restart, autoplay, keep, expect or print";
+    "wait, tap, press, click, speed, away, advance, save, restart, reload, autoplay, keep, expect or print";
 
 }  // namespace
 
@@ -516,6 +516,9 @@ LineResult ParseScriptLine(std::string_view line, int lineNo, ScriptCommand& out
             ++i;
         }
         ok = NoMore(tokens, i, "'restart' (only 'restart unsaved' may follow)", error);
+    } else if (word == "reload") {
+        c.kind = CommandKind::Reload;
+        ok = NoMore(tokens, i, "'reload'", error);
     } else if (word == "autoplay") {
         c.kind = CommandKind::AutoPlay;
         ok = need("a tap rate (taps per second) or 'off'");

@@ -48,6 +48,9 @@
 //     save                          saves all game data
 //     restart                       quits the app (which saves) and starts it again on the same save
 //     restart unsaved               the app is killed (nothing saved on the way out) and started again
+//     reload                        the game's own whole-game restart (as after a rebirth): the scene
+//                                   is built again and the battle map starts anew from the save (the
+//                                   game saves before it restarts; this command does not)
 //     autoplay RATE [nospend]       the automatic player taps RATE times a real second and, unless
 //                                   nospend, buys wizard and tower levels, during later waits
 //     autoplay off
@@ -136,6 +139,7 @@ enum class CommandKind {
     Advance,
     Save,
     Restart,
+    Reload,
     AutoPlay,
     Keep,
     Expect,

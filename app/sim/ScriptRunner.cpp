@@ -151,6 +151,9 @@ class Runner {
             case CommandKind::Restart:
                 Restart(!c.flag);
                 break;
+            case CommandKind::Reload:
+                Reload();
+                break;
             case CommandKind::AutoPlay:
                 if (auto_) autoTaps_ += auto_->taps();
                 auto_.reset();
@@ -352,6 +355,22 @@ class Runner {
         // The new game has a new map; the automatic player starts over on it with the same settings.
         if (auto_) auto_ = std::make_unique<AutoPlayer>(autoConfig_);
         StartUp();
+    }
+
+    void Reload() {
+        GAMEManager& g = gm();
+        g.RestartGame();
+        // Until the new scene's battle map has started and set up its stage.
+        const double limit = engine().clock().realTime() + 30;
+        for (;;) {
+            Frame();
+            UIBattleMap* map = UIBattleMap::instance();
+            if (g.isPlayable && map && !map->isFirst && !map->IsSequenceRunning(map->initializer) &&
+                map->portal())
+                return;
+            if (engine().clock().realTime() > limit)
+                throw Failure{"the game did not start again within 30 s of the reload"};
+        }
     }
 
     Value Read(const ValueRef& v) {
