@@ -479,6 +479,11 @@ LineResult ParseScriptLine(std::string_view line, int lineNo, ScriptCommand& out
                 error = "'every' needs a duration above 0 and at most 1h";
             }
         }
+        if (ok && c.seconds <= 0 && c.count > kMaxTapsAtOnce) {
+            ok = false;
+            error = "at most " + std::to_string(kMaxTapsAtOnce) +
+                    " taps go in one frame; spread them with 'every'";
+        }
         ok = ok && NoMore(tokens, i, "the taps", error);
     } else if (word == "press" || word == "click") {
         c.kind = word == "press" ? CommandKind::Press : CommandKind::Click;

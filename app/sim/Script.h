@@ -18,7 +18,8 @@
 //                idle-gold  (gold the last "away" brought back; 0 when none)
 //                time (game seconds since the app started)  speed (the game speed)
 //                stat NAME[:PART]   a play statistic, all parts added up unless PART is given
-//                text PATH          the text of the widget at PATH (a text value)
+//                text PATH          the text of the widget at PATH, or of the first text inside
+//                                   it (a button's label); a text value
 //                shown PATH         1 when the node at PATH is shown, else 0
 //                exists PATH        1 when there is a node at PATH, else 0
 //                $NAME              a value kept earlier with "keep"
@@ -35,7 +36,7 @@
 //                                   plays on until the condition holds; fails when it still does
 //                                   not after max game time (default 10m)
 //     tap [N] [every DURATION]      N taps on the map (default 1) routed like a finger's, all in
-//                                   the next frame, or one every DURATION of game time
+//                                   the next frame (at most 1000), or one every DURATION of game time
 //     press PATH                    presses the widget at PATH at once (a button's click); fails when
 //                                   it is not there, hidden or not interactable
 //     click PATH                    a tap at the centre of the widget at PATH, routed like a finger's:
@@ -188,6 +189,8 @@ Script ParseScript(std::string_view text);
 
 // Longest wait a script may ask for, in seconds (game or wall-clock): a year.
 inline constexpr double kMaxScriptSeconds = 366.0 * 86400.0;
+// Taps a "tap" line without "every" may put into one frame.
+inline constexpr int kMaxTapsAtOnce = 1000;
 // Longest "wait until" when the line gives no max.
 inline constexpr double kDefaultUntilSeconds = 600;
 

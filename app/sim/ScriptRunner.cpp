@@ -649,6 +649,16 @@ int RunScript(const Script& script, const std::string& name, const SimOptions& o
 
 int RunScriptFile(const SimOptions& options, std::FILE* out, std::FILE* err) {
     const std::string& path = options.script;
+    // What a plain run does is the script's to say; silently ignoring these would mislead.
+    const SimOptions plain;
+    if (options.seconds != plain.seconds || options.untilDay != plain.untilDay ||
+        options.tapRate != plain.tapRate || options.spend != plain.spend) {
+        std::fprintf(
+            err,
+            "runehold-sim: --seconds, --until-day, --tap-rate and --no-spend do not apply to --script "
+            "(the script says how long to play: wait, autoplay)\n");
+        return kScriptUnusable;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(err, "runehold-sim: cannot read the script %s\n", path.c_str());
@@ -656,7 +666,9 @@ int RunScriptFile(const SimOptions& options, std::FILE* out, std::FILE* err) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const std::string content = text.str();
+    std::string content = text.str();
+    // Editors on some systems start the file with a byte-order mark.
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0) content.erase(0, 3);
     if (content.size() > (1u << 20)) {
         std::fprintf(err, "%s: the script is larger than 1 MiB\n", path.c_str());
         return kScriptUnusable;

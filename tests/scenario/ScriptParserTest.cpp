@@ -2,8 +2,11 @@
 #if RUNEHOLD_HAVE_SCRIPT
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "sim/Script.h"
 #include "sim/ScriptRunner.h"
@@ -38,6 +41,7 @@ TEST(ScriptParser, GoodLinesAndWhatTheyMean) {
         {"wait until day >= 2 max 1h", CommandKind::WaitUntil, 3600, 0, 0, false, ""},
         {"tap", CommandKind::Tap, 0, 1, 0, false, ""},
         {"tap 25", CommandKind::Tap, 0, 25, 0, false, ""},
+        {"tap 5000 every 0.1", CommandKind::Tap, 0.1, 5000, 0, false, ""},
         {"tap 8 every 0.25", CommandKind::Tap, 0.25, 8, 0, false, ""},
         {"tap every 1s", CommandKind::Tap, 1, 1, 0, false, ""},
         {"press UIManager/BattleMap/StageReward", CommandKind::Press, 0, 0, 0, false,
@@ -167,6 +171,7 @@ TEST(ScriptParser, BadLinesSayWhy) {
         {"tap 3 every", "needs a duration after 'every'"},
         {"tap 3 every 0", "above 0"},
         {"tap 3 often", "unexpected 'often'"},
+        {"tap 1001", "at most 1000 taps go in one frame"},
         {"press", "needs a widget path"},
         {"press \"\"", "not an empty text"},
         {"press A B", "unexpected 'B'"},
@@ -322,6 +327,73 @@ TEST(ScriptRunner, SpeedAndPrint) {
     const std::string out = Captured::Read(io.out);
     EXPECT_NE(out.find("t.rhs:6: now  day 1  speed 2"), std::string::npos) << out;
     EXPECT_NE(out.find("t.rhs: passed, 6 commands, 2 checks"), std::string::npos) << out;
+}
+
+TEST(ScriptOptions, ScriptFlag) {
+    struct Case {
+        std::vector<std::string> args;
+        ParseResult result;
+        const char* script;
+    };
+    const Case cases[] = {
+        {{"sim", "--script", "a.rhs"}, ParseResult::Ok, "a.rhs"},
+        {{"sim", "--script=b.rhs", "--seed", "3"}, ParseResult::Ok, "b.rhs"},
+        // A script ends by itself: no time limit needed.
+        {{"sim", "--seconds", "0", "--script", "c.rhs"}, ParseResult::Ok, "c.rhs"},
+        {{"sim", "--script"}, ParseResult::Error, ""},
+        {{"sim", "--script="}, ParseResult::Error, ""},
+    };
+    for (const Case& k : cases) {
+        SimOptions o;
+        std::string error;
+        EXPECT_EQ(ParseSimOptions(k.args, o, error), k.result) << k.args.back();
+        if (k.result == ParseResult::Ok) {
+            EXPECT_EQ(o.script, k.script);
+        }
+    }
+}
+
+std::string WriteScript(const std::string& text) {
+    char path[] = "/tmp/runehold-script-test-XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) {
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    }
+    return path;
+}
+
+TEST(ScriptRunner, FileChecks) {
+    struct Case {
+        std::string text;
+        double seconds;  // --seconds given with the script (60: the default, not given)
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\xEF\xBB\xBF"
+         "expect day == 1\n",
+         60, kScriptPassed, ""},  // a byte-order mark is not a command
+        {"expect day == 1\n", 30, kScriptUnusable, "do not apply to --script"},
+        {std::string("wait 1\n\0\n", 10), 60, kScriptUnusable, "is not text"},
+    };
+    for (const Case& k : cases) {
+        const std::string path = WriteScript(k.text);
+        SimOptions options;
+        options.script = path;
+        options.seconds = k.seconds;
+        Captured io;
+        EXPECT_EQ(RunScriptFile(options, io.out, io.err), k.status) << path;
+        EXPECT_NE(Captured::Read(io.err).find(k.message), std::string::npos) << Captured::Read(io.err);
+        std::remove(path.c_str());
+    }
+    SimOptions missing;
+    missing.script = "/nonexistent/folder/x.rhs";
+    Captured io;
+    EXPECT_EQ(RunScriptFile(missing, io.out, io.err), kScriptUnusable);
+    EXPECT_NE(Captured::Read(io.err).find("cannot read the script /nonexistent/folder/x.rhs"),
+              std::string::npos);
 }
 
 }  // namespace
