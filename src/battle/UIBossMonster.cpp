@@ -3,6 +3,7 @@
 #include "battle/ActorSupport.h"
 #include "battle/UIBigGaugeBar.h"
 #include "platform/Engine.h"
+#include "runes/UIElement.h"
 
 namespace runehold {
 
@@ -49,10 +50,12 @@ Sequence UIBossMonster::BossDie() {
     SpreadGolds(3);
     MapHost* host = actors::Host();
     if (host && host->stageNo() > 0 && host->stageNo() % 100 == 0 && !host->isDungeon()) {
-        // One random element of the four kinds for the player.
-        auto elem = static_cast<ElementType>(engine().random().Range(1, 5));
-        if (UIPlayer* wallet = UIPlayer::instance()) wallet->AddElement(elem, 1);
-        SpreadElement(elem);
+        // One element item of a random kind, taken at once; the item itself is not kept.
+        if (UIElement* elem = UIElement::CreateRandom(1)) {
+            elem->Get();
+            SpreadElement(elem->elemType);
+            elem->Remove();
+        }
     }
     co_await Seconds(1);
     if (UIBigGaugeBar* bar = mainHealthBar.get()) bar->SetActive(false);

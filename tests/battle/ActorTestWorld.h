@@ -118,8 +118,8 @@ class ActorWorld {
         (void)registered;
         GameBuilder b;
         b.Seed(4242).FirstPlay(false);
-        for (const char* f :
-             {"effects.json", "bosses.json", "monsters.json", "magics.json", "tower.json", "wizard.json"})
+        for (const char* f : {"effects.json", "bosses.json", "items.json", "monsters.json", "magics.json",
+                              "tower.json", "wizard.json"})
             b.Templates(ReadTemplateFile(f));
         b.Templates(R"({
           "ActorTestScene": { "type": "Node", "children": [
@@ -145,6 +145,9 @@ class ActorWorld {
         // The content's effect names; the monsters and bosses by the names the templates give them.
         auto proto = engine().templates().Build("ObjectManager");
         objects->prefEffects = dynamic_cast<ObjectManager*>(proto.get())->prefEffects;
+        // Element drops are element items.
+        auto items = engine().templates().Build("ItemObjectManager");
+        objects->prefElements = dynamic_cast<ObjectManager*>(items.get())->prefElements;
         static const std::regex kEnemy("(Monster|Boss|FinalBoss)[0-9]+|Portal");
         for (const std::string& n : engine().templates().Names())
             if (std::regex_match(n, kEnemy)) objects->prefMonsters.push_back(n);

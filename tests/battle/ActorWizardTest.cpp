@@ -76,7 +76,7 @@ TEST_F(WizardTest, TapCountersFireEachMagicAtItsOwnCount) {
     w.Frame();
     EXPECT_EQ(frost->currSkillCount, 1) << "fired on the first tap, the second counts anew";
     EXPECT_EQ(w.stats()->GetStatistics("UseMagic", "Magic1"), used + 1);
-    w.Run(0.1);
+    w.Run(1.5);  // the lob's flight
     EXPECT_LT(dummy->currHealthPoint().value, dummy->maxHealthPoint().value);
 }
 
