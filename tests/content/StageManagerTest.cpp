@@ -83,8 +83,11 @@ TEST_F(StageCatalogue, ContentHasFullCyclesOfNamesThatTheObjectManagerKnows) {
     };
     for (auto* list : {&stages->stageFirstMonsters, &stages->stageSecondMonsters, &stages->stageThirdMonsters,
                        &stages->stageBosses, &stages->stageFinalBosses})
-        for (const std::string& n : *list)
-            if (!n.empty()) EXPECT_TRUE(listed(n)) << n;
+        for (const std::string& n : *list) {
+            if (!n.empty()) {
+                EXPECT_TRUE(listed(n)) << n;
+            }
+        }
     EXPECT_TRUE(listed("Portal"));
 }
 
