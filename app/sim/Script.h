@@ -23,6 +23,8 @@
 //                shown PATH         1 when the node at PATH is shown, else 0
 //                exists PATH        1 when there is a node at PATH, else 0
 //                $NAME              a value kept earlier with "keep"
+//   PATH       a node path by names, "UIManager/BattleMap/StageName" (the scene's top node may be
+//              left out; quote a path with spaces)
 //   CONDITION  VALUE OP OPERAND [within TOLERANCE[%]]
 //                OP is == != < <= > >= ; for text values only ==, != and contains
 //                OPERAND is a NUMBER, a "quoted text" (text values), or $NAME, which may be
@@ -59,7 +61,10 @@
 //     expect CONDITION              fails the run, naming the line, when the condition does not hold
 //     print VALUE|"text" ...        writes the values (and texts) on one output line
 //
-//   A script starts once the game has started from the intro (fresh, or from --data).
+//   A script starts once the game has started from the intro (fresh, or from --data). The wall
+//   clock moves with the real time the frames stand for (game time over the speed), plus what
+//   "away" and "advance" add. Exit status: 0 every line done, 1 a check, wait or press failed (or the
+//   game did), naming the line; 2 bad lines, every one named, and nothing run.
 //
 //   Example
 //     tap 200 every 0.25            # 50 s of steady tapping
