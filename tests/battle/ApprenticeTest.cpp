@@ -13,6 +13,7 @@
 #include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
+#include "battle/UIUnitRuneSeam.h"
 #include "core/Commons.h"
 #include "core/IntroBase.h"
 #include "core/UIManagerBase.h"
@@ -325,6 +326,29 @@ TEST_F(ApprenticeTest, SavedStateComesBackAndBadValuesReadAsDefaults) {
     EXPECT_EQ(fresh->level(), 0);
     EXPECT_EQ(fresh->skinNo(), 0);
     EXPECT_FALSE(fresh->enableSkin());
+}
+
+TEST_F(ApprenticeTest, StoredRuneSlotsAreKeptUntilRunesCanHoldThem) {
+    tower->SetLevel(20);
+    // Slot 0 holds a stored rune, slot 1 is open and empty, slot 2 was never unlocked.
+    CryptedPlayerPrefs::SetInt("Apprentice1_Rune0", 1);
+    CryptedPlayerPrefs::SetInt("Apprentice1_Rune0Rank", 3);
+    CryptedPlayerPrefs::SetInt("Apprentice1_Rune0Level", 9);
+    CryptedPlayerPrefs::SetInt("Apprentice1_Rune1", 0);
+    auto* a = w.Place<UIApprentice>("Apprentice1");
+    for (int j = 0; j < 3; ++j) a->runeSlots.emplace_back(a->AddChild<UIRuneSlot>());
+    a->Init(true, true);
+    EXPECT_TRUE(a->IsEnableRuneSlot(0));
+    EXPECT_TRUE(a->IsEnableRuneSlot(1));
+    EXPECT_FALSE(a->IsEnableRuneSlot(2));
+    CryptedPlayerPrefs::SetInt("Apprentice1_Rune0Rank", 1);
+    DataManager::instance()->SaveApprentice(a, 1);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("Apprentice1_Rune0", -9), 1);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("Apprentice1_Rune0Rank", -9), 3)
+        << "the record is written back as read";
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("Apprentice1_Rune0Level", -9), 9);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("Apprentice1_Rune1", -9), 0);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("Apprentice1_Rune2", -9), -1);
 }
 
 // The real game: the battle map places the roster, a full save writes it and the next start reads it.
