@@ -15,6 +15,7 @@
 #include "economy/UIPlayer.h"
 #include "economy/UIPotion.h"
 #include "magic/UIAbility.h"
+#include "magic/UIActiveSkill.h"
 #include "magic/UISkill.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/StatisticsManager.h"
@@ -89,7 +90,8 @@ void DataManager::SaveAllData() {
     if (map)
         for (size_t n = 0; n < map->apprentices.size(); ++n)
             SaveApprentice(dynamic_cast<UIApprentice*>(map->apprentices[n].get()), static_cast<int>(n));
-    // Active skills join here, in list order, when they exist.
+    if (map)
+        for (auto& skill : map->activeSkills) SaveActiveSkill(skill.get());
     if (map)
         for (auto& magic : map->magicSkillList) SaveMagic(magic.get());
     SaveAchievements();
@@ -433,6 +435,23 @@ void DataManager::LoadMagic(UISkill* magic) {
     } else {
         magic->isNew = r.isNew;
     }
+}
+
+// ---- active skills
+
+void DataManager::SaveActiveSkill(UIActiveSkill* skill) {
+    if (!skill || !skill->isInited) return;
+    save::WriteActiveSkill(skill->skillName(), skill->skillNameKey,
+                           {std::max(skill->level(), 0), std::max(skill->remainTime, 0.0f)});
+}
+
+void DataManager::LoadActiveSkill(UIActiveSkill* skill) {
+    if (!skill) return;
+    const save::ActiveSkillRecord r = save::ReadActiveSkill(skill->skillName(), skill->skillNameKey);
+    // Level first: a first acquisition clears the cooldown. A stored level or cooldown beyond what
+    // the skill can have is cut to it.
+    skill->SetLevel(skill->maxLevel > 0 ? std::min(r.level, skill->maxLevel) : r.level);
+    skill->remainTime = skill->level() > 0 ? std::min(r.delay, std::max(skill->cooltime, 0.0f)) : 0.0f;
 }
 
 // ---- the statistics file

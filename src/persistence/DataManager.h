@@ -71,6 +71,8 @@ class DataManager : public DataManagerBase {
     void LoadApprentice(UIApprentice* appr, int idx) override;
     void SaveMagic(UISkill* magic);
     void LoadMagic(UISkill* magic) override;
+    void SaveActiveSkill(UIActiveSkill* skill);
+    void LoadActiveSkill(UIActiveSkill* skill) override;
 
     // ---- entities that come with later features: their saves do nothing until their loads exist
     void SaveRunes() {}

@@ -364,4 +364,28 @@ void WriteMagic(int index, const MagicRecord& r) {
     WriteAt(magic::kIsNew, index, r.isNew);
 }
 
+// ---- active skills
+
+ActiveSkillRecord ReadActiveSkill(const std::string& displayName, const std::string& nameKey) {
+    const std::string level = displayName + std::string(activeSkill::kLevel.name);
+    const std::string stem =
+        displayName.empty() || !CryptedPlayerPrefs::HasKey(level) ? nameKey : displayName;
+    const std::string levelName = stem + std::string(activeSkill::kLevel.name);
+    const std::string delayName = stem + std::string(activeSkill::kDelay.name);
+    ActiveSkillRecord r;
+    r.level = Read(At(activeSkill::kLevel, levelName));
+    r.delay = Read(At(activeSkill::kDelay, delayName));
+    return r;
+}
+
+void WriteActiveSkill(const std::string& displayName, const std::string& nameKey,
+                      const ActiveSkillRecord& r) {
+    for (const std::string* stem : {&displayName, &nameKey}) {
+        // A skill without a text of its own would share the bare "Level" key with every other one.
+        if (stem->empty()) continue;
+        CryptedPlayerPrefs::SetInt(*stem + std::string(activeSkill::kLevel.name), r.level);
+        CryptedPlayerPrefs::SetFloat(*stem + std::string(activeSkill::kDelay.name), r.delay);
+    }
+}
+
 }  // namespace runehold::save

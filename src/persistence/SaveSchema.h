@@ -166,6 +166,13 @@ inline constexpr IntKey kScroll{"MagicScroll", 0, 0};
 inline constexpr FlagKey kIsNew{"MagicIsNew", false};
 }  // namespace magic
 
+// ---- active skill: keyed by its display name in the current language ("Meteor" + "Level"); each is
+// also kept under its name key, which a change of language leaves alone
+namespace activeSkill {
+inline constexpr IntKey kLevel{"Level", 0, 0, kMaxUnitLevel};  // name + "Level"; 0: not acquired
+inline constexpr FloatKey kDelay{"Delay", 0};                  // name + "Delay": cooldown left, seconds
+}  // namespace activeSkill
+
 // ---- records: what one entity's keys hold, read and written in the stored order. The data manager
 // fills them from the live objects and applies them back; the records themselves know no game object.
 
@@ -268,6 +275,15 @@ struct MagicRecord {
 };
 MagicRecord ReadMagic(int index);
 void WriteMagic(int index, const MagicRecord& r);
+
+struct ActiveSkillRecord {
+    int32_t level = activeSkill::kLevel.defaultValue;
+    float delay = activeSkill::kDelay.defaultValue;
+};
+// Under the display name when it is stored, else under the name key (a save of another language).
+ActiveSkillRecord ReadActiveSkill(const std::string& displayName, const std::string& nameKey);
+// Under both names.
+void WriteActiveSkill(const std::string& displayName, const std::string& nameKey, const ActiveSkillRecord& r);
 
 template <class FullHealthAt>
 TowerRecord ReadTower(FullHealthAt&& fullHealthAt) {
