@@ -10,6 +10,13 @@ int32_t Saturate(int64_t v) {
     if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }
+
+// A first value for a statistic and part not held yet.
+void Append(Statistics& s, std::string_view stat, std::string_view part, int32_t value) {
+    s.dataIds.emplace_back(stat);
+    s.dataParts.emplace_back(part);
+    s.dataValues.push_back(value);
+}
 }  // namespace
 
 int Statistics::GetIndex(std::string_view stat, std::string_view part) const {
@@ -21,9 +28,7 @@ int Statistics::GetIndex(std::string_view stat, std::string_view part) const {
 void Statistics::AddValue(std::string_view stat, std::string_view part, int32_t value) {
     int i = GetIndex(stat, part);
     if (i < 0) {
-        dataIds.emplace_back(stat);
-        dataParts.emplace_back(part);
-        dataValues.push_back(value);
+        Append(*this, stat, part, value);
         return;
     }
     dataValues[i] = Saturate(static_cast<int64_t>(dataValues[i]) + value);
@@ -32,9 +37,7 @@ void Statistics::AddValue(std::string_view stat, std::string_view part, int32_t 
 void Statistics::SetValue(std::string_view stat, std::string_view part, int32_t value, bool forceUpdate) {
     int i = GetIndex(stat, part);
     if (i < 0) {
-        dataIds.emplace_back(stat);
-        dataParts.emplace_back(part);
-        dataValues.push_back(value);
+        Append(*this, stat, part, value);
         return;
     }
     if (forceUpdate || dataValues[i] < value) dataValues[i] = value;
