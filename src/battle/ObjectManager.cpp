@@ -13,6 +13,7 @@
 #include "magic/UIDoTBuff.h"
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
+#include "platform/TemplateLibrary.h"
 
 namespace runehold {
 
@@ -32,39 +33,10 @@ const platform::TemplateNode* FindTemplatePart(const platform::TemplateNode& roo
                                                const std::vector<std::string>& path) {
     const platform::TemplateNode* n = &root;
     for (auto& part : path) {
-        const platform::TemplateNode* next = nullptr;
-        for (auto& c : n->children)
-            if (c.name == part) {
-                next = &c;
-                break;
-            }
-        if (!next) return nullptr;
-        n = next;
+        n = n->FindChild(part);
+        if (!n) return nullptr;
     }
     return n;
-}
-
-std::unique_ptr<platform::Node> BuildPart(const platform::TemplateNode& t) {
-    auto n = t.type->factory();
-    n->SetTypeName(t.type->name);
-    n->SetName(t.name);
-    n->localPosition = t.position;
-    n->localEulerAngles = t.rotation;
-    n->localScale = t.scale;
-    n->drawLayer = t.layer;
-    n->drawOrder = t.order;
-    for (auto& f : t.fields)
-        if (f.apply) f.apply(*n);
-    if (!t.active) n->SetActive(false);
-    for (auto& c : t.children) n->AddChild(BuildPart(c));
-    return n;
-}
-
-void ResolvePart(const platform::TemplateNode& t, platform::Node& n, platform::Node& root) {
-    for (auto& f : t.fields)
-        if (f.resolve) f.resolve(n, root);
-    for (size_t i = 0; i < t.children.size() && i < n.childCount(); ++i)
-        ResolvePart(t.children[i], *n.child(i), root);
 }
 
 // A fresh copy of the template data of `original`, which may be a template's root or a part of one
@@ -88,8 +60,8 @@ std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const
     auto scaffold = std::make_unique<platform::Node>();
     platform::Node* at = scaffold.get();
     for (size_t i = 0; i + 1 < path.size(); ++i) at = at->AddChild<platform::Node>(), at->SetName(path[i]);
-    platform::Node* built = at->AddChild(BuildPart(*part));
-    ResolvePart(*part, *built, *scaffold);
+    platform::Node* built = at->AddChild(platform::TemplateLibrary::BuildTree(*part));
+    platform::TemplateLibrary::ResolveTree(*part, *built, *scaffold);
     return at->DetachChild(built);
 }
 

@@ -37,12 +37,7 @@ const TemplateNode* FindByPath(const TemplateNode& root, std::string_view path) 
     while (!path.empty()) {
         auto slash = path.find('/');
         std::string_view part = path.substr(0, slash);
-        const TemplateNode* next = nullptr;
-        for (auto& c : n->children)
-            if (c.name == part) {
-                next = &c;
-                break;
-            }
+        const TemplateNode* next = n->FindChild(part);
         if (!next) return nullptr;
         n = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -62,24 +57,32 @@ void ApplyTree(const TemplateNode& t, Node& n) {
     if (!t.active) n.SetActive(false);
 }
 
-std::unique_ptr<Node> BuildNode(const TemplateNode& t) {
+}  // namespace
+
+std::unique_ptr<Node> TemplateLibrary::BuildTree(const TemplateNode& t) {
     auto n = t.type->factory();
     n->SetTypeName(t.type->name);
     ApplyTree(t, *n);
-    for (auto& c : t.children) n->AddChild(BuildNode(c));
+    for (auto& c : t.children) n->AddChild(BuildTree(c));
     return n;
 }
 
-void ResolveRefs(const TemplateNode& t, Node& n, Node& root) {
+void TemplateLibrary::ResolveTree(const TemplateNode& t, Node& n, Node& root) {
     for (auto& f : t.fields)
         if (f.resolve) f.resolve(n, root);
-    for (size_t i = 0; i < t.children.size(); ++i) ResolveRefs(t.children[i], *n.child(i), root);
+    for (size_t i = 0; i < t.children.size() && i < n.childCount(); ++i)
+        ResolveTree(t.children[i], *n.child(i), root);
 }
-}  // namespace
 
 const FieldValue* TemplateNode::FindField(std::string_view n) const {
     for (auto& f : fields)
         if (f.name == n) return &f;
+    return nullptr;
+}
+
+const TemplateNode* TemplateNode::FindChild(std::string_view childName) const {
+    for (auto& c : children)
+        if (c.name == childName) return &c;
     return nullptr;
 }
 
@@ -284,8 +287,8 @@ std::vector<std::string> TemplateLibrary::Names() const {
 }
 
 std::unique_ptr<Node> TemplateLibrary::Build(const Template& t) {
-    auto root = BuildNode(t.root);
-    ResolveRefs(t.root, *root, *root);
+    auto root = BuildTree(t.root);
+    ResolveTree(t.root, *root, *root);
     root->SetTemplateName(t.name);
     return root;
 }

@@ -36,6 +36,7 @@ struct TemplateNode {
     std::vector<TemplateNode> children;
 
     const FieldValue* FindField(std::string_view n) const;
+    const TemplateNode* FindChild(std::string_view childName) const;
 };
 
 struct Template {
@@ -68,6 +69,10 @@ class TemplateLibrary {
     // Returns null for an unknown name.
     std::unique_ptr<Node> Build(std::string_view name) const;
     static std::unique_ptr<Node> Build(const Template& t);
+    // The two steps of Build for one node of a template and its subtree: the detached nodes with the
+    // template data, then its references resolved against `root` (paths that lead nowhere stay empty).
+    static std::unique_ptr<Node> BuildTree(const TemplateNode& t);
+    static void ResolveTree(const TemplateNode& t, Node& n, Node& root);
 
   private:
     TemplateNode ParseNode(const Json& j, const std::string& path, const TemplateNode* base, bool isRoot,
