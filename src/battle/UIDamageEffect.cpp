@@ -1,7 +1,6 @@
 #include "battle/UIDamageEffect.h"
 
-#include <algorithm>
-
+#include "battle/RiseMotion.h"
 #include "platform/Engine.h"
 
 namespace runehold {
@@ -19,19 +18,7 @@ void UIDamageEffect::SetValue(BigInt value) {
 void UIDamageEffect::OnStart() {
     UIEffect::OnStart();
     // The rise starts where the number was placed.
-    StartSequence(Rise(localPosition + riseFrom, localPosition + riseTo));
-}
-
-platform::Sequence UIDamageEffect::Rise(platform::Vec3 from, platform::Vec3 to) {
-    localPosition = from;
-    double start = engine().clock().time();
-    while (true) {
-        co_await platform::NextFrame();
-        double elapsed = engine().clock().time() - start;
-        float f = riseTime > 0 ? static_cast<float>(std::min(1.0, elapsed / riseTime)) : 1.0f;
-        localPosition = from + (to - from) * f;
-        if (f >= 1.0f) break;
-    }
+    StartSequence(RiseMotion(this, localPosition + riseFrom, localPosition + riseTo, riseTime));
 }
 
 }  // namespace runehold

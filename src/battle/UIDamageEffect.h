@@ -29,7 +29,6 @@ class UIDamageEffect : public UIEffect {
     void OnStart() override;
 
   private:
-    platform::Sequence Rise(platform::Vec3 from, platform::Vec3 to);
     bool isCritical_ = false;
 };
 

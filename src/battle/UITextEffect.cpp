@@ -1,7 +1,6 @@
 #include "battle/UITextEffect.h"
 
-#include <algorithm>
-
+#include "battle/RiseMotion.h"
 #include "platform/Engine.h"
 
 namespace runehold {
@@ -33,20 +32,8 @@ void UITextEffect::SetText(std::string value) {
 }
 
 void UITextEffect::OnStart() {
-    StartSequence(Rise(localPosition + riseFrom, localPosition + riseTo));
+    StartSequence(RiseMotion(this, localPosition + riseFrom, localPosition + riseTo, riseTime));
     if (duration > 0) StartSequence(Life());
-}
-
-platform::Sequence UITextEffect::Rise(platform::Vec3 from, platform::Vec3 to) {
-    localPosition = from;
-    double start = engine().clock().time();
-    while (true) {
-        co_await platform::NextFrame();
-        double elapsed = engine().clock().time() - start;
-        float f = riseTime > 0 ? static_cast<float>(std::min(1.0, elapsed / riseTime)) : 1.0f;
-        localPosition = from + (to - from) * f;
-        if (f >= 1.0f) break;
-    }
 }
 
 platform::Sequence UITextEffect::Life() {

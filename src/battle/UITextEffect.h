@@ -31,7 +31,6 @@ class UITextEffect : public platform::Node {
     void OnStart() override;
 
   private:
-    platform::Sequence Rise(platform::Vec3 from, platform::Vec3 to);
     platform::Sequence Life();
     MoneyType mType_ = MoneyType::Undefined;
 };
