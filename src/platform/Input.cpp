@@ -141,9 +141,15 @@ void InputRouter::Up(Node& scene, Node& persistent, PointerEvent e) {
 
 void InputRouter::Back() {
     backKeyDown_ = true;
+    // Walk a copy: listeners add and remove listeners. One that a newer listener removed during this
+    // press is skipped, since its owner is going away (a window closed by the one above it).
     auto listeners = backListeners_;
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
-        if (it->fn && it->fn()) break;
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+        const int id = it->id;
+        const bool stillListening = std::any_of(backListeners_.begin(), backListeners_.end(),
+                                                [id](const Listener& l) { return l.id == id; });
+        if (stillListening && it->fn && it->fn()) break;
+    }
 }
 
 void InputRouter::Dispatch(Node& sceneRoot, Node& persistentRoot) {
