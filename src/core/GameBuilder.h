@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppServices.h"
 #include "platform/Calendar.h"
 #include "platform/Engine.h"
+#include "platform/HeadlessAppServices.h"
 #include "platform/KeyValueStore.h"
 
 namespace runehold {
