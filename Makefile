@@ -1,6 +1,6 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: play test deps debug release asan test-asan web test-web fuzz bench sim format clean
+.PHONY: play test deps debug release asan test-asan web test-web fuzz bench sim soak report format clean
 
 play: release
 	@echo "Runehold: no window yet; runehold-sim plays the game headless for one game minute, an automatic player tapping and levelling up (see runehold-sim --help)."
@@ -40,6 +40,15 @@ fuzz:
 	@scripts/install-deps.sh fuzz
 	cmake --preset fuzz >/dev/null
 	cmake --build --preset fuzz -j $(JOBS)
+
+# Not part of `make test`: a day of game time with the automatic player, checked after every stage
+# (balances, health, buffs of removed objects, memory); figures on the terminal, plots in build/soak.
+soak: release
+	./build/release/app/sim/runehold-sim --soak --quiet --progress --report build/soak
+
+# The balance report of one game hour: CSV tables and SVG plots in build/report (open index.html).
+report: release
+	./build/release/app/sim/runehold-sim --seconds 3600 --quiet --report build/report
 
 bench: release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done

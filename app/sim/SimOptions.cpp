@@ -54,6 +54,12 @@ const char* SimUsage() {
            "  --quiet         only the summary, no line per day\n"
            "  --script FILE   play the script FILE (one command a line, see the README) instead;\n"
            "                  exit 1 when a check fails, 2 when the script has bad lines\n"
+           "  --report DIR    write a balance report of the run into DIR: CSV tables, SVG plots,\n"
+           "                  index.html and summary.md\n"
+           "  --soak          check after every stage that no balance is NaN or negative, no health\n"
+           "                  above its maximum, no buff of a removed object, and that memory stays\n"
+           "                  flat; 24 game hours unless --seconds; exit 1 when it finds a fault\n"
+           "  --progress      a progress bar on stderr (shown anyway on a terminal for long runs)\n"
            "  --help          this text\n"
            "\n"
            "Exit status: 0 after the run, 2 for bad arguments, 1 when the game fails.\n";
@@ -61,6 +67,7 @@ const char* SimUsage() {
 
 ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
     SimOptions o;
+    bool secondsGiven = false;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string flag = args[i];
         std::string value;
@@ -104,6 +111,7 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
         } else if (flag == "--seconds") {
             if (!number(0, 1e9, false, o.seconds, "a number of game seconds from 0 to 1e9"))
                 return ParseResult::Error;
+            secondsGiven = true;
         } else if (flag == "--step") {
             if (!number(0, 1, true, o.step, "a number of seconds above 0 and at most 1"))
                 return ParseResult::Error;
@@ -147,6 +155,19 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
         } else if (flag == "--quiet") {
             if (!noValue()) return ParseResult::Error;
             o.quiet = true;
+        } else if (flag == "--report") {
+            if (!takeValue()) return ParseResult::Error;
+            if (value.empty()) {
+                error = "--report needs a folder";
+                return ParseResult::Error;
+            }
+            o.reportDir = value;
+        } else if (flag == "--soak") {
+            if (!noValue()) return ParseResult::Error;
+            o.soak = true;
+        } else if (flag == "--progress") {
+            if (!noValue()) return ParseResult::Error;
+            o.progress = true;
         } else {
             error = "unknown argument '" + args[i] + "'";
             return ParseResult::Error;
@@ -155,6 +176,11 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
     if (o.help) {
         out = o;
         return ParseResult::Help;
+    }
+    if (o.soak && !secondsGiven) o.seconds = 24 * 3600;
+    if (!o.script.empty() && (o.soak || !o.reportDir.empty())) {
+        error = "--report and --soak watch an automatic run; they do not go with --script";
+        return ParseResult::Error;
     }
     if (o.seconds == 0 && o.untilDay == 0 && o.script.empty()) {
         error = "--seconds 0 needs --until-day, or the run would never end";

@@ -17,6 +17,9 @@ struct SimOptions {
     bool looks = false;        // make the effects that only show (nobody watches a headless run)
     bool quiet = false;        // no line per cleared stage, only the summary
     std::string script;        // --script FILE: play this script instead (see Script.h)
+    std::string reportDir;     // --report DIR: write the balance report (CSV, SVG, index.html) there
+    bool progress = false;     // a progress bar on stderr even when it is not a terminal
+    bool soak = false;         // check the game after every stage (24 game hours unless --seconds)
     bool help = false;
 };
 

@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/widgets/Selectable.h"
 #include "sim/AutoPlayer.h"
+#include "sim/RunTools.h"
 
 namespace runehold::sim {
 
@@ -104,6 +105,12 @@ std::string MakeTemporaryFolder() {
 
 int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary* summaryOut) {
     std::string error;
+    // Report, soak and progress bar; a report folder that cannot be used stops the run before it starts.
+    std::unique_ptr<RunTools> tools = RunTools::Make(options, err, error);
+    if (!error.empty()) {
+        std::fprintf(err, "runehold-sim: %s\n", error.c_str());
+        return 2;
+    }
     std::string folder = options.dataDir;
     bool ownsFolder = false;
     if (folder.empty()) {
@@ -163,6 +170,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
             game->calendar().Set(calendarStart + platform::WallDuration::Seconds(clock.realTime()));
             player.AfterFrame(clock.unscaledDeltaTime(), clock.deltaTime());
             observer.AfterFrame(engine);
+            if (tools) tools->AfterFrame(*game);
             if (options.seconds > 0 && clock.time() >= options.seconds) break;
             if (options.untilDay > 0 && observer.lastCleared() >= options.untilDay) break;
             if (!game->gameManager()) break;  // the game quit by itself
@@ -182,6 +190,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
             summary.gold = p->gold();
             summary.bestDay = p->maxStageNo();
         }
+        if (tools) tools->OnEnd(*game);
         // Leaving saves, so a later run with the same --data goes on from here.
         game->Quit();
         game->Step(step);
@@ -218,7 +227,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
                  static_cast<unsigned long long>(options.seed), summary.wallSeconds, summary.startSeconds,
                  summary.playSeconds, speed, playSpeed, summary.cpuSeconds);
     if (summaryOut) *summaryOut = summary;
-    return 0;
+    return tools ? tools->Finish(summary, out, err) : 0;
 }
 
 }  // namespace runehold::sim
