@@ -136,7 +136,10 @@ RunRecorder::Event RunRecorder::AfterFrame(Game& game) {
     }
 
     const int stage = map->stageNo();
-    if (stage != stage_) {
+    const double t = game.engine().clock().time();
+    const bool tick = t >= nextTick_;
+    const bool moved = stage != stage_;
+    if (moved) {
         const int before = stage_;
         stage_ = stage;
         if (stage == before + 1) {
@@ -164,15 +167,16 @@ RunRecorder::Event RunRecorder::AfterFrame(Game& game) {
         }
     }
 
-    // Rebirths reset the stage; the wallet counts them.
-    if (UIPlayer* p = UIPlayer::instance(); p && p->rebirthCount() != lastRebirths_) {
-        lastRebirths_ = p->rebirthCount();
-        Push(game, *map, RunSample::Kind::Rebirth);
-        if (event == Event::None) event = Event::Rebirth;
-    }
+    // Rebirths reset the stage; the wallet counts them (looked at when the stage moves, and on ticks
+    // in case the count changes a frame later).
+    if (moved || tick)
+        if (UIPlayer* p = UIPlayer::instance(); p && p->rebirthCount() != lastRebirths_) {
+            lastRebirths_ = p->rebirthCount();
+            Push(game, *map, RunSample::Kind::Rebirth);
+            if (event == Event::None) event = Event::Rebirth;
+        }
 
-    const double t = game.engine().clock().time();
-    if (t >= nextTick_) {
+    if (tick) {
         Push(game, *map, RunSample::Kind::Tick);
         while (nextTick_ <= t) nextTick_ += interval_;
     }

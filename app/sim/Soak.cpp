@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "battle/UIUnit.h"
 #include "core/GameBuilder.h"
@@ -78,13 +77,8 @@ void SoakChecker::Check(Game& game, int day) {
     Collect(engine.sceneRoot(), nodes);
     maxNodes_ = std::max(maxNodes_, nodes.size());
 
-    std::unordered_set<const UIBuff*> liveBuffs;
     size_t units = 0;
     for (platform::Node* n : nodes) {
-        if (auto* buff = dynamic_cast<UIBuff*>(n)) {
-            liveBuffs.insert(buff);
-            continue;
-        }
         auto* unit = dynamic_cast<UIUnit*>(n);
         if (!unit || unit->isDestroyed()) continue;
         ++units;
@@ -104,9 +98,12 @@ void SoakChecker::Check(Game& game, int day) {
     const std::vector<UIBuff*> registered = buffs->activatedBuffs();
     maxBuffs_ = std::max(maxBuffs_, registered.size());
     buffChecks_ += static_cast<int64_t>(registered.size());
+    // Registered buffs are looked up among the nodes by address before anything of them is read.
+    std::sort(nodes.begin(), nodes.end());
     for (UIBuff* buff : registered) {
         // Not in the tree any more: freed (or taken out of the game); reading it would be unsafe.
-        if (!liveBuffs.count(buff)) {
+        const platform::Node* asNode = buff;
+        if (!std::binary_search(nodes.begin(), nodes.end(), asNode)) {
             Find(t, day, "buff registry holds a buff that is no longer in the game");
             continue;
         }
