@@ -90,7 +90,9 @@ std::optional<WallTime> WallTime::Parse(std::string_view text) {
     std::string s(text);
     if (std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &m, &d, &hh, &mm, &ss, &tail) != 6)
         return std::nullopt;
-    if (m < 1 || m > 12 || d < 1 || d > 31 || hh < 0 || hh > 23 || mm < 0 || mm > 59 || ss < 0 || ss > 60)
+    // Four-digit years, as dates are written; far larger ones would overflow the microsecond count.
+    if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31 || hh < 0 || hh > 23 || mm < 0 || mm > 59 ||
+        ss < 0 || ss > 60)
         return std::nullopt;
     WallTime t = FromCivil(y, m, d, hh, mm, ss);
     if (t.Day() != d) return std::nullopt;  // 31 April and the like
