@@ -146,15 +146,20 @@ void DeviceFlushReference(benchmark::State& state) {
 }
 BENCHMARK(DeviceFlushReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A full save written to the store file at `path`, the store left set.
+void SaveFullStore(benchmark::State& state, const std::string& path) {
+    CryptedPlayerPrefs::Configure(PrefsSecrets::BuiltIn());
+    CryptedPlayerPrefs::SetStore(std::make_shared<platform::FileKeyValueStore>(path));
+    WriteAll(1);
+    if (!CryptedPlayerPrefs::Save()) state.SkipWithError("saving failed");
+}
+
 // Loading in a fresh process: open the store file (read, checksum, parse), derive the keys and read
 // every entry back. The file itself is in the page cache.
 void ColdLoad300(benchmark::State& state) {
     BenchFolder folder;
     const std::string path = folder.File("prefs.store");
-    CryptedPlayerPrefs::Configure(PrefsSecrets::BuiltIn());
-    CryptedPlayerPrefs::SetStore(std::make_shared<platform::FileKeyValueStore>(path));
-    WriteAll(1);
-    if (!CryptedPlayerPrefs::Save()) state.SkipWithError("saving failed");
+    SaveFullStore(state, path);
     const PrefsSecrets secrets = PrefsSecrets::BuiltIn();
     for (auto _ : state) {
         CryptedPlayerPrefs::SetStore(std::make_shared<platform::FileKeyValueStore>(path));
@@ -169,10 +174,7 @@ BENCHMARK(ColdLoad300)->Unit(benchmark::kMillisecond)->UseRealTime();
 void OpenStore300(benchmark::State& state) {
     BenchFolder folder;
     const std::string path = folder.File("prefs.store");
-    CryptedPlayerPrefs::Configure(PrefsSecrets::BuiltIn());
-    CryptedPlayerPrefs::SetStore(std::make_shared<platform::FileKeyValueStore>(path));
-    WriteAll(1);
-    if (!CryptedPlayerPrefs::Save()) state.SkipWithError("saving failed");
+    SaveFullStore(state, path);
     CryptedPlayerPrefs::SetStore(nullptr);
     for (auto _ : state) {
         platform::FileKeyValueStore store(path);
