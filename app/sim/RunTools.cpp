@@ -81,7 +81,9 @@ void ProgressBar::Done() {
 
 std::unique_ptr<RunTools> RunTools::Make(const SimOptions& options, std::FILE* err, std::string& error) {
     const bool terminal = err && isatty(fileno(err));
-    const bool wantProgress = options.progress || terminal;
+    // A line per day on the same terminal already shows the progress, and would tear the bar apart.
+    const bool linesOnTerminal = !options.quiet && isatty(fileno(stdout));
+    const bool wantProgress = options.progress || (terminal && !linesOnTerminal);
     if (options.reportDir.empty() && !options.soak && !wantProgress) return nullptr;
     if (!options.reportDir.empty() && !PrepareReportDir(options.reportDir, error)) return nullptr;
     std::unique_ptr<RunTools> tools(new RunTools(options));
