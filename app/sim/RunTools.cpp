@@ -89,7 +89,10 @@ std::unique_ptr<RunTools> RunTools::Make(const SimOptions& options, std::FILE* e
     std::unique_ptr<RunTools> tools(new RunTools(options));
     if (!options.reportDir.empty() || options.soak)
         tools->recorder_ = std::make_unique<RunRecorder>(SampleInterval(options.seconds));
-    if (options.soak) tools->soak_ = std::make_unique<SoakChecker>();
+    if (options.soak) {
+        tools->soak_ = std::make_unique<SoakChecker>();
+        tools->soakPlayer_ = std::make_unique<SoakPlayer>();
+    }
     if (wantProgress)
         tools->progress_ =
             std::make_unique<ProgressBar>(err, terminal, options.progress, options.seconds, options.untilDay);
@@ -97,6 +100,7 @@ std::unique_ptr<RunTools> RunTools::Make(const SimOptions& options, std::FILE* e
 }
 
 void RunTools::AfterFrame(Game& game) {
+    if (soakPlayer_) soakPlayer_->AfterFrame(game);
     if (recorder_) {
         const RunRecorder::Event e = recorder_->AfterFrame(game);
         if (soak_ && (e == RunRecorder::Event::Cleared || e == RunRecorder::Event::Fell))
@@ -124,7 +128,8 @@ int RunTools::Finish(const SimSummary& summary, std::FILE* out, std::FILE* err) 
             status = 1;
         }
     }
-    if (soak_ && recorder_ && !soak_->Report(*recorder_, summary.wallSeconds, out)) status = 1;
+    if (soak_ && recorder_ && !soak_->Report(*recorder_, summary.wallSeconds, out, soakPlayer_.get()))
+        status = 1;
     return status;
 }
 

@@ -61,6 +61,7 @@ class RunTools {
     SimOptions options_;
     std::unique_ptr<RunRecorder> recorder_;
     std::unique_ptr<SoakChecker> soak_;
+    std::unique_ptr<SoakPlayer> soakPlayer_;
     std::unique_ptr<ProgressBar> progress_;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/UIBattleMap.h"
 #include "battle/UIUnit.h"
 #include "core/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
+#include "magic/UIActiveSkill.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
@@ -51,6 +53,32 @@ const char* MoneyName(MoneyType m) {
 
 }  // namespace
 
+void SoakPlayer::AfterFrame(Game& game) {
+    const double t = game.engine().clock().time();
+    if (t < due_) return;
+    due_ = t + 0.5;
+    UIBattleMap* map = UIBattleMap::instance();
+    UIPlayer* wallet = UIPlayer::instance();
+    if (!map || map->isFirst || !wallet) return;
+    for (const platform::Ref<UIActiveSkill>& ref : map->activeSkills) {
+        UIActiveSkill* skill = ref.get();
+        if (!skill || !skill->activeInHierarchy()) continue;
+        if (skill->level() == 0) {
+            // Bought as the skill menu does: the price from the wallet, then the level.
+            const BigInt cost = skill->GetFinalCost();
+            if (wallet->gold() >= cost * BigInt(3.0) && wallet->UseGold(cost, "SkillLevelUp")) {
+                skill->SetLevel(1);
+                ++bought_;
+            }
+            continue;
+        }
+        if (!skill->isCoolingDown()) {
+            skill->PlaySkill();
+            if (skill->isCoolingDown()) ++casts_;
+        }
+    }
+}
+
 void SoakChecker::Find(double t, int day, std::string what) {
     ++findingCount_;
     if (findings_.size() < kKeptFindings) findings_.push_back({t, day, std::move(what)});
@@ -86,7 +114,9 @@ void SoakChecker::Check(Game& game, int day) {
         if (std::isnan(cur) || std::isnan(max))
             Find(t, day, NameOf(unit) + ": health is NaN (" + Number(cur) + " of " + Number(max) + ")");
         else if (cur < 0)
-            Find(t, day, NameOf(unit) + ": health is negative (" + Number(cur) + ")");
+            Find(t, day,
+                 NameOf(unit) + ": health is negative (" + Number(cur) + " of " + Number(max) +
+                     (unit->state() == UnitState::Dead ? ", dead" : "") + ")");
         else if (cur > max)
             Find(t, day, NameOf(unit) + ": health " + Number(cur) + " above its maximum " + Number(max));
     }
@@ -165,7 +195,8 @@ SoakChecker::Memory SoakChecker::JudgeMemory(const std::vector<std::pair<double,
     return m;
 }
 
-bool SoakChecker::Report(const RunRecorder& recorder, double wallSeconds, std::FILE* out) const {
+bool SoakChecker::Report(const RunRecorder& recorder, double wallSeconds, std::FILE* out,
+                         const SoakPlayer* player) const {
     const auto& samples = recorder.samples();
     const RunSample last = samples.empty() ? RunSample{} : samples.back();
     const double gameSeconds = last.gameTime - (samples.empty() ? 0 : samples.front().gameTime);
@@ -182,6 +213,9 @@ bool SoakChecker::Report(const RunRecorder& recorder, double wallSeconds, std::F
         "%lld registered buffs (up to %zu at once)\n",
         checks_, static_cast<long long>(unitChecks_), maxUnits_, maxNodes_,
         static_cast<long long>(buffChecks_), maxBuffs_);
+    if (player)
+        std::fprintf(out, "  active skills: %d bought, %lld casts\n", player->bought(),
+                     static_cast<long long>(player->casts()));
     if (mem.known)
         std::fprintf(
             out,

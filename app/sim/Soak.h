@@ -12,6 +12,21 @@ namespace runehold::sim {
 
 class RunRecorder;
 
+// What the soak does on top of the automatic player, so that more of the game runs: it buys the
+// active skills once the gold is plentiful (three times the price) and casts each whenever it is
+// ready, which brings heals, summoned creatures, field buffs and gold rain into play.
+class SoakPlayer {
+  public:
+    void AfterFrame(Game& game);
+    int64_t casts() const { return casts_; }
+    int bought() const { return bought_; }
+
+  private:
+    double due_ = 0;
+    int64_t casts_ = 0;
+    int bought_ = 0;
+};
+
 struct SoakFinding {
     double gameTime = 0;
     int day = 0;
@@ -50,7 +65,8 @@ class SoakChecker {
     static Memory JudgeMemory(const std::vector<std::pair<double, double>>& points);
 
     // Writes the figures and findings; returns true when the soak is clean.
-    bool Report(const RunRecorder& recorder, double wallSeconds, std::FILE* out) const;
+    bool Report(const RunRecorder& recorder, double wallSeconds, std::FILE* out,
+                const SoakPlayer* player = nullptr) const;
 
   private:
     void Find(double t, int day, std::string what);
