@@ -81,6 +81,7 @@ void SoakPlayer::AfterFrame(Game& game) {
 
 void SoakChecker::Find(double t, int day, std::string what) {
     ++findingCount_;
+    ++kinds_[what.substr(0, what.find(" ("))];
     if (findings_.size() < kKeptFindings) findings_.push_back({t, day, std::move(what)});
 }
 
@@ -231,6 +232,8 @@ bool SoakChecker::Report(const RunRecorder& recorder, double wallSeconds, std::F
         std::fprintf(out, "  finding at %.1f s, day %d: %s\n", f.gameTime, f.day, f.what.c_str());
     if (findingCount_ > static_cast<int64_t>(findings_.size()))
         std::fprintf(out, "  ... %lld findings in all\n", static_cast<long long>(findingCount_));
+    for (const auto& [kind, count] : kinds_)
+        std::fprintf(out, "  findings: %lld x %s\n", static_cast<long long>(count), kind.c_str());
     const bool clean = findingCount_ == 0 && mem.flat && checks_ > 0;
     if (clean)
         std::fprintf(out, "soak: clean\n");

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ class SoakChecker {
     // The first findings in detail (the count goes on beyond them).
     const std::vector<SoakFinding>& findings() const { return findings_; }
     static constexpr size_t kKeptFindings = 40;
+    // Every finding counted by its kind (its text up to the figures in brackets).
+    const std::map<std::string, int64_t>& findingKinds() const { return kinds_; }
 
     // The memory verdict: resident memory at the end against the highest of the first quarter of
     // the run (warm-up: templates, pools, caches); flat when it grew by at most 8 MiB or 10 %.
@@ -76,6 +79,7 @@ class SoakChecker {
     size_t maxBuffs_ = 0, maxUnits_ = 0, maxNodes_ = 0;
     int64_t findingCount_ = 0;
     std::vector<SoakFinding> findings_;
+    std::map<std::string, int64_t> kinds_;
 };
 
 }  // namespace runehold::sim
