@@ -340,15 +340,19 @@ UIEffect* ObjectManager::CreateHitEffect(BigInt dmg, UIMapObject* attacker, UIMa
     if (!hit) return nullptr;
     hit->startPosition = tp + offset;
     hit->SetMapPosition(hit->startPosition);
-
-    if (!prefEffects.empty())
-        if (auto* number = InstantiateAs<UIDamageEffect>(engine(), prefEffects[0], target)) {
-            number->startPosition = tp;
-            number->SetMapPosition(tp);
-            number->SetCritical(isCritical);
-            number->SetValue(dmg);
-        }
+    ShowDamageNumber(dmg, target, isCritical);
     return hit;
+}
+
+void ObjectManager::ShowDamageNumber(BigInt dmg, UIMapObject* target, bool isCritical) {
+    if (prefEffects.empty()) return;
+    auto* number = InstantiateAs<UIDamageEffect>(engine(), prefEffects[0], target);
+    if (!number) return;
+    const Vec3 at = target->mapPosition();
+    number->startPosition = at;
+    number->SetMapPosition(at);
+    number->SetCritical(isCritical);
+    number->SetValue(dmg);
 }
 
 UIEffect* ObjectManager::CreateHitEffect(BigInt dmg, UIDoTBuff* dot, UIMapObject* target, bool isCritical) {
@@ -368,13 +372,7 @@ UIEffect* ObjectManager::CreateDoTHitEffect(BigInt dmg, ElementType elem, UIMapO
     if (!hit) return nullptr;
     hit->startPosition = tp + Vec3{i, 0.3f * target->mapSize.z, k};
     hit->SetMapPosition(hit->startPosition);
-    if (!prefEffects.empty())
-        if (auto* number = InstantiateAs<UIDamageEffect>(engine(), prefEffects[0], target)) {
-            number->startPosition = tp;
-            number->SetMapPosition(tp);
-            number->SetCritical(isCritical);
-            number->SetValue(dmg);
-        }
+    ShowDamageNumber(dmg, target, isCritical);
     return hit;
 }
 

@@ -145,6 +145,8 @@ class ObjectManager : public platform::Node {
     std::vector<UISkill*> GetRandomMagics(SkillRank rank, int count);
 
   private:
+    // The floating damage number on the target's position (prefEffects[0]), when there is one.
+    void ShowDamageNumber(BigInt dmg, UIMapObject* target, bool isCritical);
     bool HasEffect(std::string_view name) const;
     void DropDestroyed();
 
