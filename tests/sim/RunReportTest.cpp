@@ -338,6 +338,21 @@ TEST_F(SoakOnTheGame, ABuffLeavesTheRegistryWithTheObjectThatBroughtIt) {
     EXPECT_EQ(soak.findingCount(), 0) << soak.findings().front().what;
 }
 
+TEST_F(SoakOnTheGame, ThePlayerBuysAndCastsTheActiveSkills) {
+    ASSERT_FALSE(UIBattleMap::instance()->activeSkills.empty());
+    UIPlayer::instance()->SetGold(BigInt(1e30));
+    SoakPlayer player;
+    for (int i = 0; i < 60 * 5; ++i) {
+        game->Step();
+        player.AfterFrame(*game);
+    }
+    EXPECT_GT(player.bought(), 0);
+    EXPECT_GT(player.casts(), 0);
+    SoakChecker soak;
+    soak.Check(*game, UIBattleMap::instance()->stageNo());
+    EXPECT_EQ(soak.findingCount(), 0) << soak.findings().front().what;
+}
+
 TEST(Soak, MemoryIsJudgedAfterItsWarmUp) {
     constexpr double MiB = 1024.0 * 1024.0;
     auto points = [&](auto rssAt) {
