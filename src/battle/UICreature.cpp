@@ -27,12 +27,15 @@ Sequence UICreature::DurationCounter() {
     float elapsed = 0;
     for (;;) {
         co_await Seconds(1);
+        // Killed by a hit before its time: the counter has nothing left to count down.
+        if (state() == UnitState::Dead || state() == UnitState::Destroy) co_return;
         elapsed += 1;
         if (elapsed >= duration) {
             SetCurrHealthPoint(BigInt(0));
             co_return;
         }
-        SetCurrHealthPoint(currHealthPoint() - BigInt(1));
+        const BigInt left = currHealthPoint() - BigInt(1);
+        SetCurrHealthPoint(left < BigInt(0) ? BigInt(0) : left);
     }
 }
 

@@ -2,6 +2,8 @@
 // count as the skill's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ActorTestWorld.h"
 #include "battle/UICreature.h"
 #include "battle/UIMonster.h"
@@ -52,6 +54,25 @@ TEST_F(CreatureTest, LivesItsDurationWhenNothingHitsIt) {
     EXPECT_NE(c->state(), UnitState::Dead);
     w.Run(0.1);
     EXPECT_EQ(c->state(), UnitState::Dead);
+}
+
+// A hit that kills it (or leaves less than the next second) ends the count at zero, never below.
+TEST_F(CreatureTest, OneKilledBeforeItsTimeNeverGoesBelowZeroHealth) {
+    for (double left : {0.0, 0.4}) {
+        platform::Ref<UICreature> c(Summon(1));
+        w.Frame();
+        w.Run(1.5);
+        c->SetCurrHealthPoint(BigInt(left));
+        double lowest = left;
+        for (int i = 0; i < 60 * 3 && c; ++i) {
+            w.Frame();
+            if (c) lowest = std::min(lowest, c->currHealthPoint().value);
+        }
+        EXPECT_EQ(lowest, 0.0) << left;
+        if (c) {
+            EXPECT_EQ(c->state(), UnitState::Dead) << left;
+        }
+    }
 }
 
 TEST_F(CreatureTest, EachOfThreeDealsAThirdOfTheSkillsDamage) {
