@@ -14,17 +14,4 @@ class AnalyticsClient {
     virtual void SendCustomEvent(std::string_view name, const Fields& fields) = 0;
 };
 
-// Keeps every event it is sent (there is no analytics service on a desktop or in tests).
-class RecordingAnalytics final : public AnalyticsClient {
-  public:
-    struct Event {
-        std::string name;
-        Fields fields;
-    };
-    void SendCustomEvent(std::string_view name, const Fields& fields) override {
-        events.push_back({std::string(name), fields});
-    }
-    std::vector<Event> events;
-};
-
 }  // namespace platform

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AnalyticsClient.h"
 #include "platform/AppServices.h"
+#include "platform/RecordingAnalytics.h"
 
 namespace platform {
 
