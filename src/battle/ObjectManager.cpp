@@ -107,6 +107,7 @@ void ObjectManager::AddMapObject(UIMapObject* obj) {
     for (auto& r : mapObjectList)
         if (r == obj) return;
     mapObjectList.emplace_back(obj);
+    ++listVersion_;
 }
 
 void ObjectManager::RemoveMapObject(UIMapObject* obj) {
@@ -114,10 +115,41 @@ void ObjectManager::RemoveMapObject(UIMapObject* obj) {
     auto it = std::find_if(mapObjectList.begin(), mapObjectList.end(),
                            [&](const platform::Ref<UIMapObject>& r) { return r == obj; });
     if (it != mapObjectList.end()) mapObjectList.erase(it);
+    ++listVersion_;
 }
 
 void ObjectManager::DropDestroyed() {
     std::erase_if(mapObjectList, [](const platform::Ref<UIMapObject>& r) { return !r; });
+    ++listVersion_;
+}
+
+const std::vector<platform::Ref<UIUnit>>* ObjectManager::UnitsOfTeam(Team mask) {
+    TeamUnits* cache = mask == Team::Ally ? &allyUnits_ : mask == Team::Enemy ? &enemyUnits_ : nullptr;
+    if (!cache) return nullptr;
+    if (cache->version != listVersion_) {
+        cache->units.clear();
+        for (auto& r : mapObjectList) {
+            UIMapObject* o = r.get();
+            UIUnit* u = o ? o->AsUnit() : nullptr;
+            if (u && TeamsMatch(mask, u->team)) cache->units.emplace_back(u);
+        }
+        cache->version = listVersion_;
+    }
+    return &cache->units;
+}
+
+template <class F>
+void ObjectManager::ForEachCandidate(UIMapObject* targetter, F&& f) {
+    if (const Team* mask = targetter->targetTeamFilter())
+        if (const auto* units = UnitsOfTeam(*mask)) {
+            for (auto& r : *units)
+                if (UIUnit* u = r.get()) f(u);
+            return;
+        }
+    for (auto& r : mapObjectList) {
+        UIMapObject* o = r.get();
+        if (UIUnit* u = o ? o->AsUnit() : nullptr) f(u);
+    }
 }
 
 // ---- battle map
@@ -411,6 +443,7 @@ void ObjectManager::InitMapObjects(bool allRemove) {
         UIMapObject* obj = mapObjectList[i].get();
         if (!obj) {
             mapObjectList.erase(mapObjectList.begin() + static_cast<std::ptrdiff_t>(i));
+            ++listVersion_;
             continue;
         }
         if (!obj->isPermanent || allRemove) obj->RemoveObject();
@@ -424,31 +457,27 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
         case TargetPriority::Near: {
             UIUnit* best = nullptr;
             float bestDist = 0;
-            for (auto& r : mapObjectList) {
-                UIMapObject* o = r.get();
-                UIUnit* u = o ? o->AsUnit() : nullptr;
-                if (!u || !targetter->IsTargettable(u)) continue;
+            ForEachCandidate(targetter, [&](UIUnit* u) {
+                if (!targetter->IsTargettable(u)) return;
                 float d = targetter->GetDistance(*u, DistanceType::Undefined);
                 if (!best || d < bestDist) {
                     best = u;
                     bestDist = d;
                 }
-            }
+            });
             return best;
         }
         case TargetPriority::Power: {
             UIUnit* best = nullptr;
             BigInt bestDamage;
-            for (auto& r : mapObjectList) {
-                UIMapObject* o = r.get();
-                UIUnit* u = o ? o->AsUnit() : nullptr;
-                if (!u || !targetter->IsTargettable(u)) continue;
+            ForEachCandidate(targetter, [&](UIUnit* u) {
+                if (!targetter->IsTargettable(u)) return;
                 BigInt d = u->GetFinalAttackDamage(nullptr, u->level(), false);
                 if (!best || d > bestDamage) {
                     best = u;
                     bestDamage = d;
                 }
-            }
+            });
             return best;
         }
         case TargetPriority::Random: {
@@ -469,22 +498,18 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
 std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos, float range) {
     std::vector<UIUnit*> out;
     if (!targetter) return out;
-    for (auto& r : mapObjectList) {
-        UIMapObject* o = r.get();
-        UIUnit* u = o ? o->AsUnit() : nullptr;
-        if (u && targetter->IsTargettable(u) && u->GetDistance(pos) <= range) out.push_back(u);
-    }
+    ForEachCandidate(targetter, [&](UIUnit* u) {
+        if (targetter->IsTargettable(u) && u->GetDistance(pos) <= range) out.push_back(u);
+    });
     return out;
 }
 
 std::vector<UIUnit*> ObjectManager::FindAllTargets(UIMapObject* targetter) {
     std::vector<UIUnit*> out;
     if (!targetter) return out;
-    for (auto& r : mapObjectList) {
-        UIMapObject* o = r.get();
-        UIUnit* u = o ? o->AsUnit() : nullptr;
-        if (u && targetter->IsTargettable(u)) out.push_back(u);
-    }
+    ForEachCandidate(targetter, [&](UIUnit* u) {
+        if (targetter->IsTargettable(u)) out.push_back(u);
+    });
     return out;
 }
 

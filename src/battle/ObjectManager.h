@@ -150,6 +150,21 @@ class ObjectManager : public platform::Node {
     bool HasEffect(std::string_view name) const;
     void DropDestroyed();
 
+    // The units of the list a targetter may want, in list order: for a targetter that turns other
+    // teams away first (targetTeamFilter) only those of its team mask, else every unit. Calls
+    // f(UIUnit*) for each; f still asks the targetter.
+    template <class F>
+    void ForEachCandidate(UIMapObject* targetter, F&& f);
+    // Units of the list whose team a mask of one team takes, in list order; remade when the list
+    // changes (a unit's team is set before it joins the list and stays).
+    struct TeamUnits {
+        std::vector<platform::Ref<UIUnit>> units;
+        uint64_t version = ~uint64_t{0};
+    };
+    const std::vector<platform::Ref<UIUnit>>* UnitsOfTeam(Team mask);
+    TeamUnits allyUnits_, enemyUnits_;
+    uint64_t listVersion_ = 0;  // counts changes of mapObjectList made here
+
     void Forget();
 
     platform::Ref<platform::Node> battleMap_;

@@ -102,6 +102,9 @@ class UIMapObject : public platform::Node {
     // This object as a unit, or null; cheaper than a dynamic_cast in the target searches.
     UIUnit* AsUnit() const { return asUnit_; }
     virtual bool IsTargettable(UIMapObject* target);
+    // The team mask of the targets when IsTargettable turns every unit of another team away before
+    // anything else, else null. Lets the target searches skip the other side without asking.
+    virtual const Team* targetTeamFilter() const { return nullptr; }
     // Detaches and destroys the attached effects and stops the sequences; then hides a permanent
     // object or unregisters and destroys any other.
     virtual void RemoveObject();

@@ -82,6 +82,7 @@ class UIUnit : public UIMapObject {
     void SetRotation(platform::Vec3 direction) override;
     bool SetTarget() override;
     bool IsTargettable(UIMapObject* other) override;
+    const Team* targetTeamFilter() const override { return &targetTeam; }
     BigInt GetFinalHealthPoint(int lvl, bool forcedUpdate = false) override;
     BigInt GetFinalAttackDamage(UIUnit* target, int lvl, bool forcedUpdate = false) override;
     BigInt GetFinalCost(int lvl, bool forcedUpdate = false) override;

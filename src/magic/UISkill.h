@@ -92,6 +92,7 @@ class UISkill : public UIMapObject {
     void OnStart() override;
     bool SetTarget() override;
     bool IsTargettable(UIMapObject* other) override;
+    const Team* targetTeamFilter() const override { return &targetTeam; }
     void RemoveObject() override;
 
     bool AddSkillCount(int count);
