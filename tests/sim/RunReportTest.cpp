@@ -170,7 +170,7 @@ TEST(BalanceReport, TablesOfAShortRunAgreeWithTheRun) {
     EXPECT_EQ(Num(blocks.rows[0], "end_s"), Num(days.rows[9], "game_s"));
     EXPECT_NEAR(Num(blocks.rows[0], "seconds"), Num(blocks.rows[0], "end_s") - Num(blocks.rows[0], "start_s"),
                 0.002);
-    EXPECT_GT(Num(blocks.rows[0], "rss_mib"), 0);
+    if (RunRecorder::ResidentBytes() >= 0) EXPECT_GT(Num(blocks.rows[0], "rss_mib"), 0);
 
     // Kills by kind add up to the totals, and the first boss is among them.
     const Table kills = ReadCsv(dir.path / "report" / "kills.csv");
@@ -247,7 +247,9 @@ TEST(Soak, AShortSoakRunsCleanAndSaysSo) {
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("soak: clean"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("stages checked"), std::string::npos);
-    EXPECT_NE(run.out.find("memory (resident"), std::string::npos);
+    // Where the process cannot read its resident memory (the browser build), the soak says so.
+    EXPECT_NE(run.out.find(RunRecorder::ResidentBytes() >= 0 ? "memory (resident" : "not judged"),
+              std::string::npos);
 }
 
 TEST(Soak, OptionsAskForADayOfGameTime) {
