@@ -3,16 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/ObjectManager.h"
+#include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
+#include "content/StageManager.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"
 #include "core/UIManagerBase.h"
+#include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
 #include "magic/UIAbility.h"
+#include "magic/UIActiveSkill.h"
+#include "magic/UIAddMagicSkill.h"
+#include "magic/UIGoldSkill.h"
+#include "magic/UIHealSkill.h"
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
 
@@ -22,6 +30,13 @@ namespace {
 constexpr int kLastLevel = 9999999;
 // Enough single levels for one look at the gold; the rest waits for the next look.
 constexpr int kMaxBuysPerLook = 2000;
+// Chests and magic levels in one look; more wait for the next.
+constexpr int kMaxOpensPerLook = 100;
+constexpr int kMaxMagicLevelsPerLook = 100;
+
+bool AtSkillLimit(const UIActiveSkill& s) {
+    return s.maxLevel > 0 && s.level() >= s.maxLevel;
+}
 }  // namespace
 
 bool AutoPlayer::LevelUp(UIUnit& unit, int lvl, const char* part, const char* statistic) {
@@ -33,6 +48,19 @@ bool AutoPlayer::LevelUp(UIUnit& unit, int lvl, const char* part, const char* st
     unit.SetLevel(from + lvl);
     if (auto* gm = GAMEManager::instance())
         if (auto* stats = gm->statMgr()) stats->AddStatistics(statistic, "", lvl);
+    return true;
+}
+
+bool AutoPlayer::LevelUpMagic(UISkill& magic) {
+    UIPlayer* player = UIPlayer::instance();
+    const int lvl = magic.level();
+    if (!player || lvl < 1 || lvl >= kLastLevel) return false;
+    const int scrolls = magic.GetScrollCost(lvl);
+    const BigInt cost = magic.GetFinalCost(lvl);
+    if (magic.hasScroll() < scrolls || player->redGem() < cost) return false;
+    if (!player->UseRedGem(cost, "MagicLevelUp")) return false;
+    magic.SetHasScroll(magic.hasScroll() - scrolls);
+    magic.SetLevel(lvl + 1);
     return true;
 }
 
@@ -53,7 +81,7 @@ void AutoPlayer::AfterFrame(double realDelta, double gameDelta) {
     }
     tapDue_ += config_.tapRate * realDelta;
     decideDue_ -= gameDelta;
-    if (tapDue_ < 1 && (decideDue_ > 0 || !config_.spend)) return;
+    if (tapDue_ < 1 && decideDue_ > 0) return;
     auto* gm = GAMEManager::instance();
     if (!gm || !gm->isPlayable) return;
 
@@ -62,10 +90,12 @@ void AutoPlayer::AfterFrame(double realDelta, double gameDelta) {
         tapDue_ -= whole;
         Tap(*map, static_cast<int>(whole));
     }
-    if (config_.spend && decideDue_ <= 0) {
+    if (decideDue_ <= 0) {
         decideDue_ += config_.decideInterval;
         if (decideDue_ <= 0) decideDue_ = config_.decideInterval;
-        Spend(*map);
+        // Casting costs mana, not gold: it goes on without spending.
+        if (UITower* tower = map->towerUnit()) CastSkills(*map, *tower);
+        if (config_.spend) Spend(*map);
     }
 }
 
@@ -81,6 +111,9 @@ void AutoPlayer::Spend(UIBattleMap& map) {
     UITower* tower = map.towerUnit();
     UIPlayer* player = UIPlayer::instance();
     if (!wizard || !tower || !player) return;
+    ClaimMilestones();
+    OpenChests(*player);
+    LevelMagics(map);
     FillMagicSlots(*wizard, map);
     SpendAbilityPoints(*wizard);
 
@@ -92,6 +125,11 @@ void AutoPlayer::Spend(UIBattleMap& map) {
         const BigInt towerCost = towerOpen ? tower->GetFinalCost(tower->level()) : BigInt(-1.0);
         const bool wizardAffordable = wizardOpen && wizardCost <= gold;
         const bool towerAffordable = towerOpen && towerCost <= gold;
+        // Apprentices and active skills when they come cheap beside the next wizard or tower level.
+        BigInt cheaper = wizardOpen ? wizardCost : towerCost;
+        if (towerOpen && towerCost < cheaper) cheaper = towerCost;
+        if ((wizardOpen || towerOpen) && BuyHelper(map, *tower, cheaper * BigInt(config_.helperShare)))
+            continue;
         if (!wizardAffordable && !towerAffordable) return;
 
         // The cheaper next level first; right after a fall the tower's levels count as cheaper. When
@@ -121,18 +159,24 @@ void AutoPlayer::Spend(UIBattleMap& map) {
 }
 
 void AutoPlayer::FillMagicSlots(UIWizard& wizard, UIBattleMap& map) {
-    // What the magic menu does when a slot opens: the first learned magic not yet in a slot goes in.
+    // What the magic menu allows: each open slot takes the magics of its own type (tap count); the
+    // best known one goes in, the higher rank first, then the higher level.
+    auto better = [](UISkill* a, UISkill* b) {
+        if (!b) return true;
+        if (a->rank != b->rank) return a->rank > b->rank;
+        return a->level() > b->level();
+    };
     for (int slot = 0; slot < 3; ++slot) {
-        if (!wizard.GetMagicIsEnable(slot) || wizard.GetMagic(slot)) continue;
+        if (!wizard.GetMagicIsEnable(slot)) continue;
+        UISkill* current = wizard.GetMagic(slot);
+        UISkill* best = current && current->magicTypeNo() == slot ? current : nullptr;
         for (auto& ref : map.magicSkillList) {
             UISkill* magic = ref.get();
-            if (!magic || magic->level() < 1) continue;
-            bool placed = false;
-            for (int s = 0; s < wizard.GetMagicCount(); ++s) placed = placed || wizard.GetMagic(s) == magic;
-            if (placed) continue;
-            wizard.SetMagic(magic, slot);
-            break;
+            if (!magic || magic == best || magic->level() < 1 || magic->magicTypeNo() != slot) continue;
+            if (magic->isEquipped()) continue;  // in another slot already
+            if (better(magic, best)) best = magic;
         }
+        if (best && best != current) wizard.SetMagic(best, slot);
     }
 }
 
@@ -149,6 +193,118 @@ void AutoPlayer::SpendAbilityPoints(UIWizard& wizard) {
         }
         if (!spent) return;
     }
+}
+
+void AutoPlayer::ClaimMilestones() {
+    // The stage reward popup's claim: the first step earned, one at a time.
+    StageManager* stages = StageManager::instance();
+    for (int n = 0; stages && n < kMaxOpensPerLook; ++n) {
+        const int stage = stages->GetFirstRewardStage();
+        if (stage <= 0) return;
+        const int step = stages->GetFirstRewardCount(stage);
+        if (step <= 0 || step > stages->GetFullCount(stage)) return;
+        if (!stages->GetClearReward(stage, step, true)) return;
+        stages->SetRewardState(stage, step, RewardState::IsFinished);
+        ++milestonesClaimed_;
+    }
+}
+
+void AutoPlayer::OpenChests(UIPlayer& player) {
+    // Each opening pays its red gems and scrolls and takes one chest off the stack in hand.
+    for (int n = 0; n < kMaxOpensPerLook && !player.chestList.empty(); ++n) {
+        UIChest* chest = player.chestList.back().get();
+        if (!chest) {
+            player.chestList.pop_back();
+            continue;
+        }
+        if (!chest->Use()) return;
+        ++chestsOpened_;
+    }
+}
+
+void AutoPlayer::LevelMagics(UIBattleMap& map) {
+    // Scrolls teach a magic by themselves; levels come from scrolls and red gems, the slotted
+    // magics first.
+    int left = kMaxMagicLevelsPerLook;
+    for (bool slottedPass : {true, false})
+        for (auto& ref : map.magicSkillList) {
+            UISkill* magic = ref.get();
+            if (!magic || magic->isEquipped() != slottedPass) continue;
+            while (left > 0 && LevelUpMagic(*magic)) {
+                ++magicLevelUps_;
+                --left;
+            }
+        }
+}
+
+void AutoPlayer::CastSkills(UIBattleMap& map, UITower& tower) {
+    ObjectManager* om = ObjectManager::instance();
+    const bool enemies = om && om->GetMonsterCount() > 0;
+    const bool towerUp = tower.state() != UnitState::Dead;
+    for (auto& ref : map.activeSkills) {
+        UIActiveSkill* skill = ref.get();
+        if (!skill || skill->level() < 1 || skill->isCoolingDown() || !towerUp) continue;
+        if (tower.currManaPoint() < BigInt(static_cast<double>(skill->manaCost))) continue;
+        // Each kind when it helps: a heal for a hurt tower, gold at any time, an extra slot only with
+        // a learned magic to put there, the rest while enemies are on the map.
+        UISkill* action = skill->actionSkill.get();
+        if (dynamic_cast<UIHealSkill*>(action)) {
+            if (tower.currHealthPoint().value >= tower.maxHealthPoint().value * config_.healBelow) continue;
+        } else if (dynamic_cast<UIAddMagicSkill*>(action)) {
+            bool spare = false;
+            for (auto& m : map.magicSkillList) spare = spare || (m && m->level() > 0 && !m->isEquipped());
+            if (!spare || !enemies) continue;
+        } else if (!dynamic_cast<UIGoldSkill*>(action) && !enemies) {
+            continue;
+        }
+        skill->PlaySkill();
+        if (skill->isCoolingDown()) ++skillsCast_;
+    }
+}
+
+bool AutoPlayer::BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit) {
+    UIPlayer* player = UIPlayer::instance();
+    if (!player) return false;
+    // The cheapest next level among the hired apprentices, the next one to hire (once the tower is
+    // high enough), the acquired active skills and the next one to acquire.
+    UIApprentice* bestAppr = nullptr;
+    UIActiveSkill* bestSkill = nullptr;
+    BigInt best(-1.0);
+    UIUnit* nextHire = map.nextApprentice();
+    for (auto& ref : map.apprentices) {
+        auto* appr = dynamic_cast<UIApprentice*>(ref.get());
+        if (!appr || appr->level() >= kLastLevel) continue;
+        if (appr->level() <= 0 && (appr != nextHire || tower.level() < appr->unlockLevel)) continue;
+        const BigInt cost = appr->GetFinalCost(std::max(appr->level(), 0));
+        if (best < BigInt(0.0) || cost < best) {
+            best = cost;
+            bestAppr = appr;
+        }
+    }
+    UIActiveSkill* nextSkill = map.nextSkill();
+    for (auto& ref : map.activeSkills) {
+        UIActiveSkill* skill = ref.get();
+        if (!skill || AtSkillLimit(*skill) || (skill->level() <= 0 && skill != nextSkill)) continue;
+        const BigInt cost = skill->GetFinalCost();
+        if (best < BigInt(0.0) || cost < best) {
+            best = cost;
+            bestSkill = skill;
+            bestAppr = nullptr;
+        }
+    }
+    if (best < BigInt(0.0) || limit < best || player->gold() < best) return false;
+    if (bestAppr) {
+        const bool hire = bestAppr->level() <= 0;
+        if (bestAppr->BuyLevels(1) != UIApprentice::BuyResult::Done) return false;
+        ++apprenticeLevelUps_;
+        if (hire) ++apprenticesHired_;
+    } else {
+        if (!player->UseGold(best, "SkillLevelUp")) return false;
+        bestSkill->SetLevel(bestSkill->level() + 1);
+        ++skillLevelUps_;
+    }
+    goldSpent_ += best;
+    return true;
 }
 
 }  // namespace runehold::sim

@@ -5,7 +5,10 @@
 #include "platform/Ref.h"
 
 namespace runehold {
+class UIActiveSkill;
 class UIBattleMap;
+class UIPlayer;
+class UISkill;
 class UIUnit;
 class UIWizard;
 class UITower;
@@ -20,12 +23,21 @@ struct AutoPlayerConfig {
     // After a fall the tower's next levels count as this much cheaper, so they come first.
     double towerUrgency = 0.35;
     int urgentTowerLevels = 10;  // tower levels bought at that urgency after each fall
+    // An apprentice or active-skill level is bought when it costs at most this share of the cheaper of
+    // the next wizard and tower levels.
+    double helperShare = 0.5;
+    // The healing skill waits until the tower is below this share of its health.
+    double healBelow = 0.6;
 };
 
 // A player who taps the map at a steady rate and spends like someone who wants to get on: every
 // look at the gold it buys single levels (as the +1 buttons of the tower menu do, through the
 // wallet) of whichever of wizard and tower is cheaper, with the tower first for a while after it has
-// fallen; it puts the known magics into the magic slots as they open and spends ability points.
+// fallen, and hires and levels apprentices and active skills when they come cheap beside those. It
+// casts the active skills when the tower's mana allows, claims the milestone chests (as the stage
+// reward popup does) and opens the chests it holds, levels magics
+// with their scrolls and red gems, puts the best known magic of each slot's type into the magic
+// slots as they open and spends ability points.
 //
 // It works through the game's own operations only, so what it buys costs what the menus will charge.
 class AutoPlayer {
@@ -42,10 +54,20 @@ class AutoPlayer {
     int64_t wizardLevelUps() const { return wizardLevelUps_; }
     int64_t towerLevelUps() const { return towerLevelUps_; }
     BigInt goldSpent() const { return goldSpent_; }
+    int64_t apprenticesHired() const { return apprenticesHired_; }
+    int64_t apprenticeLevelUps() const { return apprenticeLevelUps_; }  // hires included
+    int64_t skillLevelUps() const { return skillLevelUps_; }            // first acquisitions included
+    int64_t skillsCast() const { return skillsCast_; }
+    int64_t chestsOpened() const { return chestsOpened_; }
+    int64_t magicLevelUps() const { return magicLevelUps_; }
+    int64_t milestonesClaimed() const { return milestonesClaimed_; }
 
     // One level-up as the tower menu does it: the cost of `lvl` levels from the wallet, then the level.
     // False (nothing spent) when the gold is short or the level would pass the cap.
     static bool LevelUp(UIUnit& unit, int lvl, const char* part, const char* statistic);
+    // One magic level as the magic menu does it: its scrolls, then its red gems ("MagicLevelUp").
+    // False (nothing spent) for an unlearned magic or when scrolls or gems are short.
+    static bool LevelUpMagic(UISkill& magic);
 
   private:
     UIBattleMap* Map();
@@ -53,6 +75,13 @@ class AutoPlayer {
     void Spend(UIBattleMap& map);
     void FillMagicSlots(UIWizard& wizard, UIBattleMap& map);
     void SpendAbilityPoints(UIWizard& wizard);
+    void ClaimMilestones();
+    void OpenChests(UIPlayer& player);
+    void LevelMagics(UIBattleMap& map);
+    void CastSkills(UIBattleMap& map, UITower& tower);
+    // Buys the cheapest apprentice or active-skill level when it costs at most `limit` gold; false
+    // when there is none that cheap or it could not be bought.
+    bool BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit);
 
     AutoPlayerConfig config_;
     platform::Ref<UIBattleMap> map_;
@@ -62,6 +91,9 @@ class AutoPlayer {
     int64_t taps_ = 0;
     int64_t wizardLevelUps_ = 0, towerLevelUps_ = 0;
     BigInt goldSpent_;
+    int64_t apprenticesHired_ = 0, apprenticeLevelUps_ = 0;
+    int64_t skillLevelUps_ = 0, skillsCast_ = 0;
+    int64_t chestsOpened_ = 0, magicLevelUps_ = 0, milestonesClaimed_ = 0;
 };
 
 }  // namespace runehold::sim

@@ -17,6 +17,7 @@
 #include "core/GAMEManager.h"
 #include "core/GameBuilder.h"
 #include "economy/UIPlayer.h"
+#include "magic/UISkill.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/widgets/Selectable.h"
@@ -185,6 +186,11 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
             summary.day = map->stageNo();
             if (auto* w = map->wizardUnit()) summary.wizardLevel = w->level();
             if (auto* t = map->towerUnit()) summary.towerLevel = t->level();
+            for (auto& m : map->magicSkillList) {
+                if (!m) continue;
+                ++summary.magicCount;
+                if (m->level() > 0) ++summary.magicsKnown;
+            }
         }
         if (auto* p = UIPlayer::instance()) {
             summary.gold = p->gold();
@@ -208,6 +214,13 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     summary.wizardLevelUps = player.wizardLevelUps();
     summary.towerLevelUps = player.towerLevelUps();
     summary.goldSpent = player.goldSpent();
+    summary.apprenticesHired = player.apprenticesHired();
+    summary.apprenticeLevelUps = player.apprenticeLevelUps();
+    summary.skillLevelUps = player.skillLevelUps();
+    summary.skillsCast = player.skillsCast();
+    summary.chestsOpened = player.chestsOpened();
+    summary.milestonesClaimed = player.milestonesClaimed();
+    summary.magicLevelUps = player.magicLevelUps();
     if (status != 0) return status;
 
     const double speed = summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0;
@@ -226,6 +239,14 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
                  static_cast<long long>(summary.towerLevelUps), static_cast<long long>(summary.taps),
                  static_cast<unsigned long long>(options.seed), summary.wallSeconds, summary.startSeconds,
                  summary.playSeconds, speed, playSpeed, summary.cpuSeconds);
+    std::fprintf(
+        out,
+        "  apprentices hired %lld (%lld levels bought), active-skill levels bought %lld, %lld casts, "
+        "chests opened %lld (%lld milestone rewards), magic levels bought %lld, magics known %d of %d\n",
+        static_cast<long long>(summary.apprenticesHired), static_cast<long long>(summary.apprenticeLevelUps),
+        static_cast<long long>(summary.skillLevelUps), static_cast<long long>(summary.skillsCast),
+        static_cast<long long>(summary.chestsOpened), static_cast<long long>(summary.milestonesClaimed),
+        static_cast<long long>(summary.magicLevelUps), summary.magicsKnown, summary.magicCount);
     if (summaryOut) *summaryOut = summary;
     return tools ? tools->Finish(summary, out, err) : 0;
 }

@@ -27,6 +27,10 @@ struct SimSummary {
     int64_t taps = 0;
     int64_t wizardLevelUps = 0, towerLevelUps = 0;
     BigInt goldSpent;
+    int64_t apprenticesHired = 0, apprenticeLevelUps = 0;  // hires are levels too
+    int64_t skillLevelUps = 0, skillsCast = 0;             // active skills; first acquisitions are levels
+    int64_t chestsOpened = 0, milestonesClaimed = 0, magicLevelUps = 0;
+    int magicsKnown = 0, magicCount = 0;  // learned magics of the catalogue at the end
 };
 
 // Plays the game headless as the options say, writing a line per cleared day (unless quiet) and

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #ifdef RUNEHOLD_HAVE_SIM
+#include <map>
 #include <memory>
 
 #include "battle/MainScene.h"
+#include "battle/ObjectManager.h"
+#include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
+#include "content/StageManager.h"
 #include "core/GAMEManager.h"
 #include "core/GameBuilder.h"
 #include "core/GameTypes.h"
+#include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
+#include "magic/UIActiveSkill.h"
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
 #include "sim/AutoPlayer.h"
@@ -45,6 +51,17 @@ class AutoPlayerOnTheGame : public ::testing::Test {
 
     UIBattleMap& map() { return *UIBattleMap::instance(); }
     UIPlayer& wallet() { return *UIPlayer::instance(); }
+    void Play(AutoPlayer& p, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            game->Step();
+            p.AfterFrame(Game::kStep, game->engine().clock().deltaTime());
+        }
+    }
+    UISkill* Magic(int index) {
+        for (auto& m : map().magicSkillList)
+            if (m && m->index == index) return m.get();
+        return nullptr;
+    }
 
     std::unique_ptr<Game> game;
 };
@@ -92,6 +109,7 @@ TEST_F(AutoPlayerOnTheGame, ALevelUpCostsWhatTheMenuChargesAndNeedsTheGold) {
 TEST_F(AutoPlayerOnTheGame, SpendsTheGoldOnBothUnitsAndKeepsWhatBuysNothing) {
     AutoPlayerConfig c;
     c.tapRate = 0;
+    c.helperShare = 0;  // wizard and tower only
     AutoPlayer p(c);
     StartWith(p);
     UIWizard& wizard = *map().wizardUnit();
@@ -128,6 +146,93 @@ TEST_F(AutoPlayerOnTheGame, EveryOpenMagicSlotGetsALearnedMagic) {
     ASSERT_NE(wizard.GetMagic(0), nullptr);
     EXPECT_GE(wizard.GetMagic(0)->level(), 1);
     EXPECT_EQ(wizard.GetMagic(1), nullptr) << "slot 1 opens at day 50";
+}
+
+TEST_F(AutoPlayerOnTheGame, EachSlotTakesTheBestKnownMagicOfItsOwnType) {
+    AutoPlayerConfig c;
+    c.tapRate = 0;
+    AutoPlayer p(c);
+    StartWith(p);
+    UIWizard& wizard = *map().wizardUnit();
+    wallet().SetMaxStageNo(200);  // every menu slot open
+    for (int i = 0; i < wizard.GetMagicCount(); ++i) wizard.SetMagic(nullptr, i);
+    UISkill* magic1 = Magic(1);
+    ASSERT_NE(magic1, nullptr);
+    wizard.SetMagic(magic1, 0);  // of the wrong type for slot 0
+    UISkill* strong = nullptr;   // a learned magic of a higher rank than the starters of its type
+    for (auto& m : map().magicSkillList)
+        if (m && m->level() == 0 && m->magicTypeNo() == 2 && m->rank > SkillRank::Middle) strong = m.get();
+    ASSERT_NE(strong, nullptr);
+    strong->SetLevel(1);
+    Play(p, 30);
+    for (int slot = 0; slot < 3; ++slot) {
+        ASSERT_NE(wizard.GetMagic(slot), nullptr) << slot;
+        EXPECT_EQ(wizard.GetMagic(slot)->magicTypeNo(), slot) << slot;
+    }
+    EXPECT_EQ(wizard.GetMagic(1), magic1);
+    EXPECT_EQ(wizard.GetMagic(2), strong);
+}
+
+TEST_F(AutoPlayerOnTheGame, ClaimsAndOpensChestsAndLevelsMagicsWithScrollsAndRedGems) {
+    AutoPlayerConfig c;
+    c.tapRate = 0;
+    AutoPlayer p(c);
+    StartWith(p);
+    StageManager& stages = *StageManager::instance();
+    stages.AddClearCount(1000);  // a milestone step to claim
+    UIChest* bought = UIChest::Create("NormalChest", 2);
+    ASSERT_NE(bought, nullptr);
+    ASSERT_TRUE(bought->Get());
+    Play(p, 30);
+    EXPECT_EQ(p.milestonesClaimed(), 1);
+    EXPECT_EQ(stages.GetRewardState(1000, 1), RewardState::IsFinished);
+    EXPECT_EQ(p.chestsOpened(), 2 + stages.chestCounts[0]);
+    EXPECT_TRUE(wallet().chestList.empty());
+
+    // Levels as far as the scrolls go, each paid with exactly its red gems.
+    UISkill* magic0 = Magic(0);
+    ASSERT_NE(magic0, nullptr);
+    magic0->SetHasScroll(magic0->hasScroll() + 40);
+    wallet().SetRedGem(BigInt(1e6));
+    std::map<UISkill*, int> before;
+    for (auto& m : map().magicSkillList) before[m.get()] = m->level();
+    const int64_t levelUps = p.magicLevelUps();
+    Play(p, 30);
+    EXPECT_GT(magic0->level(), before[magic0]);
+    EXPECT_LT(magic0->hasScroll(), magic0->GetScrollCost(magic0->level())) << "levelled while scrolls lasted";
+    double price = 0;
+    int gained = 0;
+    for (auto& [m, from] : before) {
+        for (int l = from; l < m->level(); ++l) price += m->GetFinalCost(l, true).value;
+        m->GetFinalCost(m->level(), true);
+        gained += m->level() - from;
+    }
+    EXPECT_EQ(p.magicLevelUps() - levelUps, gained);
+    EXPECT_NEAR(1e6 - wallet().redGem().value, price, 1e-6);
+}
+
+TEST_F(AutoPlayerOnTheGame, HiresApprenticesAndCastsActiveSkillsAsGoldAndManaAllow) {
+    AutoPlayerConfig c;
+    c.tapRate = 0;
+    c.helperShare = 1e9;  // helpers whenever affordable
+    AutoPlayer p(c);
+    StartWith(p);
+    UIApprentice* first = UIApprentice::Get(0);
+    ASSERT_NE(first, nullptr);
+    map().towerUnit()->SetLevel(first->unlockLevel);
+    ASSERT_FALSE(map().activeSkills.empty());
+    UIActiveSkill* skill = map().activeSkills[0].get();
+    ASSERT_NE(skill, nullptr);
+    wallet().SetGold(BigInt(1e6));
+    Play(p, 30);
+    EXPECT_GE(first->level(), 1);
+    EXPECT_GE(p.apprenticesHired(), 1);
+    EXPECT_GE(skill->level(), 1);
+    EXPECT_GE(wallet().gold().value, 0.0);
+    // The first day's monsters come; the skill is cast once the tower has the mana.
+    for (int i = 0; i < 60 * 60 && !skill->isCoolingDown(); ++i) Play(p, 1);
+    EXPECT_TRUE(skill->isCoolingDown());
+    EXPECT_GE(p.skillsCast(), 1);
 }
 
 }  // namespace
