@@ -2,13 +2,16 @@
 # How the headless game's speed scales with the day: game seconds per wall second of runehold-sim on one
 # core, for day 1 to 200 played from a fresh start, and for a stretch of play starting from saves placed
 # at later days (the automatic player stalls near day 400, so those days are reached with the save tool:
-# the stage, best day, wizard and tower levels are set on a data folder, the levels a little above the
-# day so the days keep being cleared). Prints one row per case with the median of SIM_RUNS runs.
+# the stage, best day, wizard, tower and apprentice levels are set on a data folder, the levels a little
+# above the day so the days keep being cleared). Each save runs twice: with the automatic player
+# spending (it still buys the active skills' levels one at a time from level 0, which dominates
+# the first minutes at high days) and with --no-spend (taps only: the game's own cost at that day).
+# Prints one row per case with the median of SIM_RUNS runs.
 #
 #   scripts/sim-scaling.sh [BUILD_DIR]          (default build/release; needs the programs built)
 #   SIM_CORE=4 SIM_RUNS=3 SIM_DAYS="500 1000 2000 5000" SIM_WINDOW=300 SIM_LEAD=60 scripts/sim-scaling.sh
 #
-# SIM_WINDOW: game seconds played from each save; SIM_LEAD: wizard and tower levels above the day.
+# SIM_WINDOW: game seconds played from each save; SIM_LEAD: levels above the day.
 set -euo pipefail
 build=${1:-build/release}
 sim=$build/app/sim/runehold-sim
@@ -64,11 +67,11 @@ row() {
     read -r _ _ game cleared falls day frames <"$out"
     local usf
     usf=$(awk -v g="$game" -v s="$speed" -v f="$frames" 'BEGIN { if (s > 0 && f > 0) printf "%.1f", g / s / f * 1e6; else print "-" }')
-    printf '%-22s %10s %10s %10s %8s %6s %8s %10s\n' "$label" "$speed" "$play" "$game" "$cleared" "$falls" "$day" "$usf"
+    printf '%-24s %10s %10s %10s %8s %6s %8s %10s\n' "$label" "$speed" "$play" "$game" "$cleared" "$falls" "$day" "$usf"
 }
 
 printf 'runehold-sim %s, core %s, seed 1, 5 taps/s, median of %s runs\n' "$sim" "$core" "$runs"
-printf '%-22s %10s %10s %10s %8s %6s %8s %10s\n' case "game s/s" "in play" "game s" cleared falls "end day" "us/frame"
+printf '%-24s %10s %10s %10s %8s %6s %8s %10s\n' case "game s/s" "in play" "game s" cleared falls "end day" "us/frame"
 row "day 1-200 (play)" - --until-day 200 --seconds 0
 
 for day in $days; do
@@ -81,5 +84,7 @@ for day in $days; do
     "$save" --data "$folder" set MaxStageNo int "$day"
     "$save" --data "$folder" set WizardLevel int "$level"
     "$save" --data "$folder" set TowerLevel int "$level"
-    row "day $day + ${window}s (save)" "$folder" --seconds "$window"
+    for n in 0 1 2 3; do "$save" --data "$folder" set "ApprenticeLevel$n" int "$level"; done
+    row "day $day +${window}s spend" "$folder" --seconds "$window"
+    row "day $day +${window}s taps" "$folder" --seconds "$window" --no-spend
 done
