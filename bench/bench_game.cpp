@@ -254,8 +254,9 @@ BENCHMARK(StartupToIntro)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 
 // ---- full save
 
-// DataManager::SaveAllData of the day-150 game into a memory store: gathering and encrypting the
-// entries, no device.
+// DataManager::SaveAllData of the day-150 game with the preference entries in a memory store:
+// gathering and encrypting the entries; the statistics file still goes durably to the game's
+// temporary folder, so the wall time carries one flush.
 void FullSaveMemory(benchmark::State& state) {
     std::unique_ptr<Game> game = PlayedGame(kSavedDay);
     if (!game) {
