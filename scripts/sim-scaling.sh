@@ -34,15 +34,16 @@ trap 'rm -rf "$work"' EXIT
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# One run's summary -> "speed playSpeed gameSeconds daysCleared falls endDay frames"
+# One run's summary -> "speed playSpeed gameSeconds daysCleared falls endDay frames cpuSpeed"
 parse() {
     awk '
         /^summary:/ { day = $3; for (i = 1; i <= NF; i++) { if ($i == "cleared") cleared = $(i + 1);
                       if ($i == "falls") falls = $(i + 1); if ($i == "time" && $(i - 1) == "game") game = $(i + 1);
                       if ($i == "frames") frames = $(i - 1) } }
         /game seconds per wall second/ { for (i = 1; i <= NF; i++) { if ($i == "game" && $(i + 1) == "seconds") speed = $(i - 1);
-                      if ($i == "in" && $(i + 1) == "play),") { play = $(i - 1); sub(/^\(/, "", play) } } }
-        END { gsub(/,/, "", cleared); gsub(/,/, "", falls); gsub(/,/, "", day); print speed, play, game, cleared, falls, day, frames }'
+                      if ($i == "in" && $(i + 1) == "play),") { play = $(i - 1); sub(/^\(/, "", play) }
+                      if ($i == "cpu" && $(i + 1) == "time") cpu = $(i + 2) } }
+        END { gsub(/,/, "", cleared); gsub(/,/, "", falls); gsub(/,/, "", day); print speed, play, game, cleared, falls, day, frames, (cpu > 0 ? sprintf("%.0f", game / cpu) : "-") }'
 }
 
 # Runs the simulator `runs` times with the given arguments (a fresh copy of folder $1 when not "-")
@@ -61,17 +62,18 @@ row() {
         fi
         taskset -c "$core" "$sim" "${args[@]}" --tap-rate 5 --seed 1 --quiet | parse >>"$out"
     done
-    local speed play game cleared falls day frames
+    local speed play game cleared falls day frames cpu
     speed=$(cut -d' ' -f1 "$out" | median)
     play=$(cut -d' ' -f2 "$out" | median)
+    cpu=$(cut -d' ' -f8 "$out" | median)
     read -r _ _ game cleared falls day frames <"$out"
     local usf
     usf=$(awk -v g="$game" -v s="$speed" -v f="$frames" 'BEGIN { if (s > 0 && f > 0) printf "%.1f", g / s / f * 1e6; else print "-" }')
-    printf '%-24s %10s %10s %10s %8s %6s %8s %10s\n' "$label" "$speed" "$play" "$game" "$cleared" "$falls" "$day" "$usf"
+    printf '%-24s %10s %10s %10s %10s %8s %6s %8s %10s\n' "$label" "$speed" "$play" "$cpu" "$game" "$cleared" "$falls" "$day" "$usf"
 }
 
 printf 'runehold-sim %s, core %s, seed 1, 5 taps/s, median of %s runs\n' "$sim" "$core" "$runs"
-printf '%-24s %10s %10s %10s %8s %6s %8s %10s\n' case "game s/s" "in play" "game s" cleared falls "end day" "us/frame"
+printf '%-24s %10s %10s %10s %10s %8s %6s %8s %10s\n' case "game s/s" "in play" "per cpu s" "game s" cleared falls "end day" "us/frame"
 row "day 1-200 (play)" - --until-day 200 --seconds 0
 
 for day in $days; do
