@@ -114,7 +114,13 @@ void Scheduler::Resume(detail::Task* t) {
 }
 
 void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds,
-                            std::function<bool()> cond) {
+                            std::function<bool()>&& cond) {
+    if (t->cancelled) return;
+    if (kind == detail::WaitKind::Condition) t->condition = std::move(cond);
+    SuspendTask(t, kind, seconds);
+}
+
+void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds) {
     if (t->cancelled) return;
     t->wait = kind;
     t->waitFrame = clock_.frameCount();
@@ -133,8 +139,7 @@ void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double secon
             realQueue_.push({t->resumeAt, ++order_, t->index, id});
             if (realQueue_.size() > 4 * liveCount_ + 256) Compact(realQueue_, kind);
             break;
-        case detail::WaitKind::Condition:
-            t->condition = std::move(cond);
+        case detail::WaitKind::Condition:  // the condition is in place already
             conditionWaiters_.push_back({t->index, id});
             break;
         case detail::WaitKind::None:

@@ -42,7 +42,9 @@ class Scheduler {
     const Clock& clock() const { return clock_; }
 
     // Internal: called by awaiters.
-    void SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds, std::function<bool()> cond);
+    // The frame and timed waits carry no condition: nothing to build or move for them each frame.
+    void SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds);
+    void SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds, std::function<bool()>&& cond);
     void OnTaskException(std::exception_ptr e);
 
   private:

@@ -33,9 +33,16 @@ coro::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
 }
 
 namespace detail {
-void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bool()> cond) {
+void Suspend(Sequence::Handle h, WaitKind kind, double seconds) {
     Task* t = h.promise().task;
     if (!t) return;  // a sequence that was never started; it just stays suspended
+    t->leaf = h;
+    t->scheduler->SuspendTask(t, kind, seconds);
+}
+
+void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bool()>&& cond) {
+    Task* t = h.promise().task;
+    if (!t) return;
     t->leaf = h;
     t->scheduler->SuspendTask(t, kind, seconds, std::move(cond));
 }

@@ -117,7 +117,8 @@ struct Task {
     bool live = false;
 };
 
-void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bool()> cond = {});
+void Suspend(Sequence::Handle h, WaitKind kind, double seconds);
+void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bool()>&& cond);
 
 }  // namespace detail
 
