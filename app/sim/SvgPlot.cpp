@@ -197,6 +197,9 @@ Ticks LogTicks(double lo, double hi) {
         e0 = static_cast<int>(std::floor(static_cast<double>(e0) / stride)) * stride;
         e1 = static_cast<int>(std::ceil(static_cast<double>(e1) / stride)) * stride;
     }
+    // Gold can reach the largest double; 10^309 and beyond are infinite.
+    e0 = std::max(e0, -307);
+    e1 = std::min(e1, 308);
     t.lo = std::pow(10.0, e0);
     t.hi = std::pow(10.0, e1);
     t.step = stride;

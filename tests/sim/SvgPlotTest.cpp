@@ -5,6 +5,7 @@
 #ifdef RUNEHOLD_HAVE_SIM
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -191,6 +192,11 @@ TEST(NiceTicks, LogAxesUseDecades) {
     EXPECT_GE(many.values.back(), 3e40);
     const int stride = static_cast<int>(many.step);
     for (double v : many.values) EXPECT_EQ(static_cast<int>(std::lround(std::log10(v))) % stride, 0) << v;
+    // Balances near the largest double keep finite ticks.
+    const Ticks huge = LogTicks(1, 1.7e308);
+    for (double v : huge.values) EXPECT_TRUE(std::isfinite(v)) << v;
+    EXPECT_TRUE(std::isfinite(huge.hi));
+    EXPECT_GE(huge.values.size(), 4u);
     // Bad ends do not break it.
     EXPECT_FALSE(LogTicks(0, -5).values.empty());
 }
@@ -247,6 +253,31 @@ TEST(SvgPlot, LineChartsAreWellFormedWithTitleAxesAndLegend) {
     EXPECT_EQ(svg.find("inf"), std::string::npos);
     // The log axis labels its decades as raised powers of ten.
     EXPECT_GE(Count(x.elements, "tspan"), 3u);
+}
+
+TEST(SvgPlot, ALogAxisUpToTheLargestBalanceStaysDrawn) {
+    LineChart c;
+    c.title = "gold";
+    c.logY = true;
+    Series s;
+    s.name = "gold";
+    s.x = {0, 1, 2};
+    s.y = {10, 1e200, 1.7e308};
+    c.series = {s};
+    const std::string svg = RenderLineChart(c);
+    EXPECT_TRUE(ParseXml(svg).ok);
+    EXPECT_EQ(svg.find("nan"), std::string::npos);
+    EXPECT_EQ(svg.find("inf"), std::string::npos);
+    // The line climbs to the top of the plot rather than lying on the axis: its last point is high up.
+    const size_t at = svg.find("stroke-linejoin");
+    ASSERT_NE(at, std::string::npos);
+    const size_t d = svg.rfind("d=\"", at);
+    const std::string path = svg.substr(d + 3, svg.find('"', d + 3) - d - 3);
+    const size_t lastL = path.rfind('L');
+    ASSERT_NE(lastL, std::string::npos) << path;
+    double x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(path.c_str() + lastL + 1, "%lf %lf", &x, &y), 2) << path;
+    EXPECT_LT(y, 60) << path;  // the plot area starts at 46 px from the top
 }
 
 TEST(SvgPlot, ThousandsOfPointsAreThinnedToThePixels) {
