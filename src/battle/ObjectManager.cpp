@@ -88,8 +88,7 @@ void ObjectManager::Forget() {
     std::erase(live_, this);
 }
 
-ObjectManager* ObjectManager::instance() {
-    if (appFinished_) return nullptr;
+ObjectManager* ObjectManager::FirstLive() {
     // The first one stays the manager: the copy a second game root brings along removes itself.
     for (ObjectManager* m : live_)
         if (!m->isDestroyed()) return m;
@@ -123,19 +122,14 @@ void ObjectManager::DropDestroyed() {
     ++listVersion_;
 }
 
-const std::vector<platform::Ref<UIUnit>>* ObjectManager::UnitsOfTeam(Team mask) {
-    TeamUnits* cache = mask == Team::Ally ? &allyUnits_ : mask == Team::Enemy ? &enemyUnits_ : nullptr;
-    if (!cache) return nullptr;
-    if (cache->version != listVersion_) {
-        cache->units.clear();
-        for (auto& r : mapObjectList) {
-            UIMapObject* o = r.get();
-            UIUnit* u = o ? o->AsUnit() : nullptr;
-            if (u && TeamsMatch(mask, u->team)) cache->units.emplace_back(u);
-        }
-        cache->version = listVersion_;
+void ObjectManager::Refill(TeamUnits& cache, Team mask) {
+    cache.units.clear();
+    for (auto& r : mapObjectList) {
+        UIMapObject* o = r.get();
+        UIUnit* u = o ? o->AsUnit() : nullptr;
+        if (u && TeamsMatch(mask, u->team)) cache.units.emplace_back(u);
     }
-    return &cache->units;
+    cache.version = listVersion_;
 }
 
 template <class F>

@@ -43,7 +43,12 @@ class ObjectManager : public platform::Node {
     ~ObjectManager() override;
 
     // The live object manager; null when there is none or after the app has quit.
-    static ObjectManager* instance();
+    static ObjectManager* instance() {
+        if (appFinished_) return nullptr;
+        // Asked by every moving object every frame: the usual answer, the first one, without a call.
+        if (!live_.empty() && !live_.front()->isDestroyed()) return live_.front();
+        return FirstLive();
+    }
     // The game manager marks the quit here: from then on instance() yields null.
     static void SetAppFinished(bool finished);
 
@@ -161,7 +166,14 @@ class ObjectManager : public platform::Node {
         std::vector<platform::Ref<UIUnit>> units;
         uint64_t version = ~uint64_t{0};
     };
-    const std::vector<platform::Ref<UIUnit>>* UnitsOfTeam(Team mask);
+    const std::vector<platform::Ref<UIUnit>>* UnitsOfTeam(Team mask) {
+        TeamUnits* cache = mask == Team::Ally ? &allyUnits_ : mask == Team::Enemy ? &enemyUnits_ : nullptr;
+        if (!cache) return nullptr;
+        if (cache->version != listVersion_) Refill(*cache, mask);
+        return &cache->units;
+    }
+    void Refill(TeamUnits& cache, Team mask);
+    static ObjectManager* FirstLive();
     TeamUnits allyUnits_, enemyUnits_;
     uint64_t listVersion_ = 0;  // counts changes of mapObjectList made here
 
