@@ -192,7 +192,11 @@ Ticks LogTicks(double lo, double hi) {
     const int decades = e1 - e0;
     int stride = 1;
     if (decades > 8) {
-        stride = (decades + 7) / 8;
+        // A round stride: 10^0, 10^10, 10^20 reads better than 10^0, 10^39, 10^78.
+        for (int candidate : {2, 3, 5, 10, 20, 25, 50, 100}) {
+            stride = candidate;
+            if (decades <= 8 * candidate) break;
+        }
         // Labels on multiples of the stride read better (1, 10^3, 10^6 rather than 10^1, 10^4 ...).
         e0 = static_cast<int>(std::floor(static_cast<double>(e0) / stride)) * stride;
         e1 = static_cast<int>(std::ceil(static_cast<double>(e1) / stride)) * stride;
