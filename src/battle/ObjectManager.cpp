@@ -153,10 +153,6 @@ void ObjectManager::SetBattleMap(platform::Node* map) {
     battleMapHost_ = dynamic_cast<MapHost*>(map);
 }
 
-MapHost* ObjectManager::battleMap() const {
-    return battleMap_ ? battleMapHost_ : nullptr;
-}
-
 platform::Node* ObjectManager::mapRoot() const {
     if (MapHost* host = battleMap())
         if (platform::Node* root = host->mapRoot()) return root;

@@ -78,7 +78,7 @@ class ObjectManager : public platform::Node {
 
     // ---- the battle map (a node that is a MapHost); new map objects go under it
     void SetBattleMap(platform::Node* map);
-    MapHost* battleMap() const;
+    MapHost* battleMap() const { return battleMap_ ? battleMapHost_ : nullptr; }
     // Parent of new map objects: the battle map's root, else the scene root.
     platform::Node* mapRoot() const;
 
