@@ -151,10 +151,10 @@ inline constexpr std::string_view kHP = "TowerHP";
 
 // ---- apprentice n (position in the battle map's roster), in save order
 namespace apprentice {
-inline constexpr TextKey kName{"ApprenticeName", ""};                     // + n
+inline constexpr TextKey kName{"ApprenticeName", ""};                    // + n
 inline constexpr IntKey kLevel{"ApprenticeLevel", 0, 0, kMaxUnitLevel};  // + n; 0: not hired
-inline constexpr IntKey kSkinNo{"ApprenticeSkinNo", 0, 0};                // + n
-inline constexpr FlagKey kSkinEnable{"ApprenticeSkinEnable", false};      // + n
+inline constexpr IntKey kSkinNo{"ApprenticeSkinNo", 0, 0};               // + n
+inline constexpr FlagKey kSkinEnable{"ApprenticeSkinEnable", false};     // + n
 // "Apprentice" + n + "_Rune" + j: -1 locked, 0 open, 1 holds a rune
 inline constexpr IntKey kRune{"Apprentice", -1, -1, 1};
 }  // namespace apprentice

@@ -12,9 +12,12 @@ struct NamedEase {
     Curve::Ease ease;
 };
 constexpr NamedEase kEases[] = {
-    {"Linear", Curve::Ease::Linear},         {"EaseIn", Curve::Ease::EaseIn},
-    {"EaseOut", Curve::Ease::EaseOut},       {"EaseInOut", Curve::Ease::EaseInOut},
-    {"EaseInBack", Curve::Ease::EaseInBack}, {"EaseOutBack", Curve::Ease::EaseOutBack},
+    {"Linear", Curve::Ease::Linear},
+    {"EaseIn", Curve::Ease::EaseIn},
+    {"EaseOut", Curve::Ease::EaseOut},
+    {"EaseInOut", Curve::Ease::EaseInOut},
+    {"EaseInBack", Curve::Ease::EaseInBack},
+    {"EaseOutBack", Curve::Ease::EaseOutBack},
     {"EaseInOutBack", Curve::Ease::EaseInOutBack},
 };
 // The usual "back" overshoot: about 10 % past the end.
@@ -79,7 +82,8 @@ float Curve::Evaluate(float t) const {
     }
     if (t <= keys_.front().time) return keys_.front().value;
     if (t >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys_.begin(), keys_.end(), t, [](float v, const Key& k) { return v < k.time; });
     const Key& b = *it;
     const Key& a = *(it - 1);
     return a.value + (b.value - a.value) * ((t - a.time) / (b.time - a.time));

@@ -19,8 +19,8 @@ struct PointerEvent {
     PointerPhase phase = PointerPhase::Click;
     Vec2 position;  // screen point, origin lower left
     int pointerId = 0;
-    Vec2 delta;          // movement since the last event of this press (drags)
-    Vec2 pressPosition;  // where the press began
+    Vec2 delta;            // movement since the last event of this press (drags)
+    Vec2 pressPosition;    // where the press began
     bool isMouse = false;  // a mouse keeps hovering after the button is released; a finger does not
 };
 

@@ -32,8 +32,10 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
     registry.Enum<FillMethod>(
         {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
     registry.Enum<Transition>({{"None", 0}, {"ColorTint", 1}, {"SpriteSwap", 2}});
-    registry.Enum<SliderDirection>({{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
-    registry.Enum<ContentType>({{"Standard", 0}, {"IntegerNumber", 1}, {"DecimalNumber", 2}, {"Alphanumeric", 3}});
+    registry.Enum<SliderDirection>(
+        {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}});
+    registry.Enum<ContentType>(
+        {{"Standard", 0}, {"IntegerNumber", 1}, {"DecimalNumber", 2}, {"Alphanumeric", 3}});
     registry.Struct<ColorBlock>("ColorBlock")
         .Field("normalColor", &ColorBlock::normalColor)
         .Field("highlightedColor", &ColorBlock::highlightedColor)

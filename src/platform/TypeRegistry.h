@@ -10,11 +10,11 @@
 // FieldTraits<T> (see BigInt); plain structs by registry.Struct<S>(...); enums by registry.Enum<E>(...).
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>

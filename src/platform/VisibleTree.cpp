@@ -42,10 +42,12 @@ std::vector<VisibleNode> CollectVisible(Node& persistentRoot, Node& sceneRoot) {
     // The roots themselves are not drawn; their children are.
     for (Node* root : {&persistentRoot, &sceneRoot}) {
         auto kids = root->children();
-        std::stable_sort(kids.begin(), kids.end(), [](Node* a, Node* b) { return a->drawOrder < b->drawOrder; });
+        std::stable_sort(kids.begin(), kids.end(),
+                         [](Node* a, Node* b) { return a->drawOrder < b->drawOrder; });
         for (Node* k : kids) Visit(k, top, out);
     }
-    std::stable_sort(out.begin(), out.end(), [](const VisibleNode& a, const VisibleNode& b) { return a.layer < b.layer; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const VisibleNode& a, const VisibleNode& b) { return a.layer < b.layer; });
     return out;
 }
 

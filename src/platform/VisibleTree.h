@@ -10,11 +10,11 @@ class Node;
 // One node of the visible tree, with what its ancestors leave of it.
 struct VisibleNode {
     Node* node = nullptr;
-    int layer = 0;              // effective draw layer
-    float alpha = 1;            // product of the canvas groups' alphas
-    bool interactable = true;   // every canvas group above allows interaction
-    bool blocksRaycasts = true; // every canvas group above lets the pointer hit
-    bool clipped = false;       // drawn and hit only inside `clip`
+    int layer = 0;               // effective draw layer
+    float alpha = 1;             // product of the canvas groups' alphas
+    bool interactable = true;    // every canvas group above allows interaction
+    bool blocksRaycasts = true;  // every canvas group above lets the pointer hit
+    bool clipped = false;        // drawn and hit only inside `clip`
     Rect clip;
 };
 

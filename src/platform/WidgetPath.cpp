@@ -37,8 +37,10 @@ PressResult Press(Engine& engine, std::string_view path) {
     Node* n = FindByPath(engine, path);
     if (!n) return PressResult::NotFound;
     if (!n->activeInHierarchy()) return PressResult::Hidden;
-    if (auto* b = dynamic_cast<Button*>(n)) return b->Press() ? PressResult::Pressed : PressResult::NotInteractable;
-    if (auto* s = dynamic_cast<Selectable*>(n); s && !s->IsInteractable()) return PressResult::NotInteractable;
+    if (auto* b = dynamic_cast<Button*>(n))
+        return b->Press() ? PressResult::Pressed : PressResult::NotInteractable;
+    if (auto* s = dynamic_cast<Selectable*>(n); s && !s->IsInteractable())
+        return PressResult::NotInteractable;
     if (!n->ReceivesPointer()) return PressResult::NotPressable;
     PointerEvent e{PointerPhase::Click, ScreenCenterOf(*n), 0};
     e.pressPosition = e.position;

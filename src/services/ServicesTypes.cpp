@@ -3,6 +3,8 @@
 namespace runehold {
 
 // Node types of this subsystem that templates can name.
-void RegisterServicesTypes(platform::TypeRegistry& registry) { (void)registry; }
+void RegisterServicesTypes(platform::TypeRegistry& registry) {
+    (void)registry;
+}
 
 }  // namespace runehold

@@ -2,8 +2,8 @@
 
 #include "battle/ObjectManager.h"
 #include "core/Debugger.h"
-#include "magic/BuffManager.h"
 #include "core/GameFakes.h"
+#include "magic/BuffManager.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/Engine.h"
 

@@ -201,8 +201,8 @@ TEST(NodeLifecycle, AFailingHookIsReportedButTheFrameStillFinishes) {
 TEST(NodeLifecycle, SceneReloadRebuildsTheSceneAndKeepsThePersistentRootAndItsChildren) {
     RegisterPlatformTypes();
     Engine engine;
-    engine.templates().LoadText(R"({"MainScene": {"type": "Node", "children": [{"name": "UIRoot", "type": "Node"}]}})",
-                                "scene.json");
+    engine.templates().LoadText(
+        R"({"MainScene": {"type": "Node", "children": [{"name": "UIRoot", "type": "Node"}]}})", "scene.json");
     engine.SetSceneTemplate("MainScene");
     engine.LoadScene();
     engine.Step(0.1);

@@ -46,7 +46,8 @@ std::string InputField::Clean(std::string_view t) const {
                 if (ok && c == '.') hasPoint = true;
                 break;
             case ContentType::Alphanumeric:
-                ok = ok && len == 1 && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+                ok = ok && len == 1 &&
+                     ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
                 break;
         }
         if (!ok) continue;

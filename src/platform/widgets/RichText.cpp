@@ -82,10 +82,18 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
         Color c;
     };
     static const Named kNames[] = {
-        {"red", {1, 0, 0, 1}},     {"green", {0, 0.5f, 0, 1}}, {"lime", {0, 1, 0, 1}},
-        {"blue", {0, 0, 1, 1}},    {"white", {1, 1, 1, 1}},    {"black", {0, 0, 0, 1}},
-        {"yellow", {1, 0.92f, 0.016f, 1}}, {"cyan", {0, 1, 1, 1}}, {"magenta", {1, 0, 1, 1}},
-        {"orange", {1, 0.65f, 0, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"red", {1, 0, 0, 1}},
+        {"green", {0, 0.5f, 0, 1}},
+        {"lime", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},
+        {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},
+        {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"cyan", {0, 1, 1, 1}},
+        {"magenta", {1, 0, 1, 1}},
+        {"orange", {1, 0.65f, 0, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"gray", {0.5f, 0.5f, 0.5f, 1}},
     };
     for (auto& n : kNames)
         if (v == n.name) {
@@ -102,7 +110,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
     std::string pending;
     auto flush = [&] {
         if (pending.empty()) return;
-        runs.push_back({std::move(pending), style.hasColor, style.color, style.bold, style.italic, style.size});
+        runs.push_back(
+            {std::move(pending), style.hasColor, style.color, style.bold, style.italic, style.size});
         pending.clear();
     };
     size_t i = 0;
@@ -125,7 +134,8 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
                 } else if (!body.empty()) {
                     size_t eq = body.find('=');
                     std::string_view name = body.substr(0, eq);
-                    std::string_view value = eq == std::string_view::npos ? std::string_view{} : body.substr(eq + 1);
+                    std::string_view value =
+                        eq == std::string_view::npos ? std::string_view{} : body.substr(eq + 1);
                     Style next = style;
                     if (ApplyOpen(name, value, eq != std::string_view::npos, next)) {
                         flush();

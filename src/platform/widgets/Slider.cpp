@@ -44,7 +44,8 @@ void Slider::SetNormalizedValue(float n) {
 void Slider::UpdateVisuals() {
     float n = normalizedValue();
     bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
-    int axis = (direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft) ? 0 : 1;
+    int axis =
+        (direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft) ? 0 : 1;
     if (Widget* fill = fillRect.get()) {
         Vec2 mn{0, 0}, mx{1, 1};
         float* lo = axis == 0 ? &mn.x : &mn.y;
