@@ -170,7 +170,9 @@ TEST(BalanceReport, TablesOfAShortRunAgreeWithTheRun) {
     EXPECT_EQ(Num(blocks.rows[0], "end_s"), Num(days.rows[9], "game_s"));
     EXPECT_NEAR(Num(blocks.rows[0], "seconds"), Num(blocks.rows[0], "end_s") - Num(blocks.rows[0], "start_s"),
                 0.002);
-    if (RunRecorder::ResidentBytes() >= 0) EXPECT_GT(Num(blocks.rows[0], "rss_mib"), 0);
+    if (RunRecorder::ResidentBytes() >= 0) {
+        EXPECT_GT(Num(blocks.rows[0], "rss_mib"), 0);
+    }
 
     // Kills by kind add up to the totals, and the first boss is among them.
     const Table kills = ReadCsv(dir.path / "report" / "kills.csv");
