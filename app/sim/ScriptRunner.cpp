@@ -29,6 +29,7 @@
 #include "platform/WidgetPath.h"
 #include "platform/widgets/Text.h"
 #include "sim/AutoPlayer.h"
+#include "sim/StageWatcher.h"
 
 namespace runehold::sim {
 
@@ -226,9 +227,7 @@ class Runner {
         calendarBase_ = start;
         if (auto* g = game_->gameManager())
             if (auto* objects = g->objMgr()) objects->showLooks = options_.looks;
-        map_.reset();
-        tower_.reset();
-        towerDown_ = false;
+        watcher_.Forget();
     }
 
     // From the start-up to the first stage under way: the intro is tapped once it is ready.
@@ -262,28 +261,12 @@ class Runner {
 
     // Days cleared (the stage moving on by one) and falls (the tower going down), as a player sees them.
     void Observe() {
-        UIBattleMap* map = map_.get();
-        if (!map) {
-            map_ = UIBattleMap::instance();
-            map = map_.get();
-            if (!map) return;
-            tower_.reset();
-            towerDown_ = false;
+        const StageWatcher::Events ev = watcher_.Update();
+        if (ev.fell) {
+            ++falls_;
+            if (auto_) auto_->OnTowerFell();
         }
-        if (map->isFirst) return;
-        UITower* tower = tower_.get();
-        if (!tower) tower_ = tower = map->towerUnit();
-        if (tower) {
-            const bool down = tower->state() == UnitState::Dead;
-            if (down && !towerDown_) {
-                ++falls_;
-                if (auto_) auto_->OnTowerFell();
-            }
-            towerDown_ = down;
-        }
-        const int stage = map->stageNo();
-        if (stage_ > 0 && stage == stage_ + 1) ++clears_;
-        stage_ = stage;
+        if (ev.clearedDay > 0) ++clears_;
     }
 
     void PlayFor(double seconds) {
@@ -562,10 +545,7 @@ class Runner {
     platform::WallTime calendarBase_;  // the wall clock when the current game's real time was 0
     std::unique_ptr<AutoPlayer> auto_;
     AutoPlayerConfig autoConfig_;
-    platform::Ref<UIBattleMap> map_;
-    platform::Ref<UITower> tower_;
-    bool towerDown_ = false;
-    int stage_ = 0;
+    StageWatcher watcher_;
     int falls_ = 0;
     int clears_ = 0;
     int64_t scriptTaps_ = 0;

@@ -23,6 +23,7 @@
 #include "platform/widgets/Selectable.h"
 #include "sim/AutoPlayer.h"
 #include "sim/RunTools.h"
+#include "sim/StageWatcher.h"
 
 namespace runehold::sim {
 
@@ -35,32 +36,15 @@ class Observer {
     Observer(std::FILE* out, bool quiet, AutoPlayer& player) : out_(out), quiet_(quiet), player_(player) {}
 
     void AfterFrame(platform::Engine& engine) {
-        UIBattleMap* map = map_.get();
-        if (!map) {
-            map_ = UIBattleMap::instance();
-            map = map_.get();
-            if (!map) return;
-            tower_.reset();
-            towerDown_ = false;
+        const StageWatcher::Events ev = watcher_.Update();
+        if (ev.fell) {
+            ++falls_;
+            player_.OnTowerFell();
         }
-        // A fresh battle map reads its stage from the save when it starts; until then it says 1.
-        if (map->isFirst) return;
-        UITower* tower = tower_.get();
-        if (!tower) tower_ = tower = map->towerUnit();
-        if (tower) {
-            const bool down = tower->state() == UnitState::Dead;
-            if (down && !towerDown_) {
-                ++falls_;
-                player_.OnTowerFell();
-            }
-            towerDown_ = down;
-        }
-        const int stage = map->stageNo();
-        if (stage_ > 0 && stage == stage_ + 1) Cleared(engine, *map, stage_);
-        stage_ = stage;
+        if (ev.clearedDay > 0) Cleared(engine, *ev.map, ev.clearedDay);
     }
 
-    int stage() const { return stage_; }
+    int stage() const { return watcher_.stage(); }
     int falls() const { return falls_; }
     int cleared() const { return cleared_; }
     int lastCleared() const { return lastCleared_; }
@@ -81,10 +65,7 @@ class Observer {
     std::FILE* out_;
     bool quiet_;
     AutoPlayer& player_;
-    platform::Ref<UIBattleMap> map_;
-    platform::Ref<UITower> tower_;
-    bool towerDown_ = false;
-    int stage_ = 0;
+    StageWatcher watcher_;
     int falls_ = 0;
     int cleared_ = 0;
     int lastCleared_ = 0;
