@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "battle/MainScene.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIApprentice.h"
@@ -40,26 +41,6 @@ namespace {
 constexpr uint64_t kSeed = 1;
 constexpr int kSavedDay = 150;
 constexpr int kMaxFrames = 60 * 60 * 60;  // an hour of game time: a start that takes longer is a fault
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        const char* base = std::getenv("RUNEHOLD_BENCH_DIR");
-        std::string pattern =
-            (base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-            "runehold-bench-game-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 // Headless runs draw nothing: as in runehold-sim, buttons do not refresh their looks every frame and
 // effects that only show are not made.
@@ -270,7 +251,7 @@ BENCHMARK(FullSaveMemory)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 
 // The same save into a data folder: the store file replaced durably (and the statistics file).
 void FullSaveFolder(benchmark::State& state) {
-    BenchFolder folder;
+    runehold::bench::BenchFolder folder("runehold-bench-game");
     std::unique_ptr<Game> game = PlayedGame(kSavedDay, folder.path());
     if (!game) {
         state.SkipWithError("the automatic player did not reach the day");
@@ -314,7 +295,7 @@ BENCHMARK(FullLoadMemory)->Unit(benchmark::kMillisecond)->Repetitions(5)->Report
 
 // The same from a data folder: the store and statistics files read and checked as well.
 void FullLoadFolder(benchmark::State& state) {
-    BenchFolder folder;
+    runehold::bench::BenchFolder folder("runehold-bench-game");
     {
         std::unique_ptr<Game> game = PlayedGame(kSavedDay, folder.path());
         if (!game) {

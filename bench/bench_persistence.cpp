@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFolder.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/FileKeyValueStore.h"
 #include "platform/Log.h"
@@ -25,26 +26,6 @@ using runehold::PrefsSecrets;
 namespace {
 
 constexpr int kEntries = 300;
-
-class BenchFolder {
-  public:
-    BenchFolder() {
-        const char* base = std::getenv("RUNEHOLD_BENCH_DIR");
-        std::string pattern =
-            (base && *base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-            "runehold-bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        path_ = pattern;
-    }
-    ~BenchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const char* name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 // Names like those of a full save: indexed keys of each kind of entity.
 const std::vector<std::string>& KeyNames() {
@@ -113,7 +94,7 @@ BENCHMARK(Write300)->Unit(benchmark::kMillisecond);
 // A full save: 300 writes, then the store goes to the device (atomic replace with earlier
 // generations kept, file and folder flushed).
 void FullSave300(benchmark::State& state) {
-    BenchFolder folder;
+    runehold::bench::BenchFolder folder("runehold-bench");
     CryptedPlayerPrefs::Configure(PrefsSecrets::BuiltIn());
     CryptedPlayerPrefs::SetStore(std::make_shared<platform::FileKeyValueStore>(folder.File("prefs.store")));
     long round = 0;
@@ -129,7 +110,7 @@ BENCHMARK(FullSave300)->Unit(benchmark::kMillisecond)->UseRealTime();
 // What the device alone costs for the same bytes: a file written and flushed, then its folder flushed,
 // as every durable save must. FullSave300 minus this is the store's own share.
 void DeviceFlushReference(benchmark::State& state) {
-    BenchFolder folder;
+    runehold::bench::BenchFolder folder("runehold-bench");
     const std::string path = folder.File("reference");
     const std::string dir = folder.File("");
     const std::string bytes(33 * 1024, 'x');
@@ -157,7 +138,7 @@ void SaveFullStore(benchmark::State& state, const std::string& path) {
 // Loading in a fresh process: open the store file (read, checksum, parse), derive the keys and read
 // every entry back. The file itself is in the page cache.
 void ColdLoad300(benchmark::State& state) {
-    BenchFolder folder;
+    runehold::bench::BenchFolder folder("runehold-bench");
     const std::string path = folder.File("prefs.store");
     SaveFullStore(state, path);
     const PrefsSecrets secrets = PrefsSecrets::BuiltIn();
@@ -172,7 +153,7 @@ BENCHMARK(ColdLoad300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The file part of the load alone.
 void OpenStore300(benchmark::State& state) {
-    BenchFolder folder;
+    runehold::bench::BenchFolder folder("runehold-bench");
     const std::string path = folder.File("prefs.store");
     SaveFullStore(state, path);
     CryptedPlayerPrefs::SetStore(nullptr);

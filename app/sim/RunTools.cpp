@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "battle/UIBattleMap.h"
 #include "core/GameBuilder.h"
@@ -13,6 +14,16 @@
 #include "sim/SimRun.h"
 
 namespace runehold::sim {
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
+        base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
 
 double SampleInterval(double seconds) {
     if (!(seconds > 0)) return 30;

@@ -17,6 +17,11 @@ namespace runehold::sim {
 
 struct SimSummary;
 
+// A private folder for a run without --data (the caller removes it): in memory-backed /dev/shm where
+// there is one, so the durable saves (written with fsync) cost no disk waits. Empty when none could be
+// made. `prefix` names the folder.
+std::string MakeTemporaryFolder(const std::string& prefix);
+
 // A progress bar on the terminal for long runs: redrawn in place on a terminal, a plain line now and
 // then otherwise. Looks at the wall clock only every few thousand frames.
 class ProgressBar {

@@ -29,6 +29,7 @@
 #include "platform/WidgetPath.h"
 #include "platform/widgets/Text.h"
 #include "sim/AutoPlayer.h"
+#include "sim/RunTools.h"
 #include "sim/StageWatcher.h"
 
 namespace runehold::sim {
@@ -63,18 +64,6 @@ std::string FormatSeconds(double s) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f s", s);
     return buf;
-}
-
-// A private folder for a run without --data (removed afterwards): memory-backed /dev/shm where
-// there is one, since restarts and saves write the store with fsync.
-std::string MakeTemporaryFolder() {
-    std::error_code ec;
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
-        base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (base / "runehold-script-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
 }
 
 class Runner {
@@ -569,7 +558,7 @@ int RunScript(const Script& script, const std::string& name, const SimOptions& o
     std::string folder = options.dataDir;
     bool ownsFolder = false;
     if (folder.empty()) {
-        folder = MakeTemporaryFolder();
+        folder = MakeTemporaryFolder("runehold-script");
         ownsFolder = true;
         if (folder.empty()) {
             std::fprintf(err, "%s: cannot make a temporary data folder\n", name.c_str());

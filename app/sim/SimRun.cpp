@@ -71,18 +71,6 @@ class Observer {
     int lastCleared_ = 0;
 };
 
-// A private folder for a run without --data: in memory-backed /dev/shm where there is one, so the
-// saves every ten days (written durably, with fsync) cost no disk waits.
-std::string MakeTemporaryFolder() {
-    std::error_code ec;
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
-        base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (base / "runehold-sim-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
 }  // namespace
 
 int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary* summaryOut) {
@@ -96,7 +84,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     std::string folder = options.dataDir;
     bool ownsFolder = false;
     if (folder.empty()) {
-        folder = MakeTemporaryFolder();
+        folder = MakeTemporaryFolder("runehold-sim");
         ownsFolder = true;
         if (folder.empty()) {
             std::fprintf(err, "runehold-sim: cannot make a temporary data folder\n");
