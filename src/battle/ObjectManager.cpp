@@ -39,10 +39,35 @@ const platform::TemplateNode* FindTemplatePart(const platform::TemplateNode& roo
     return n;
 }
 
+// Names of the direct children of template node `t` (at `path` below its template's root) that the
+// reference list `field` of `t` points into.
+std::vector<std::string_view> ChildrenReferencedBy(const platform::TemplateNode& t, const std::vector<std::string>& path,
+                                                   std::string_view field) {
+    std::vector<std::string_view> names;
+    const platform::FieldValue* f = t.FindField(field);
+    if (!f) return names;
+    std::string prefix;
+    for (auto& part : path) prefix += part + "/";
+    for (const std::string& p : f->refPaths) {
+        std::string_view rest(p);
+        if (!rest.starts_with(prefix)) continue;
+        rest.remove_prefix(prefix.size());
+        std::string_view child = rest.substr(0, rest.find('/'));
+        // The child node itself, so that it points into a copy of `t`'s own children.
+        auto it = std::find_if(t.children.begin(), t.children.end(),
+                               [&](const platform::TemplateNode& c) { return c.name == child; });
+        if (it != t.children.end() && std::find(names.begin(), names.end(), it->name) == names.end())
+            names.push_back(it->name);
+    }
+    return names;
+}
+
 // A fresh copy of the template data of `original`, which may be a template's root or a part of one
 // (a unit's attack skill). References resolve as in the whole template; those that lead outside the
-// copied part stay empty.
-std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const platform::Node& original) {
+// copied part stay empty. The children that the reference list `leaveOutField` points into are not
+// copied (their references stay empty too).
+std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const platform::Node& original,
+                                                 std::string_view leaveOutField = {}) {
     std::vector<std::string> path;
     const platform::Node* root = &original;
     while (root && root->templateName().empty()) {
@@ -53,15 +78,22 @@ std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const
     std::reverse(path.begin(), path.end());
     const platform::Template* t = engine.templates().Find(root->templateName());
     if (!t) return nullptr;
-    if (path.empty()) return platform::TemplateLibrary::Build(*t);
-    const platform::TemplateNode* part = FindTemplatePart(t->root, path);
+    const platform::TemplateNode* part = path.empty() ? &t->root : FindTemplatePart(t->root, path);
     if (!part) return nullptr;
+    std::vector<std::string_view> leaveOut;
+    if (!leaveOutField.empty()) leaveOut = ChildrenReferencedBy(*part, path, leaveOutField);
+    if (path.empty()) {
+        auto built = platform::TemplateLibrary::BuildTree(t->root, leaveOut);
+        platform::TemplateLibrary::ResolveTree(t->root, *built, *built, leaveOut);
+        built->SetTemplateName(t->name);
+        return built;
+    }
     // Rebuild the chain of ancestors as plain nodes so the template's paths find their targets.
     auto scaffold = std::make_unique<platform::Node>();
     platform::Node* at = scaffold.get();
     for (size_t i = 0; i + 1 < path.size(); ++i) at = at->AddChild<platform::Node>(), at->SetName(path[i]);
-    platform::Node* built = at->AddChild(platform::TemplateLibrary::BuildTree(*part));
-    platform::TemplateLibrary::ResolveTree(*part, *built, *scaffold);
+    platform::Node* built = at->AddChild(platform::TemplateLibrary::BuildTree(*part, leaveOut));
+    platform::TemplateLibrary::ResolveTree(*part, *built, *scaffold, leaveOut);
     return at->DetachChild(built);
 }
 
@@ -271,7 +303,8 @@ std::string ObjectManager::GetSkin(UIUnit* unit, int skinNo) const {
 
 UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* target) {
     if (!skill) return nullptr;
-    auto built = CopyFromTemplate(engine(), *skill);
+    // A cast copy goes without the level-up buffs: they act through the skill it was copied from.
+    auto built = CopyFromTemplate(engine(), *skill, "levelUpBuffs");
     auto* copy = dynamic_cast<UISkill*>(built.get());
     if (!copy) return nullptr;
     // Template data comes with the copy; of the template object's state only its level and addValue.
@@ -483,6 +516,22 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
         default:
             return nullptr;
     }
+}
+
+UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
+    if (!targetter) return nullptr;
+    UIUnit* best = nullptr;
+    float bestDist = 0;
+    // The nearest of all targettable units is in range exactly when some targettable unit is, and then
+    // it is the first nearest among those in range: the same unit FindTarget(Near) picks.
+    ForEachCandidate(targetter, [&](UIUnit* u) {
+        float d = targetter->GetDistance(*u, DistanceType::Undefined);
+        if (!(d <= range) || (best && !(d < bestDist))) return;
+        if (!targetter->IsTargettable(u)) return;
+        best = u;
+        bestDist = d;
+    });
+    return best;
 }
 
 std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos, float range) {

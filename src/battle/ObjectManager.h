@@ -141,6 +141,9 @@ class ObjectManager : public platform::Node {
     // Clears the map: non-permanent objects go; permanent ones are hidden only when `allRemove`.
     void InitMapObjects(bool allRemove);
     UIUnit* FindTarget(UIMapObject* targetter, TargetPriority priority);
+    // The nearest target within `range`, or null: what FindTarget(Near) gives when that one is in
+    // range. Distances are tested first, so a shot in flight looks at few candidates closely.
+    UIUnit* FindNearestWithin(UIMapObject* targetter, float range);
     // Units targettable by `targetter` whose distance to `pos` is at most `range`, in list order.
     std::vector<UIUnit*> FindTargets(UIMapObject* targetter, platform::Vec3 pos, float range);
     std::vector<UIUnit*> FindAllTargets(UIMapObject* targetter);

@@ -35,8 +35,7 @@ platform::Sequence UIProjectileSkill::SkillPlayer() {
                        mapDirection() * (velocity * static_cast<float>(engine().clock().deltaTime())));
         co_await platform::NextFrame();
         ObjectManager* om = ObjectManager::instance();
-        UIUnit* t = om ? om->FindTarget(this, TargetPriority::Near) : nullptr;
-        if (t && GetDistance(*t) <= range) {
+        if (UIUnit* t = om ? om->FindNearestWithin(this, range) : nullptr) {
             t->SetDamage(GetFinalAttackDamage(t, level()), this);
             break;
         }

@@ -59,19 +59,30 @@ void ApplyTree(const TemplateNode& t, Node& n) {
 
 }  // namespace
 
-std::unique_ptr<Node> TemplateLibrary::BuildTree(const TemplateNode& t) {
+namespace {
+bool LeftOut(const TemplateNode& c, std::span<const std::string_view> leaveOut) {
+    return std::find(leaveOut.begin(), leaveOut.end(), c.name) != leaveOut.end();
+}
+}  // namespace
+
+std::unique_ptr<Node> TemplateLibrary::BuildTree(const TemplateNode& t, std::span<const std::string_view> leaveOut) {
     auto n = t.type->factory();
     n->SetTypeName(t.type->name);
     ApplyTree(t, *n);
-    for (auto& c : t.children) n->AddChild(BuildTree(c));
+    for (auto& c : t.children)
+        if (!LeftOut(c, leaveOut)) n->AddChild(BuildTree(c));
     return n;
 }
 
-void TemplateLibrary::ResolveTree(const TemplateNode& t, Node& n, Node& root) {
+void TemplateLibrary::ResolveTree(const TemplateNode& t, Node& n, Node& root,
+                                  std::span<const std::string_view> leaveOut) {
     for (auto& f : t.fields)
         if (f.resolve) f.resolve(n, root);
-    for (size_t i = 0; i < t.children.size() && i < n.childCount(); ++i)
-        ResolveTree(t.children[i], *n.child(i), root);
+    size_t built = 0;  // built children are in template order, less those left out
+    for (size_t i = 0; i < t.children.size() && built < n.childCount(); ++i) {
+        if (LeftOut(t.children[i], leaveOut)) continue;
+        ResolveTree(t.children[i], *n.child(built++), root);
+    }
 }
 
 const FieldValue* TemplateNode::FindField(std::string_view n) const {

@@ -13,6 +13,7 @@
 // A file that fails in any way (malformed JSON, unknown type or field, wrong value type, a child
 // path that does not exist) is refused whole, with the file and the JSON path in the message.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -71,8 +72,10 @@ class TemplateLibrary {
     static std::unique_ptr<Node> Build(const Template& t);
     // The two steps of Build for one node of a template and its subtree: the detached nodes with the
     // template data, then its references resolved against `root` (paths that lead nowhere stay empty).
-    static std::unique_ptr<Node> BuildTree(const TemplateNode& t);
-    static void ResolveTree(const TemplateNode& t, Node& n, Node& root);
+    // Direct children of `t` named in `leaveOut` are not built; pass the same names to both steps.
+    static std::unique_ptr<Node> BuildTree(const TemplateNode& t, std::span<const std::string_view> leaveOut = {});
+    static void ResolveTree(const TemplateNode& t, Node& n, Node& root,
+                            std::span<const std::string_view> leaveOut = {});
 
   private:
     TemplateNode ParseNode(const Json& j, const std::string& path, const TemplateNode* base, bool isRoot,
