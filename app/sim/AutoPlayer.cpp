@@ -226,10 +226,15 @@ void AutoPlayer::LevelMagics(UIBattleMap& map) {
     // Scrolls teach a magic by themselves; levels come from scrolls and red gems, the slotted
     // magics first.
     int left = kMaxMagicLevelsPerLook;
+    // The slots as UISkill::isEquipped reads them (the last one is the bonus slot), looked up once.
+    std::vector<UISkill*> slotted;
+    if (UIWizard* wizard = map.wizardUnit())
+        for (int i = 0; i < wizard->GetMagicCount() - 1; ++i) slotted.push_back(wizard->GetMagic(i));
+    auto equipped = [&](UISkill* magic) { return std::find(slotted.begin(), slotted.end(), magic) != slotted.end(); };
     for (bool slottedPass : {true, false})
         for (auto& ref : map.magicSkillList) {
             UISkill* magic = ref.get();
-            if (!magic || magic->isEquipped() != slottedPass) continue;
+            if (!magic || equipped(magic) != slottedPass) continue;
             while (left > 0 && LevelUpMagic(*magic)) {
                 ++magicLevelUps_;
                 --left;

@@ -152,19 +152,6 @@ BigInt UIMapObject::GetTotalFinalCost(int, int) {
     return BigInt(0);
 }
 
-float UIMapObject::GetDistance(const UIMapObject& other, DistanceType dType) const {
-    if (dType == DistanceType::Undefined) dType = distType;
-    Vec3 a = mapPosition_, b = other.mapPosition_;
-    if (dType == DistanceType::LeftOrRight)
-        return std::max(0.0f, std::fabs(a.x - b.x) - (mapSize.x + other.mapSize.x) * 0.5f);
-    Vec3 d = a - b;
-    float dx = std::fabs(d.x) - (mapSize.x + other.mapSize.x) * 0.5f;
-    float dy = std::fabs(d.y) - (mapSize.y + other.mapSize.y) * 0.5f;
-    // Only the gap above the other's top counts: standing lower is no distance.
-    float dz = d.z - (d.z > 0 ? other.mapSize.z : mapSize.z);
-    return Vec3{std::max(0.0f, dx), std::max(0.0f, dy), std::max(0.0f, dz)}.Magnitude();
-}
-
 float UIMapObject::GetDistance(Vec3 point, DistanceType) const {
     if (distType == DistanceType::LeftOrRight) return std::fabs(mapPosition_.x - point.x);
     return Vec3::Distance(mapPosition_, point);

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -142,5 +144,19 @@ class UIMapObject : public platform::Node {
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
     friend class ObjectManager;  // copies take the template's level without the setter's side effects
 };
+
+// Asked for every candidate of every target search, so inline.
+inline float UIMapObject::GetDistance(const UIMapObject& other, DistanceType dType) const {
+    if (dType == DistanceType::Undefined) dType = distType;
+    platform::Vec3 a = mapPosition_, b = other.mapPosition_;
+    if (dType == DistanceType::LeftOrRight)
+        return std::max(0.0f, std::fabs(a.x - b.x) - (mapSize.x + other.mapSize.x) * 0.5f);
+    platform::Vec3 d = a - b;
+    float dx = std::fabs(d.x) - (mapSize.x + other.mapSize.x) * 0.5f;
+    float dy = std::fabs(d.y) - (mapSize.y + other.mapSize.y) * 0.5f;
+    // Only the gap above the other's top counts: standing lower is no distance.
+    float dz = d.z - (d.z > 0 ? other.mapSize.z : mapSize.z);
+    return platform::Vec3{std::max(0.0f, dx), std::max(0.0f, dy), std::max(0.0f, dz)}.Magnitude();
+}
 
 }  // namespace runehold

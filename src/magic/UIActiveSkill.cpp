@@ -1,6 +1,7 @@
 #include "magic/UIActiveSkill.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "battle/MapHost.h"
@@ -160,8 +161,15 @@ platform::Sequence UIActiveSkill::CooltimeWaiter() {
 void UIActiveSkill::ShowCooldown(float value, bool withText) {
     if (platform::Slider* bar = cooltimeBar.get()) bar->SetValue(value);
     if (platform::Text* text = cooltimeText.get()) {
-        // Whole seconds rounded up: the last second reads 1, and the text empties at 0.
-        text->SetText(withText ? std::to_string(static_cast<long long>(std::ceil(value))) : std::string());
+        // Whole seconds rounded up: the last second reads 1, and the text empties at 0. Asked every
+        // frame of a cooldown, so the text is only replaced when the second changes.
+        char digits[24];
+        size_t length = 0;
+        if (withText)
+            length = static_cast<size_t>(
+                std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::ceil(value))).ptr - digits);
+        const std::string_view shown(digits, length);
+        if (text->text != shown) text->SetText(std::string(shown));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "persistence/CryptedPlayerPrefs.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "persistence/StoredNumber.h"
 #include "platform/FileKeyValueStore.h"
@@ -18,6 +19,12 @@ struct Keys {
     crypto::Bytes keyBytes;
     crypto::Bytes iv;
     std::unique_ptr<crypto::Aes256Cbc> aes;
+    // The last entry written under each key: a save writes every value again, most of them unchanged,
+    // and the cipher (fixed key and IV) would come out the same.
+    struct Written {
+        std::string storedName, value, cipher;
+    };
+    mutable std::unordered_map<std::string, Written> written;
 
     explicit Keys(const PrefsSecrets& s) {
         crypto::ByteView salt(s.salt.data(), s.salt.size());
@@ -127,9 +134,17 @@ std::string CryptedPlayerPrefs::StoredName(std::string_view key) {
 }
 
 void CryptedPlayerPrefs::SetSecurityValue(std::string_view key, std::string_view value) {
-    std::string record = GetHashString(value);
-    record += value;
-    store().SetString(StoredName(key), Encrypt(record));
+    auto& written = GetKeys().written;
+    auto it = written.find(std::string(key));
+    if (it == written.end()) it = written.emplace(std::string(key), Keys::Written{StoredName(key), {}, {}}).first;
+    Keys::Written& w = it->second;
+    if (w.cipher.empty() || w.value != value) {
+        std::string record = GetHashString(value);
+        record += value;
+        w.cipher = Encrypt(record);
+        w.value.assign(value);
+    }
+    store().SetString(w.storedName, w.cipher);
 }
 
 CryptedPlayerPrefs::Entry CryptedPlayerPrefs::ReadEntry(std::string_view key) {
