@@ -1,6 +1,6 @@
 #!/bin/sh
 # Speed of the headless game: runehold-sim plays day 1 to day 200 with a steady tapper on one core and
-# reports game seconds per wall second (the summary's last line). Build the release preset first.
+# reports game seconds per wall second (the summary line that says so). Build the release preset first.
 #   scripts/sim-speed.sh [path/to/runehold-sim] [extra runehold-sim flags...]
 set -eu
 sim=${1:-build/release/app/sim/runehold-sim}
@@ -13,6 +13,6 @@ core=${SIM_CORE:-2}
 runs=${SIM_RUNS:-3}
 i=1
 while [ "$i" -le "$runs" ]; do
-    taskset -c "$core" "$sim" --until-day 200 --seconds 0 --tap-rate 5 --quiet "$@" | tail -n 1
+    taskset -c "$core" "$sim" --until-day 200 --seconds 0 --tap-rate 5 --quiet "$@" | grep "game seconds per wall second"
     i=$((i + 1))
 done

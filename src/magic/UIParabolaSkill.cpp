@@ -42,8 +42,7 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
         co_await platform::NextFrame();
         if (finishOnGround) continue;
         ObjectManager* om = ObjectManager::instance();
-        UIUnit* t = om ? om->FindTarget(this, TargetPriority::Near) : nullptr;
-        if (t && GetDistance(*t) <= range) {
+        if (UIUnit* t = om ? om->FindNearestWithin(this, range) : nullptr) {
             t->SetDamage(GetFinalAttackDamage(t, level()), this);
             hit = true;
             break;
@@ -55,8 +54,8 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
         SetMapPosition(p);
         if (finishOnGround) {
             ObjectManager* om = ObjectManager::instance();
-            UIUnit* t = om ? om->FindTarget(this, TargetPriority::Near) : nullptr;
-            if (t && GetDistance(*t) <= range) t->SetDamage(GetFinalAttackDamage(t, level()), this);
+            if (UIUnit* t = om ? om->FindNearestWithin(this, range) : nullptr)
+                t->SetDamage(GetFinalAttackDamage(t, level()), this);
         }
     }
     PlaySkillSound(effectSound);

@@ -22,8 +22,7 @@ void UIRollingSkill::PlaceSkill() {
 
 UIUnit* UIRollingSkill::UnitInRange() {
     ObjectManager* om = ObjectManager::instance();
-    UIUnit* t = om ? om->FindTarget(this, TargetPriority::Near) : nullptr;
-    return t && GetDistance(*t) <= range ? t : nullptr;
+    return om ? om->FindNearestWithin(this, range) : nullptr;
 }
 
 platform::Sequence UIRollingSkill::SkillPlayer() {

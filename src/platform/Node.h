@@ -13,6 +13,9 @@
 
 namespace platform {
 
+namespace detail {
+struct Task;
+}
 class Engine;
 struct PointerEvent;
 
@@ -170,6 +173,7 @@ class Node {
     void FinalizeDestroy(std::exception_ptr& failure);
     std::unique_ptr<Node> DetachChild(Node* child);
     int sequenceCount = 0;  // live sequences owned by this node (kept by the scheduler)
+    detail::Task* firstSequence = nullptr;  // the scheduler's list of them
 
   private:
     void UpdateActiveInHierarchy(bool parentActive);

@@ -1,5 +1,6 @@
 #include "platform/Scheduler.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -32,7 +33,13 @@ SequenceHandle Scheduler::Start(Node* owner, Sequence seq) {
     }
     t->scheduler = this;
     t->owner = owner;
-    if (owner) ++owner->sequenceCount;
+    if (owner) {
+        ++owner->sequenceCount;
+        t->ownerPrev = nullptr;
+        t->ownerNext = owner->firstSequence;
+        if (t->ownerNext) t->ownerNext->ownerPrev = t;
+        owner->firstSequence = t;
+    }
     t->live = true;
     t->cancelled = false;
     t->wait = detail::WaitKind::None;
@@ -70,11 +77,29 @@ void Scheduler::Stop(SequenceHandle h) {
 
 void Scheduler::StopAllOf(Node* owner) {
     if (owner->sequenceCount == 0) return;
-    // By index: destroying a coroutine frame may start new sequences and grow the list.
-    const size_t count = tasks_.size();
-    for (size_t i = 0; i < count && owner->sequenceCount > 0; ++i) {
-        detail::Task* t = tasks_[i];
-        if (t->live && t->owner == owner && !t->cancelled) {
+    // The owner's tasks as they are now, stopped in slot order. Destroying a coroutine frame may start
+    // new sequences, even in a slot just freed; those are not stopped here (the generation tells).
+    struct Own {
+        detail::Task* task;
+        uint32_t generation;
+    };
+    constexpr size_t kInline = 16;
+    Own inlineOwn[kInline];
+    std::vector<Own> manyOwn;
+    size_t n = 0;
+    for (detail::Task* t = owner->firstSequence; t; t = t->ownerNext, ++n) {
+        if (n < kInline) {
+            inlineOwn[n] = {t, t->generation};
+            continue;
+        }
+        if (n == kInline) manyOwn.assign(inlineOwn, inlineOwn + kInline);
+        manyOwn.push_back({t, t->generation});
+    }
+    Own* own = n <= kInline ? inlineOwn : manyOwn.data();
+    std::sort(own, own + n, [](const Own& a, const Own& b) { return a.task->index < b.task->index; });
+    for (size_t i = 0; i < n && owner->sequenceCount > 0; ++i) {
+        detail::Task* t = own[i].task;
+        if (t->live && t->owner == owner && !t->cancelled && t->generation == own[i].generation) {
             t->cancelled = true;
             if (!t->running) Finish(t);
         }
@@ -93,7 +118,15 @@ void Scheduler::StopAll() {
 
 void Scheduler::Finish(detail::Task* t) {
     t->live = false;
-    if (t->owner) --t->owner->sequenceCount;
+    if (Node* owner = t->owner) {
+        --owner->sequenceCount;
+        if (t->ownerPrev)
+            t->ownerPrev->ownerNext = t->ownerNext;
+        else
+            owner->firstSequence = t->ownerNext;
+        if (t->ownerNext) t->ownerNext->ownerPrev = t->ownerPrev;
+        t->ownerPrev = t->ownerNext = nullptr;
+    }
     t->owner = nullptr;
     t->condition = nullptr;
     t->wait = detail::WaitKind::None;

@@ -115,6 +115,8 @@ struct Task {
     bool running = false;
     bool cancelled = false;
     bool live = false;
+    Task* ownerPrev = nullptr;  // the owner's live tasks, a list the owner node heads
+    Task* ownerNext = nullptr;
 };
 
 void Suspend(Sequence::Handle h, WaitKind kind, double seconds);
