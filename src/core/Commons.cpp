@@ -185,9 +185,52 @@ BigInt Commons::RoundUpBelowBillion(double v) {
     return BigInt(v);
 }
 
+namespace {
+// Recent results of the growth at high levels. A growth is a chain of one multiplication per level, so
+// at day 5000 every new monster cost three chains of 5000 dependent products; the same kinds come at
+// the same levels again and again. The result is a pure function of its three inputs, so a hit gives
+// exactly what the chain would.
+struct GrowMemo {
+    static constexpr int kMinSteps = 64;  // below this the chain is about as cheap as a lookup
+    static constexpr size_t kSlots = 512;
+    struct Slot {
+        uint64_t v = 0, factor = 0;
+        int64_t key = -1;  // the step count; the plain growth's as -2 - steps, kept apart
+        double result = 0;
+    };
+    Slot slots[kSlots];
+
+    template <bool kClamp>
+    Slot& SlotOf(uint64_t vb, uint64_t fb, int64_t steps) {
+        uint64_t h = (vb * 0x9E3779B97F4A7C15ull) ^ (fb * 0xC2B2AE3D27D4EB4Full) ^
+                     (static_cast<uint64_t>(steps) * 0x165667B19E3779F9ull) ^ (kClamp ? 0 : 0x5bd1e995ull);
+        h ^= h >> 29;
+        return slots[h & (kSlots - 1)];
+    }
+    static constexpr int64_t Key(bool clamp, int64_t steps) { return clamp ? steps : -2 - steps; }
+
+    template <bool kClamp>
+    double Grow(double v, double factor, int64_t steps) {
+        if (steps < kMinSteps) return runehold::Grow<kClamp>(v, factor, steps);
+        const uint64_t vb = BitsOf(v), fb = BitsOf(factor);
+        Slot& s = SlotOf<kClamp>(vb, fb, steps);
+        if (s.key == Key(kClamp, steps) && s.v == vb && s.factor == fb) return s.result;
+        // A level bought after the one below it: one more step of the chain from there, the same
+        // product the whole chain would end with.
+        const Slot& below = SlotOf<kClamp>(vb, fb, steps - 1);
+        const double r = below.key == Key(kClamp, steps - 1) && below.v == vb && below.factor == fb
+                             ? Grow1<kClamp>(below.result, factor)
+                             : runehold::Grow<kClamp>(v, factor, steps);
+        s = {vb, fb, Key(kClamp, steps), r};
+        return r;
+    }
+};
+thread_local GrowMemo growMemo;
+}  // namespace
+
 double Commons::GrowLevelValue(int level, double initValue, double incRate) {
     const double factor = incRate + 1.0;
-    return Grow<true>(BigInt(initValue).value, factor, level > 0 ? level : 0);
+    return growMemo.Grow<true>(BigInt(initValue).value, factor, level > 0 ? level : 0);
 }
 
 BigInt Commons::ComputeLevelValue(int level, double initValue, double incRate, double addValue) {
@@ -205,7 +248,7 @@ BigInt Commons::ComputeLowLevelValue(int level, double initValue, double incRate
 
 double Commons::ComputeDoubleLevelValue(int level, double initValue, double incRate, double addValue) {
     const double factor = incRate + 1.0;
-    const double v = Grow<false>(initValue, factor, level > 0 ? level : 0);
+    const double v = growMemo.Grow<false>(initValue, factor, level > 0 ? level : 0);
     return v + addValue;
 }
 
