@@ -51,6 +51,19 @@ bool AutoPlayer::LevelUp(UIUnit& unit, int lvl, const char* part, const char* st
     return true;
 }
 
+namespace {
+// The magics in the slots as UISkill::isEquipped reads them (the last slot, the bonus one, not counted).
+std::vector<UISkill*> SlottedMagics(const UIWizard* wizard) {
+    std::vector<UISkill*> slotted;
+    if (wizard)
+        for (int i = 0; i < wizard->GetMagicCount() - 1; ++i) slotted.push_back(wizard->GetMagic(i));
+    return slotted;
+}
+bool IsIn(const std::vector<UISkill*>& list, const UISkill* magic) {
+    return std::find(list.begin(), list.end(), magic) != list.end();
+}
+}  // namespace
+
 bool AutoPlayer::LevelUpMagic(UISkill& magic) {
     UIPlayer* player = UIPlayer::instance();
     const int lvl = magic.level();
@@ -166,17 +179,24 @@ void AutoPlayer::FillMagicSlots(UIWizard& wizard, UIBattleMap& map) {
         if (a->rank != b->rank) return a->rank > b->rank;
         return a->level() > b->level();
     };
+    // Each magic's type, and the slots as they are (again after each change), looked up once.
+    std::vector<int32_t> types;
+    for (auto& ref : map.magicSkillList) types.push_back(ref ? ref->magicTypeNo() : -1);
+    std::vector<UISkill*> slotted = SlottedMagics(&wizard);
     for (int slot = 0; slot < 3; ++slot) {
         if (!wizard.GetMagicIsEnable(slot)) continue;
         UISkill* current = wizard.GetMagic(slot);
         UISkill* best = current && current->magicTypeNo() == slot ? current : nullptr;
-        for (auto& ref : map.magicSkillList) {
-            UISkill* magic = ref.get();
-            if (!magic || magic == best || magic->level() < 1 || magic->magicTypeNo() != slot) continue;
-            if (magic->isEquipped()) continue;  // in another slot already
+        for (size_t i = 0; i < map.magicSkillList.size(); ++i) {
+            UISkill* magic = map.magicSkillList[i].get();
+            if (!magic || magic == best || magic->level() < 1 || types[i] != slot) continue;
+            if (IsIn(slotted, magic)) continue;  // in another slot already
             if (better(magic, best)) best = magic;
         }
-        if (best && best != current) wizard.SetMagic(best, slot);
+        if (best && best != current) {
+            wizard.SetMagic(best, slot);
+            slotted = SlottedMagics(&wizard);
+        }
     }
 }
 
@@ -226,15 +246,11 @@ void AutoPlayer::LevelMagics(UIBattleMap& map) {
     // Scrolls teach a magic by themselves; levels come from scrolls and red gems, the slotted
     // magics first.
     int left = kMaxMagicLevelsPerLook;
-    // The slots as UISkill::isEquipped reads them (the last one is the bonus slot), looked up once.
-    std::vector<UISkill*> slotted;
-    if (UIWizard* wizard = map.wizardUnit())
-        for (int i = 0; i < wizard->GetMagicCount() - 1; ++i) slotted.push_back(wizard->GetMagic(i));
-    auto equipped = [&](UISkill* magic) { return std::find(slotted.begin(), slotted.end(), magic) != slotted.end(); };
+    const std::vector<UISkill*> slotted = SlottedMagics(map.wizardUnit());
     for (bool slottedPass : {true, false})
         for (auto& ref : map.magicSkillList) {
             UISkill* magic = ref.get();
-            if (!magic || equipped(magic) != slottedPass) continue;
+            if (!magic || IsIn(slotted, magic) != slottedPass) continue;
             while (left > 0 && LevelUpMagic(*magic)) {
                 ++magicLevelUps_;
                 --left;
