@@ -51,14 +51,14 @@ bool AutoPlayer::LevelUp(UIUnit& unit, int lvl, const char* part, const char* st
     return true;
 }
 
-namespace {
-// The magics in the slots as UISkill::isEquipped reads them (the last slot, the bonus one, not counted).
-std::vector<UISkill*> SlottedMagics(const UIWizard* wizard) {
-    std::vector<UISkill*> slotted;
+void AutoPlayer::FillSlotted(const UIWizard* wizard) {
+    // The magics in the slots as UISkill::isEquipped reads them (the last slot, the bonus one, not counted).
+    slotted_.clear();
     if (wizard)
-        for (int i = 0; i < wizard->GetMagicCount() - 1; ++i) slotted.push_back(wizard->GetMagic(i));
-    return slotted;
+        for (int i = 0; i < wizard->GetMagicCount() - 1; ++i) slotted_.push_back(wizard->GetMagic(i));
 }
+
+namespace {
 bool IsIn(const std::vector<UISkill*>& list, const UISkill* magic) {
     return std::find(list.begin(), list.end(), magic) != list.end();
 }
@@ -180,22 +180,22 @@ void AutoPlayer::FillMagicSlots(UIWizard& wizard, UIBattleMap& map) {
         return a->level() > b->level();
     };
     // Each magic's type, and the slots as they are (again after each change), looked up once.
-    std::vector<int32_t> types;
-    for (auto& ref : map.magicSkillList) types.push_back(ref ? ref->magicTypeNo() : -1);
-    std::vector<UISkill*> slotted = SlottedMagics(&wizard);
+    types_.clear();
+    for (auto& ref : map.magicSkillList) types_.push_back(ref && ref->level() >= 1 ? ref->magicTypeNo() : -1);
+    FillSlotted(&wizard);
     for (int slot = 0; slot < 3; ++slot) {
         if (!wizard.GetMagicIsEnable(slot)) continue;
         UISkill* current = wizard.GetMagic(slot);
         UISkill* best = current && current->magicTypeNo() == slot ? current : nullptr;
         for (size_t i = 0; i < map.magicSkillList.size(); ++i) {
             UISkill* magic = map.magicSkillList[i].get();
-            if (!magic || magic == best || magic->level() < 1 || types[i] != slot) continue;
-            if (IsIn(slotted, magic)) continue;  // in another slot already
+            if (!magic || magic == best || magic->level() < 1 || types_[i] != slot) continue;
+            if (IsIn(slotted_, magic)) continue;  // in another slot already
             if (better(magic, best)) best = magic;
         }
         if (best && best != current) {
             wizard.SetMagic(best, slot);
-            slotted = SlottedMagics(&wizard);
+            FillSlotted(&wizard);
         }
     }
 }
@@ -246,11 +246,11 @@ void AutoPlayer::LevelMagics(UIBattleMap& map) {
     // Scrolls teach a magic by themselves; levels come from scrolls and red gems, the slotted
     // magics first.
     int left = kMaxMagicLevelsPerLook;
-    const std::vector<UISkill*> slotted = SlottedMagics(map.wizardUnit());
+    FillSlotted(map.wizardUnit());
     for (bool slottedPass : {true, false})
         for (auto& ref : map.magicSkillList) {
             UISkill* magic = ref.get();
-            if (!magic || IsIn(slotted, magic) != slottedPass) continue;
+            if (!magic || IsIn(slotted_, magic) != slottedPass) continue;
             while (left > 0 && LevelUpMagic(*magic)) {
                 ++magicLevelUps_;
                 --left;

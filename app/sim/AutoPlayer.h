@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "core/BigInt.h"
 #include "platform/Ref.h"
@@ -74,6 +75,9 @@ class AutoPlayer {
     void Tap(UIBattleMap& map, int count);
     void Spend(UIBattleMap& map);
     void FillMagicSlots(UIWizard& wizard, UIBattleMap& map);
+    void FillSlotted(const UIWizard* wizard);
+    std::vector<UISkill*> slotted_;  // scratch of the magic looks: what the slots hold
+    std::vector<int32_t> types_;     // and each magic's type (-1 while unlearned)
     void SpendAbilityPoints(UIWizard& wizard);
     void ClaimMilestones();
     void OpenChests(UIPlayer& player);

@@ -524,13 +524,21 @@ UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then
     // it is the first nearest among those in range: the same unit FindTarget(Near) picks.
-    ForEachCandidate(targetter, [&](UIUnit* u) {
-        float d = targetter->GetDistance(*u, DistanceType::Undefined);
+    auto consider = [&](UIUnit* u, float d) {
         if (!(d <= range) || (best && !(d < bestDist))) return;
         if (!targetter->IsTargettable(u)) return;
         best = u;
         bestDist = d;
-    });
+    };
+    if (targetter->distType == DistanceType::LeftOrRight) {
+        // Most shots measure along the lane only: GetDistance's sum, with the shot's side hoisted.
+        const float x = targetter->mapPosition_.x, width = targetter->mapSize.x;
+        ForEachCandidate(targetter, [&](UIUnit* u) {
+            consider(u, std::max(0.0f, std::fabs(x - u->mapPosition_.x) - (width + u->mapSize.x) * 0.5f));
+        });
+    } else {
+        ForEachCandidate(targetter, [&](UIUnit* u) { consider(u, targetter->GetDistance(*u, DistanceType::Undefined)); });
+    }
     return best;
 }
 

@@ -14,17 +14,8 @@ using platform::Vec3;
 
 // ---- MapSpace
 
-Vec3 MapSpace::ConvertToRealPosition(Vec3 mapPos) const {
-    return {originPos.x + mapPos.x + yDirection.x * mapPos.y,
-            originPos.y + mapPos.z + yDirection.y * mapPos.y, originPos.z + mapPos.y};
-}
-
 Vec2 MapSpace::ConvertToRealDirection(Vec3 mapDir) const {
     return {mapDir.x + yDirection.x * mapDir.y, mapDir.z + yDirection.y * mapDir.y};
-}
-
-bool MapSpace::ContainsPosition(Vec3 mapPos) {
-    return mapPos.x >= kMinX && mapPos.x <= kMaxX && mapPos.z >= 0;
 }
 
 Vec3 MapSpace::RepositionInMap(Vec3 mapPos) {

@@ -30,11 +30,16 @@ struct MapSpace {
     platform::Vec2 yDirection{0.3f, 0.7f};
 
     // (origin.x + x + dx*y, origin.y + z + dy*y, origin.z + y)
-    platform::Vec3 ConvertToRealPosition(platform::Vec3 mapPos) const;
+    platform::Vec3 ConvertToRealPosition(platform::Vec3 mapPos) const {
+        return {originPos.x + mapPos.x + yDirection.x * mapPos.y, originPos.y + mapPos.z + yDirection.y * mapPos.y,
+                originPos.z + mapPos.y};
+    }
     // A map direction as a 2-D display direction.
     platform::Vec2 ConvertToRealDirection(platform::Vec3 mapDir) const;
     // Inside the lane (0..1920) and not below the ground; depth is free.
-    static bool ContainsPosition(platform::Vec3 mapPos);
+    static bool ContainsPosition(platform::Vec3 mapPos) {
+        return mapPos.x >= kMinX && mapPos.x <= kMaxX && mapPos.z >= 0;
+    }
     // Clamps x into the lane and lifts a negative height to the ground.
     static platform::Vec3 RepositionInMap(platform::Vec3 mapPos);
 };

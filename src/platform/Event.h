@@ -27,6 +27,7 @@ class Event {
     size_t listenerCount() const { return listeners_.size(); }
 
     void Invoke(Args... args) {
+        if (listeners_.empty()) return;  // the usual case for a gauge's value, set every frame
         std::erase_if(listeners_, [](const Entry& e) { return e.owned && !e.owner; });
         auto snapshot = listeners_;
         for (auto& e : snapshot) {

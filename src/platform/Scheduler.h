@@ -4,11 +4,11 @@
 #include <queue>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Sequence.h"
 
 namespace platform {
 
-class Clock;
 
 // Runs the timed sequences of every node. It reads the clock once per frame (in Run), so every
 // sequence resumed in a frame sees the same time. Waits that begin in a frame end at the earliest
@@ -44,6 +44,13 @@ class Scheduler {
     // Internal: called by awaiters.
     // The frame and timed waits carry no condition: nothing to build or move for them each frame.
     void SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds);
+    // SuspendTask for the next-frame wait, the one most sequences make every frame.
+    void SuspendTaskForFrame(detail::Task* t) {
+        if (t->cancelled) return;
+        t->wait = detail::WaitKind::Frame;
+        t->waitFrame = clock_.frameCount();
+        frameWaiters_.push_back({t->index, ++t->waitId});
+    }
     void SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds, std::function<bool()>&& cond);
     void OnTaskException(std::exception_ptr e);
 
