@@ -41,7 +41,8 @@ const platform::TemplateNode* FindTemplatePart(const platform::TemplateNode& roo
 
 // Names of the direct children of template node `t` (at `path` below its template's root) that the
 // reference list `field` of `t` points into.
-std::vector<std::string_view> ChildrenReferencedBy(const platform::TemplateNode& t, const std::vector<std::string>& path,
+std::vector<std::string_view> ChildrenReferencedBy(const platform::TemplateNode& t,
+                                                   const std::vector<std::string>& path,
                                                    std::string_view field) {
     std::vector<std::string_view> names;
     const platform::FieldValue* f = t.FindField(field);
@@ -537,7 +538,8 @@ UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
             consider(u, std::max(0.0f, std::fabs(x - u->mapPosition_.x) - (width + u->mapSize.x) * 0.5f));
         });
     } else {
-        ForEachCandidate(targetter, [&](UIUnit* u) { consider(u, targetter->GetDistance(*u, DistanceType::Undefined)); });
+        ForEachCandidate(
+            targetter, [&](UIUnit* u) { consider(u, targetter->GetDistance(*u, DistanceType::Undefined)); });
     }
     return best;
 }

@@ -31,8 +31,8 @@ struct MapSpace {
 
     // (origin.x + x + dx*y, origin.y + z + dy*y, origin.z + y)
     platform::Vec3 ConvertToRealPosition(platform::Vec3 mapPos) const {
-        return {originPos.x + mapPos.x + yDirection.x * mapPos.y, originPos.y + mapPos.z + yDirection.y * mapPos.y,
-                originPos.z + mapPos.y};
+        return {originPos.x + mapPos.x + yDirection.x * mapPos.y,
+                originPos.y + mapPos.z + yDirection.y * mapPos.y, originPos.z + mapPos.y};
     }
     // A map direction as a 2-D display direction.
     platform::Vec2 ConvertToRealDirection(platform::Vec3 mapDir) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 
 #include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
@@ -164,11 +165,10 @@ void UIActiveSkill::ShowCooldown(float value, bool withText) {
         // Whole seconds rounded up: the last second reads 1, and the text empties at 0. Asked every
         // frame of a cooldown, so the text is only replaced when the second changes.
         char digits[24];
-        size_t length = 0;
+        const char* end = digits;
         if (withText)
-            length = static_cast<size_t>(
-                std::to_chars(digits, digits + sizeof digits, static_cast<long long>(std::ceil(value))).ptr - digits);
-        const std::string_view shown(digits, length);
+            end = std::to_chars(digits, std::end(digits), static_cast<long long>(std::ceil(value))).ptr;
+        const std::string_view shown(digits, static_cast<size_t>(end - digits));
         if (text->text != shown) text->SetText(std::string(shown));
     }
 }

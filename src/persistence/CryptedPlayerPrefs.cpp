@@ -136,7 +136,8 @@ std::string CryptedPlayerPrefs::StoredName(std::string_view key) {
 void CryptedPlayerPrefs::SetSecurityValue(std::string_view key, std::string_view value) {
     auto& written = GetKeys().written;
     auto it = written.find(std::string(key));
-    if (it == written.end()) it = written.emplace(std::string(key), Keys::Written{StoredName(key), {}, {}}).first;
+    if (it == written.end())
+        it = written.emplace(std::string(key), Keys::Written{StoredName(key), {}, {}}).first;
     Keys::Written& w = it->second;
     if (w.cipher.empty() || w.value != value) {
         std::string record = GetHashString(value);

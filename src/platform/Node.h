@@ -172,7 +172,7 @@ class Node {
     void FinalizeDestroy();  // engine: destroyed hooks (children first) and detach
     void FinalizeDestroy(std::exception_ptr& failure);
     std::unique_ptr<Node> DetachChild(Node* child);
-    int sequenceCount = 0;  // live sequences owned by this node (kept by the scheduler)
+    int sequenceCount = 0;                  // live sequences owned by this node (kept by the scheduler)
     detail::Task* firstSequence = nullptr;  // the scheduler's list of them
 
   private:

@@ -9,7 +9,6 @@
 
 namespace platform {
 
-
 // Runs the timed sequences of every node. It reads the clock once per frame (in Run), so every
 // sequence resumed in a frame sees the same time. Waits that begin in a frame end at the earliest
 // in the next one.

@@ -65,7 +65,8 @@ bool LeftOut(const TemplateNode& c, std::span<const std::string_view> leaveOut) 
 }
 }  // namespace
 
-std::unique_ptr<Node> TemplateLibrary::BuildTree(const TemplateNode& t, std::span<const std::string_view> leaveOut) {
+std::unique_ptr<Node> TemplateLibrary::BuildTree(const TemplateNode& t,
+                                                 std::span<const std::string_view> leaveOut) {
     auto n = t.type->factory();
     n->SetTypeName(t.type->name);
     ApplyTree(t, *n);

@@ -73,7 +73,8 @@ class TemplateLibrary {
     // The two steps of Build for one node of a template and its subtree: the detached nodes with the
     // template data, then its references resolved against `root` (paths that lead nowhere stay empty).
     // Direct children of `t` named in `leaveOut` are not built; pass the same names to both steps.
-    static std::unique_ptr<Node> BuildTree(const TemplateNode& t, std::span<const std::string_view> leaveOut = {});
+    static std::unique_ptr<Node> BuildTree(const TemplateNode& t,
+                                           std::span<const std::string_view> leaveOut = {});
     static void ResolveTree(const TemplateNode& t, Node& n, Node& root,
                             std::span<const std::string_view> leaveOut = {});
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "MapObjectTestWorld.h"
 #include "battle/UIDamageEffect.h"
 #include "battle/UIEffect.h"
 #include "battle/UITextEffect.h"
+#include "magic/UIBuff.h"
 #include "magic/UISkill.h"
 
 using namespace runehold;
@@ -67,6 +69,59 @@ TEST(ObjectManager, NearPicksTheSmallestBoxGapAndTheFirstOnATie) {
     second->SetState(UnitState::Dead);
     EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::Near)->mapPosition().x, 700);
     EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::None), nullptr);
+}
+
+// Shots in flight ask for the nearest target within their range. That has to be exactly the nearest
+// target when it is in range: the same unit on ties, none when the nearest is out of range, whatever
+// the bodies, states and distance kinds.
+TEST(ObjectManager, NearestWithinIsTheNearestTargetWhenItIsInRange) {
+    std::mt19937 rng(20261222);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+    int hits = 0, misses = 0;
+    for (int round = 0; round < 60; ++round) {
+        MapWorld w(false);
+        std::vector<MapProbeUnit*> hunters;
+        for (DistanceType kind : {DistanceType::LeftOrRight, DistanceType::Linear})
+            hunters.push_back(w.Spawn(static_cast<float>(pick(20) * 100), Team::Ally, [&](MapProbeUnit& u) {
+                u.distType = kind;
+                u.mapSize = platform::Vec3(static_cast<float>(10 + pick(4) * 10), 20, 30);
+            }));
+        const int count = 1 + pick(12);
+        for (int i = 0; i < count; ++i) {
+            // Coarse positions and sizes, so that equal distances come up.
+            auto* u = w.Spawn(static_cast<float>(pick(20) * 100), pick(4) == 0 ? Team::Ally : Team::Enemy,
+                              [&](MapProbeUnit& m) {
+                                  m.mapSize = platform::Vec3(static_cast<float>(20 + pick(3) * 20), 20, 80);
+                                  m.isTargettable = pick(6) != 0;
+                              });
+            u->SetMapPosition(
+                {u->mapPosition().x, static_cast<float>(pick(3) * 50), static_cast<float>(pick(2) * 40)});
+            switch (pick(8)) {
+                case 0:
+                    u->SetState(UnitState::Enter);
+                    break;
+                case 1:
+                    u->SetState(UnitState::Dead);
+                    break;
+                case 2:
+                    u->Destroy();
+                    break;
+                default:
+                    break;
+            }
+        }
+        for (MapProbeUnit* h : hunters)
+            for (float range : {0.0f, 10.0f, 60.0f, 250.0f, 5000.0f}) {
+                UIUnit* nearest = w.objects->FindTarget(h, TargetPriority::Near);
+                UIUnit* expected = nearest && h->GetDistance(*nearest) <= range ? nearest : nullptr;
+                EXPECT_EQ(w.objects->FindNearestWithin(h, range), expected)
+                    << "round " << round << ", range " << range;
+                ++(expected ? hits : misses);
+            }
+    }
+    // Both answers came up often enough to mean something.
+    EXPECT_GT(hits, 100);
+    EXPECT_GT(misses, 100);
 }
 
 TEST(ObjectManager, PowerPicksTheStrongestAndTheFirstOnATie) {
@@ -245,6 +300,48 @@ TEST(ObjectManager, DuplicateSkillCopiesThePartOfTheTemplate) {
     EXPECT_EQ(arrow->parent(), archer);  // the template object stays where it is
 
     EXPECT_EQ(w.objects->DuplicateSkill(nullptr, archer, target), nullptr);
+}
+
+TEST(ObjectManager, CastCopiesGoWithoutTheLevelUpBuffs) {
+    MapWorld w(false);
+    w.engine.templates().LoadText(R"({
+        "Bolt": {
+            "type": "UISkill",
+            "fields": { "buffLevels": [1, 5], "levelUpBuffs": ["LevelUpBuffs/Up0", "LevelUpBuffs/Up1"],
+                        "skillBuffs": ["Aura/Glow"] },
+            "children": [
+                { "name": "Trail", "type": "Node" },
+                { "name": "LevelUpBuffs", "type": "Node",
+                  "children": [ { "name": "Up0", "type": "UIBuff" }, { "name": "Up1", "type": "UIBuff" } ] },
+                { "name": "Aura", "type": "UISkill", "fields": { "skillBuffs": ["Aura/Glow"] },
+                  "children": [ { "name": "Glow", "type": "UIBuff" } ] }
+            ]
+        }
+    })",
+                                  "test");
+    auto* bolt = w.engine.Instantiate<UISkill>("Bolt", w.map);
+    ASSERT_NE(bolt, nullptr);
+    bolt->SetLevel(6);
+    auto* owner = w.Spawn(100, Team::Ally);
+
+    UISkill* copy = w.objects->DuplicateSkill(bolt, owner, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->level(), 6);
+    EXPECT_EQ(copy->Find("LevelUpBuffs"), nullptr);
+    EXPECT_NE(copy->Find("Trail"), nullptr);
+    // The children after the one left out still pair with their template parts.
+    ASSERT_EQ(copy->skillBuffs.size(), 1u);
+    ASSERT_NE(copy->skillBuffs[0].get(), nullptr);
+    EXPECT_EQ(static_cast<platform::Node*>(copy->skillBuffs[0].get()), copy->Find("Aura/Glow"));
+    auto* aura = dynamic_cast<UISkill*>(copy->Find("Aura"));  // its own references, resolved as well
+    ASSERT_NE(aura, nullptr);
+    ASSERT_EQ(aura->skillBuffs.size(), 1u);
+    EXPECT_EQ(static_cast<platform::Node*>(aura->skillBuffs[0].get()), copy->Find("Aura/Glow"));
+    for (auto& r : copy->levelUpBuffs) EXPECT_EQ(r.get(), nullptr);
+    // The skill it was copied from keeps its own.
+    ASSERT_EQ(bolt->levelUpBuffs.size(), 2u);
+    EXPECT_EQ(static_cast<platform::Node*>(bolt->levelUpBuffs[1].get()), bolt->Find("LevelUpBuffs/Up1"));
+    EXPECT_NE(bolt->levelUpBuffs[1].get(), nullptr);
 }
 
 TEST(ObjectManager, CreateEffectWithAndWithoutTarget) {

@@ -119,6 +119,30 @@ TEST(CommonsLevelValue, MatchesRepeatedMultiplicationBitForBit) {
     }
 }
 
+// High levels are remembered, and a level next above a remembered one takes one more product. The
+// answer must not depend on what was asked before: any order, asked again, the clamped growth (levels)
+// and the plain one (doubles) of the same inputs kept apart where they differ (beyond the largest double).
+TEST(CommonsLevelValue, SameAnswerWhateverWasAskedBefore) {
+    std::vector<int> levels;
+    for (int l = 1500; l >= 60; l -= 7) levels.push_back(l);  // downwards
+    for (int l = 60; l <= 1500; l += 1) levels.push_back(l);  // upwards, one step at a time
+    for (int l : {1024, 1023, 1025, 1024, 5000, 4999, 5001}) levels.push_back(l);  // again, and around
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Params& p : kParams)
+            for (int level : levels) {
+                const double dWant = NaiveDoubleLevelValue(level, p.init, p.rate, p.add);
+                const BigInt want = NaiveLevelValue(level, p.init, p.rate, p.add);
+                // Both growths of the same inputs, in both orders.
+                const double d1 = Commons::ComputeDoubleLevelValue(level, p.init, p.rate, p.add);
+                const BigInt v1 = Commons::ComputeLevelValue(level, p.init, p.rate, p.add);
+                const double d2 = Commons::ComputeDoubleLevelValue(level, p.init, p.rate, p.add);
+                ASSERT_EQ(Bits(v1.value), Bits(want.value)) << level << " " << p.rate << " pass " << pass;
+                for (double d : {d1, d2})
+                    ASSERT_TRUE(Bits(d) == Bits(dWant) || (std::isnan(d) && std::isnan(dWant)))
+                        << level << " " << p.rate << " pass " << pass;
+            }
+}
+
 TEST(CommonsLevelWalker, EachLevelMatchesTheDirectValue) {
     for (const Params& p : kParams) {
         Commons::LevelValueWalker w(-3, p.init, p.rate, p.add);

@@ -277,6 +277,31 @@ TEST_F(PrefsTest, OtherSecretsCannotReadTheEntries) {
     EXPECT_EQ(CryptedPlayerPrefs::GetInt("StageNo", 1), 5);
 }
 
+// A value set again as it was is written again: after a delete, over a damaged entry, and under new
+// secrets (with the new cipher, not the one the old secrets gave).
+TEST_F(PrefsTest, SettingTheSameValueAgainWritesItAgain) {
+    CryptedPlayerPrefs::SetInt("StageNo", 5);
+    const std::string first = Raw("StageNo");
+    CryptedPlayerPrefs::DeleteKey("StageNo");
+    CryptedPlayerPrefs::SetInt("StageNo", 5);
+    EXPECT_EQ(Raw("StageNo"), first);
+    SetRaw("StageNo", "not a cipher");
+    CryptedPlayerPrefs::SetInt("StageNo", 5);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("StageNo", 1), 5);
+
+    PrefsSecrets other = PrefsSecrets::BuiltIn();
+    other.valuePhrase = "00000000000000000000";
+    CryptedPlayerPrefs::Configure(other);
+    CryptedPlayerPrefs::SetInt("StageNo", 5);
+    EXPECT_NE(Raw("StageNo"), first);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("StageNo", 1), 5);
+    CryptedPlayerPrefs::Configure(PrefsSecrets::BuiltIn());
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("StageNo", 1), 1);  // written with the other secrets
+    CryptedPlayerPrefs::SetInt("StageNo", 6);
+    CryptedPlayerPrefs::SetInt("StageNo", 5);
+    EXPECT_EQ(Raw("StageNo"), first);
+}
+
 TEST_F(PrefsTest, KeyFingerprintFollowsTheSecrets) {
     const std::string builtIn = CryptedPlayerPrefs::KeyFingerprint();
     EXPECT_EQ(builtIn.size(), 32u);

@@ -141,6 +141,36 @@ TEST(Sequence, StopOneOrAll) {
     EXPECT_EQ(p->sequenceCount, 0);
 }
 
+TEST(Sequence, StoppingOneNodesSequencesLeavesTheOthersRunning) {
+    Engine engine;
+    auto* a = engine.sceneRoot().AddChild<Probe>();
+    auto* b = engine.sceneRoot().AddChild<Probe>();
+    // More than a handful on one node, their slots between the other node's.
+    for (int i = 0; i < 20; ++i) {
+        a->StartSequence(a->Ticker());
+        if (i % 7 == 0) b->StartSequence(b->Ticker());
+    }
+    engine.Step(kFrame);
+    EXPECT_EQ(a->steps, 20);
+    EXPECT_EQ(b->steps, 3);
+    a->StopAllSequences();
+    EXPECT_EQ(a->sequenceCount, 0);
+    EXPECT_EQ(engine.scheduler().liveCount(), 3u);
+    engine.Step(kFrame);
+    EXPECT_EQ(a->steps, 20);
+    EXPECT_EQ(b->steps, 6);
+    // New ones in the freed slots belong to their own node.
+    for (int i = 0; i < 5; ++i) a->StartSequence(a->Ticker());
+    engine.Step(kFrame);
+    EXPECT_EQ(a->steps, 25);
+    b->Destroy();
+    EXPECT_EQ(engine.scheduler().liveCount(), 5u);
+    engine.Step(kFrame);
+    EXPECT_EQ(a->steps, 30);
+    a->StopAllSequences();
+    EXPECT_EQ(engine.scheduler().liveCount(), 0u);
+}
+
 TEST(Sequence, StopFromInsideEndsAtTheNextWait) {
     Engine engine;
     auto* p = engine.sceneRoot().AddChild<Probe>();
