@@ -39,8 +39,30 @@ const platform::TemplateNode* FindTemplatePart(const platform::TemplateNode& roo
     return n;
 }
 
+// Whether `path` (from the template's root) leads to `child` of the part at `prefix`, or below it.
+bool LeadsInto(std::string_view path, std::string_view prefix, std::string_view child) {
+    if (!path.starts_with(prefix)) return false;
+    path.remove_prefix(prefix.size());
+    return path.starts_with(child) && (path.size() == child.size() || path[child.size()] == '/');
+}
+
+// Whether a reference of `n` or of a node below it, other than the list `skip` of the part itself,
+// leads into `child`.
+bool OtherwiseReferenced(const platform::TemplateNode& n, const platform::FieldValue* skip,
+                         std::string_view prefix, std::string_view child) {
+    for (const platform::FieldValue& f : n.fields) {
+        if (&f == skip) continue;
+        if (LeadsInto(f.refPath, prefix, child)) return true;
+        for (const std::string& p : f.refPaths)
+            if (LeadsInto(p, prefix, child)) return true;
+    }
+    for (const platform::TemplateNode& c : n.children)
+        if (OtherwiseReferenced(c, skip, prefix, child)) return true;
+    return false;
+}
+
 // Names of the direct children of template node `t` (at `path` below its template's root) that the
-// reference list `field` of `t` points into.
+// reference list `field` of `t` points into and nothing else in `t` refers to.
 std::vector<std::string_view> ChildrenReferencedBy(const platform::TemplateNode& t,
                                                    const std::vector<std::string>& path,
                                                    std::string_view field) {
@@ -49,26 +71,23 @@ std::vector<std::string_view> ChildrenReferencedBy(const platform::TemplateNode&
     if (!f) return names;
     std::string prefix;
     for (auto& part : path) prefix += part + "/";
-    for (const std::string& p : f->refPaths) {
-        std::string_view rest(p);
-        if (!rest.starts_with(prefix)) continue;
-        rest.remove_prefix(prefix.size());
-        std::string_view child = rest.substr(0, rest.find('/'));
-        // The child node itself, so that it points into a copy of `t`'s own children.
-        auto it = std::find_if(t.children.begin(), t.children.end(),
-                               [&](const platform::TemplateNode& c) { return c.name == child; });
-        if (it != t.children.end() && std::find(names.begin(), names.end(), it->name) == names.end())
-            names.push_back(it->name);
+    for (const platform::TemplateNode& c : t.children) {
+        const bool listed = std::any_of(f->refPaths.begin(), f->refPaths.end(),
+                                        [&](const std::string& p) { return LeadsInto(p, prefix, c.name); });
+        if (listed && !OtherwiseReferenced(t, f, prefix, c.name) &&
+            std::find(names.begin(), names.end(), c.name) == names.end())
+            names.push_back(c.name);
     }
     return names;
 }
 
 // A fresh copy of the template data of `original`, which may be a template's root or a part of one
 // (a unit's attack skill). References resolve as in the whole template; those that lead outside the
-// copied part stay empty. The children that the reference list `leaveOutField` points into are not
-// copied (their references stay empty too).
-std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const platform::Node& original,
-                                                 std::string_view leaveOutField = {}) {
+// copied part stay empty. The children that only the reference list `leaveOutField` points into are
+// not copied (its references stay empty too).
+std::unique_ptr<platform::Node> CopyFromTemplate(
+    platform::Engine& engine, const platform::Node& original, std::string_view leaveOutField = {},
+    std::unordered_map<std::string, std::vector<std::string>>* memo = nullptr) {
     std::vector<std::string> path;
     const platform::Node* root = &original;
     while (root && root->templateName().empty()) {
@@ -82,7 +101,26 @@ std::unique_ptr<platform::Node> CopyFromTemplate(platform::Engine& engine, const
     const platform::TemplateNode* part = path.empty() ? &t->root : FindTemplatePart(t->root, path);
     if (!part) return nullptr;
     std::vector<std::string_view> leaveOut;
-    if (!leaveOutField.empty()) leaveOut = ChildrenReferencedBy(*part, path, leaveOutField);
+    if (!leaveOutField.empty()) {
+        std::vector<std::string>* names = nullptr;
+        std::vector<std::string> fresh;
+        if (memo) {
+            // Worked out once per part, field and load of the templates.
+            std::string key = std::to_string(engine.templates().generation()) + '\n' + t->name;
+            for (auto& p : path) key += '/' + p;
+            key += '\n';
+            key += leaveOutField;
+            auto [it, added] = memo->try_emplace(std::move(key));
+            if (added)
+                for (std::string_view n : ChildrenReferencedBy(*part, path, leaveOutField))
+                    it->second.emplace_back(n);
+            names = &it->second;
+        } else {
+            for (std::string_view n : ChildrenReferencedBy(*part, path, leaveOutField)) fresh.emplace_back(n);
+            names = &fresh;
+        }
+        leaveOut.assign(names->begin(), names->end());
+    }
     if (path.empty()) {
         auto built = platform::TemplateLibrary::BuildTree(t->root, leaveOut);
         platform::TemplateLibrary::ResolveTree(t->root, *built, *built, leaveOut);
@@ -305,7 +343,7 @@ std::string ObjectManager::GetSkin(UIUnit* unit, int skinNo) const {
 UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* target) {
     if (!skill) return nullptr;
     // A cast copy goes without the level-up buffs: they act through the skill it was copied from.
-    auto built = CopyFromTemplate(engine(), *skill, "levelUpBuffs");
+    auto built = CopyFromTemplate(engine(), *skill, "levelUpBuffs", &castLeaveOut_);
     auto* copy = dynamic_cast<UISkill*>(built.get());
     if (!copy) return nullptr;
     // Template data comes with the copy; of the template object's state only its level and addValue.

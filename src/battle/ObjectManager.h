@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "battle/UnitEnums.h"
@@ -183,6 +184,8 @@ class ObjectManager : public platform::Node {
     void Forget();
 
     platform::Ref<platform::Node> battleMap_;
+    // The children a cast copy leaves out, by template generation, part and field (see DuplicateSkill).
+    std::unordered_map<std::string, std::vector<std::string>> castLeaveOut_;
     MapHost* battleMapHost_ = nullptr;  // battleMap_ seen as a MapHost (a cross-cast, so done once)
     static std::vector<ObjectManager*> live_;
     static bool appFinished_;

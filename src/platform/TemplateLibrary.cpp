@@ -1,6 +1,7 @@
 #include "platform/TemplateLibrary.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -265,6 +266,8 @@ void TemplateLibrary::LoadText(std::string_view text, const std::string& sourceN
     }
     pending_ = nullptr;
     for (auto& [name, t] : loaded) templates_[name] = std::move(t);
+    static std::atomic<uint64_t> lastGeneration{0};  // one count for all libraries: no generation comes twice
+    generation_ = ++lastGeneration;
 }
 
 void TemplateLibrary::LoadFile(const std::string& path) {

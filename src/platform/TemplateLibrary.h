@@ -12,6 +12,7 @@
 //                                       patches it, the others are added
 // A file that fails in any way (malformed JSON, unknown type or field, wrong value type, a child
 // path that does not exist) is refused whole, with the file and the JSON path in the message.
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -65,6 +66,9 @@ class TemplateLibrary {
     const Template* Find(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
     std::vector<std::string> Names() const;
+    // Changes with every load, and no two loads of any library in the process share one: what was
+    // worked out from the templates stays good while it is the same.
+    uint64_t generation() const { return generation_; }
 
     // Builds a new, detached node tree from a template: template data copied, run-time fields at defaults.
     // Returns null for an unknown name.
@@ -84,6 +88,7 @@ class TemplateLibrary {
     void CheckRefs(const TemplateNode& root, const TemplateNode& n, const std::string& path) const;
 
     const TypeRegistry& registry_;
+    uint64_t generation_ = 0;
     std::unordered_map<std::string, std::shared_ptr<Template>> templates_;
     // Templates of the file being loaded, visible to later entries of the same file.
     const std::unordered_map<std::string, std::shared_ptr<Template>>* pending_ = nullptr;

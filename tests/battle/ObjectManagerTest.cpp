@@ -344,6 +344,38 @@ TEST(ObjectManager, CastCopiesGoWithoutTheLevelUpBuffs) {
     EXPECT_NE(bolt->levelUpBuffs[1].get(), nullptr);
 }
 
+// A child that something else in the copied part refers to is copied after all, level-up buffs and all.
+TEST(ObjectManager, CastCopiesKeepLevelUpBuffsReferredToOtherwise) {
+    MapWorld w(false);
+    w.engine.templates().LoadText(R"({
+        "Spark": {
+            "type": "UISkill",
+            "fields": { "buffLevels": [1], "levelUpBuffs": ["LevelUpBuffs/Up0"], "skillBuffs": ["LevelUpBuffs/Up0"] },
+            "children": [ { "name": "LevelUpBuffs", "type": "Node", "children": [ { "name": "Up0", "type": "UIBuff" } ] } ]
+        },
+        "Flare": {
+            "type": "UISkill",
+            "fields": { "buffLevels": [1], "levelUpBuffs": ["LevelUpBuffs/Up0"] },
+            "children": [
+                { "name": "LevelUpBuffs", "type": "Node", "children": [ { "name": "Up0", "type": "UIBuff" } ] },
+                { "name": "Echo", "type": "UISkill", "fields": { "skillBuffs": ["LevelUpBuffs/Up0"] } }
+            ]
+        }
+    })",
+                                  "test");
+    auto* owner = w.Spawn(100, Team::Ally);
+    for (const char* name : {"Spark", "Flare"}) {
+        auto* skill = w.engine.Instantiate<UISkill>(name, w.map);
+        ASSERT_NE(skill, nullptr) << name;
+        UISkill* copy = w.objects->DuplicateSkill(skill, owner, nullptr);
+        ASSERT_NE(copy, nullptr) << name;
+        platform::Node* up0 = copy->Find("LevelUpBuffs/Up0");
+        EXPECT_NE(up0, nullptr) << name;
+        ASSERT_EQ(copy->levelUpBuffs.size(), 1u);
+        EXPECT_EQ(static_cast<platform::Node*>(copy->levelUpBuffs[0].get()), up0) << name;
+    }
+}
+
 TEST(ObjectManager, CreateEffectWithAndWithoutTarget) {
     MapWorld w;
     EXPECT_EQ(w.objects->CreateEffect("NoSuchEffect", {}), nullptr);
