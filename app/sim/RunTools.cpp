@@ -9,20 +9,42 @@
 #include "battle/UIBattleMap.h"
 #include "core/GameBuilder.h"
 #include "economy/UIPlayer.h"
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "sim/SimReport.h"
 #include "sim/SimRun.h"
 
 namespace runehold::sim {
 
-std::string MakeTemporaryFolder(const std::string& prefix) {
+RunFolder::~RunFolder() {
+    std::error_code ec;
+    if (temporary_) std::filesystem::remove_all(path_, ec);
+}
+
+int RunFolder::Open(const std::string& dataDir, const std::string& prefix, const std::string& who,
+                    std::FILE* err) {
+    if (!dataDir.empty()) {
+        std::string error;
+        if (!platform::DataFolder::Ensure(dataDir, error)) {
+            std::fprintf(err, "%s: data folder %s cannot be used: %s\n", who.c_str(), dataDir.c_str(),
+                         error.c_str());
+            return 2;
+        }
+        path_ = dataDir;
+        return 0;
+    }
     std::error_code ec;
     std::filesystem::path base = "/dev/shm";
     if (!std::filesystem::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
         base = std::filesystem::temp_directory_path(ec);
     std::string pattern = (base / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+    if (!mkdtemp(pattern.data())) {
+        std::fprintf(err, "%s: cannot make a temporary data folder\n", who.c_str());
+        return 1;
+    }
+    path_ = pattern;
+    temporary_ = true;
+    return 0;
 }
 
 double SampleInterval(double seconds) {

@@ -17,10 +17,26 @@ namespace runehold::sim {
 
 struct SimSummary;
 
-// A private folder for a run without --data (the caller removes it): in memory-backed /dev/shm where
-// there is one, so the durable saves (written with fsync) cost no disk waits. Empty when none could be
-// made. `prefix` names the folder.
-std::string MakeTemporaryFolder(const std::string& prefix);
+// The data folder of a run: --data DIR as given (made when missing), or else a private temporary folder,
+// removed again when this goes. The temporary one is in memory-backed /dev/shm where there is one, so the
+// durable saves (written with fsync) cost no disk waits.
+class RunFolder {
+  public:
+    RunFolder() = default;
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    ~RunFolder();
+
+    // Sets the folder up; `prefix` names a temporary one. On failure writes "<who>: why" to `err` and
+    // returns the exit status: 1 when no temporary folder could be made, 2 when `dataDir` cannot be used.
+    // 0 when the folder is ready.
+    int Open(const std::string& dataDir, const std::string& prefix, const std::string& who, std::FILE* err);
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    bool temporary_ = false;
+};
 
 // A progress bar on the terminal for long runs: redrawn in place on a terminal, a plain line now and
 // then otherwise. Looks at the wall clock only every few thousand frames.

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -23,7 +22,6 @@
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "persistence/StatisticsManager.h"
-#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/WidgetPath.h"
@@ -554,29 +552,9 @@ int RunScript(const Script& script, const std::string& name, const SimOptions& o
                      script.errors.size() == 1 ? "" : "s");
         return kScriptUnusable;
     }
-    std::string error;
-    std::string folder = options.dataDir;
-    bool ownsFolder = false;
-    if (folder.empty()) {
-        folder = MakeTemporaryFolder("runehold-script");
-        ownsFolder = true;
-        if (folder.empty()) {
-            std::fprintf(err, "%s: cannot make a temporary data folder\n", name.c_str());
-            return kScriptFailed;
-        }
-    } else if (!platform::DataFolder::Ensure(folder, error)) {
-        std::fprintf(err, "%s: data folder %s cannot be used: %s\n", name.c_str(), folder.c_str(),
-                     error.c_str());
-        return kScriptUnusable;
-    }
-    struct FolderGuard {
-        std::string path;
-        bool owns;
-        ~FolderGuard() {
-            std::error_code ec;
-            if (owns) std::filesystem::remove_all(path, ec);
-        }
-    } guard{folder, ownsFolder};
+    RunFolder folder;
+    if (int status = folder.Open(options.dataDir, "runehold-script", name, err); status != 0)
+        return status == 1 ? kScriptFailed : kScriptUnusable;
 
     int checks = 0;
     const ScriptCommand* current = nullptr;
@@ -584,7 +562,7 @@ int RunScript(const Script& script, const std::string& name, const SimOptions& o
     int finalDay = 0;
     double finalTime = 0;
     {
-        Runner runner(options, folder, out);
+        Runner runner(options, folder.path(), out);
         try {
             runner.Start();
             for (const ScriptCommand& c : script.commands) {

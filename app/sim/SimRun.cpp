@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <memory>
 
 #include "battle/MainScene.h"
@@ -18,7 +17,6 @@
 #include "core/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"
-#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/widgets/Selectable.h"
 #include "sim/AutoPlayer.h"
@@ -81,27 +79,9 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         std::fprintf(err, "runehold-sim: %s\n", error.c_str());
         return 2;
     }
-    std::string folder = options.dataDir;
-    bool ownsFolder = false;
-    if (folder.empty()) {
-        folder = MakeTemporaryFolder("runehold-sim");
-        ownsFolder = true;
-        if (folder.empty()) {
-            std::fprintf(err, "runehold-sim: cannot make a temporary data folder\n");
-            return 1;
-        }
-    } else if (!platform::DataFolder::Ensure(folder, error)) {
-        std::fprintf(err, "runehold-sim: data folder %s cannot be used: %s\n", folder.c_str(), error.c_str());
-        return 2;
-    }
-    struct FolderGuard {
-        std::string path;
-        bool owns;
-        ~FolderGuard() {
-            std::error_code ec;
-            if (owns) std::filesystem::remove_all(path, ec);
-        }
-    } guard{folder, ownsFolder};
+    RunFolder folder;
+    if (int status = folder.Open(options.dataDir, "runehold-sim", "runehold-sim", err); status != 0)
+        return status;
 
     SimSummary summary;
     AutoPlayerConfig playerConfig;
@@ -121,7 +101,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     } pollLooks(options.looks);
     try {
         GameBuilder builder;
-        builder.Seed(options.seed).DataFolder(folder).FirstPlay(false);
+        builder.Seed(options.seed).DataFolder(folder.path()).FirstPlay(false);
         UseMainScene(builder, DefaultAssetsDir());
         std::unique_ptr<Game> game = builder.Build();
         platform::Engine& engine = game->engine();

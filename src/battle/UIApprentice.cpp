@@ -26,20 +26,6 @@ std::string Text(const std::string& key) {
     return loc ? loc->GetText(key) : key;
 }
 
-const char* PriorityName(TargetPriority p) {
-    switch (p) {
-        case TargetPriority::Near:
-            return "Near";
-        case TargetPriority::Random:
-            return "Random";
-        case TargetPriority::Power:
-            return "Power";
-        case TargetPriority::None:
-            break;
-    }
-    return "None";
-}
-
 // The buff rules ask apprentices for their kind and the hired roster through hooks; the first
 // apprentice to initialise supplies them.
 void InstallBuffHooks() {
@@ -201,7 +187,7 @@ std::string UIApprentice::descValue1() {
 std::string UIApprentice::descValue2() {
     const UISkill* skill = attackSkill.get();
     // Without a skill the apprentice hits the nearest enemy itself.
-    return Text(std::string("Priority") + PriorityName(skill ? skill->priority : TargetPriority::Near));
+    return Text(std::string("Priority") + TargetPriorityName(skill ? skill->priority : TargetPriority::Near));
 }
 
 std::string UIApprentice::descValue3() {

@@ -33,6 +33,21 @@ enum class TargetPriority : int32_t {
     None = 3,
 };
 
+// The priority's name as the texts' keys spell it ("Priority" + name).
+constexpr const char* TargetPriorityName(TargetPriority p) {
+    switch (p) {
+        case TargetPriority::Near:
+            return "Near";
+        case TargetPriority::Random:
+            return "Random";
+        case TargetPriority::Power:
+            return "Power";
+        case TargetPriority::None:
+            break;
+    }
+    return "None";
+}
+
 enum class DistanceType : int32_t {
     Undefined = 0,    // use the object's own distType
     LeftOrRight = 1,  // along x only

@@ -27,20 +27,6 @@ double BuffValue(UISkill* skill, BuffType type, double origin) {
     return bm ? bm->GetBuffValue(skill, type, origin) : origin;
 }
 
-const char* PriorityName(TargetPriority p) {
-    switch (p) {
-        case TargetPriority::Near:
-            return "Near";
-        case TargetPriority::Random:
-            return "Random";
-        case TargetPriority::Power:
-            return "Power";
-        case TargetPriority::None:
-            return "None";
-    }
-    return "";
-}
-
 // The localised text of a key; the key itself while no localisation manager runs.
 std::string Localized(const std::string& key) {
     GAMEManager* gm = GAMEManager::instance();
@@ -220,7 +206,7 @@ std::string UISkill::descValue2() {
 }
 
 std::string UISkill::descValue3() {
-    return Localized(std::string("Priority") + PriorityName(priority));
+    return Localized(std::string("Priority") + TargetPriorityName(priority));
 }
 
 // ---------------------------------------------------------------- life
