@@ -33,14 +33,8 @@ platform::Sequence UIRollingSkill::SkillPlayer() {
         SetMapDirection(GetDirection(aim));
     } else {
         float w = velocity > 0 ? gravity * (aim - start).Magnitude() * 0.5f / velocity : 0;
-        // The first step always goes: a lob thrown from the ground starts at height 0.
-        for (bool first = true; (first || mapPosition().z > 0) && MapSpace::ContainsPosition(mapPosition());
-             first = false) {
-            const float dt = static_cast<float>(engine().clock().deltaTime());
-            const Vec3 step = (v + Vec3{0, 0, w}) * dt;
-            SetMapPosition(mapPosition() + step);
-            w -= gravity * dt;
-            if (!(step == Vec3{})) SetMapDirection(step.Normalized());
+        for (bool first = true; skillkinds::LobFlies(this, first); first = false) {
+            w = skillkinds::LobStep(this, v, w, gravity);
             co_await platform::NextFrame();
             if (UIUnit* t = UnitInRange()) {
                 PlaySkillSound(effectSound);
