@@ -132,32 +132,11 @@ BigInt UIPlayer::balance(MoneyType m) const {
 }
 
 BigInt UIPlayer::storedBalance(MoneyType m) const {
-    switch (m) {
-        case MoneyType::Gold:
-            return gold_;
-        case MoneyType::RedGem:
-            return redGem_;
-        case MoneyType::BlueGem:
-            return blueGem_;
-        case MoneyType::GreenGem:
-            return greenGem_;
-        case MoneyType::Undefined:
-            break;
-    }
-    return BigInt();
+    return m == MoneyType::Undefined ? BigInt() : StoredIn(*this, m);
 }
 
 BigInt& UIPlayer::Stored(MoneyType m) {
-    switch (m) {
-        case MoneyType::RedGem:
-            return redGem_;
-        case MoneyType::BlueGem:
-            return blueGem_;
-        case MoneyType::GreenGem:
-            return greenGem_;
-        default:
-            return gold_;
-    }
+    return StoredIn(*this, m);
 }
 
 void UIPlayer::SetBalance(MoneyType m, BigInt v) {

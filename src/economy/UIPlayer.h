@@ -116,6 +116,20 @@ class UIPlayer : public platform::Node {
     bool ReadsHuge() const;
     void SetBalance(MoneyType m, BigInt v);
     BigInt& Stored(MoneyType m);
+    // The held balance of `m` (gold for Undefined), for the const and the changing callers alike.
+    template <class Self>
+    static auto& StoredIn(Self& self, MoneyType m) {
+        switch (m) {
+            case MoneyType::RedGem:
+                return self.redGem_;
+            case MoneyType::BlueGem:
+                return self.blueGem_;
+            case MoneyType::GreenGem:
+                return self.greenGem_;
+            default:
+                return self.gold_;
+        }
+    }
     void ShowGain(MoneyType m, BigInt add);
     void ShowLastChest();
 
