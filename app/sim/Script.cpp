@@ -1,9 +1,10 @@
 #include "sim/Script.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <map>
+
+#include "sim/SimOptions.h"
 
 namespace runehold::sim {
 
@@ -69,24 +70,9 @@ bool Tokenize(std::string_view line, std::vector<Token>& out, std::string& error
     return true;
 }
 
-// A whole word that is a finite decimal number (no hex, no inf/nan, nothing after it).
+// A whole word that is a finite decimal number, of at most 40 characters.
 bool ParseNumber(const std::string& text, double& out) {
-    if (text.empty() || text.size() > 40) return false;
-    bool digit = false;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-            continue;
-        }
-        if (c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') return false;
-    }
-    if (!digit) return false;
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    return text.size() <= 40 && ParseDecimal(text, out);
 }
 
 // NUMBER[s|m|h|d], not negative, at most a year.

@@ -8,21 +8,6 @@ namespace runehold::sim {
 
 namespace {
 
-// A whole text that is a finite decimal number (no hex, no "inf"/"nan", nothing after it).
-bool ParseNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    for (char c : text) {
-        const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
-        if (!ok) return false;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return false;
-    out = v;
-    return true;
-}
-
 bool ParseWhole(const std::string& text, uint64_t& out) {
     if (text.empty() || text.size() > 20) return false;
     for (char c : text)
@@ -36,6 +21,20 @@ bool ParseWhole(const std::string& text, uint64_t& out) {
 }
 
 }  // namespace
+
+bool ParseDecimal(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    for (char c : text) {
+        const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+        if (!ok) return false;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
 
 const char* SimUsage() {
     return "Usage: runehold-sim [options]\n"
@@ -98,7 +97,7 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
         auto number = [&](double lo, double hi, bool loOpen, double& dst, const char* what) -> bool {
             if (!takeValue()) return false;
             double v = 0;
-            if (!ParseNumber(value, v) || v < lo || (loOpen && v == lo) || v > hi) {
+            if (!ParseDecimal(value, v) || v < lo || (loOpen && v == lo) || v > hi) {
                 error = flag + " expects " + what + ", got '" + value + "'";
                 return false;
             }

@@ -5,6 +5,10 @@
 
 namespace runehold::sim {
 
+// A whole text that is a finite decimal number (no hex, no "inf"/"nan", nothing after it); the command
+// line and play scripts read their numbers with it.
+bool ParseDecimal(const std::string& text, double& out);
+
 // What a run of runehold-sim is asked to do.
 struct SimOptions {
     double seconds = 60;       // game seconds to play (0: no time limit, only --until-day)
