@@ -222,6 +222,17 @@ void UIBattleMap::InitStage(int sNo, bool fader) {
     initializer = StartSequence(StageInitializer(sNo, fader));
 }
 
+platform::Sequence UIBattleMap::FadeInAfterSetUp(bool fader) {
+    UIManagerBase* ui = Ui();
+    if (!fader) {
+        if (ui) ui->SetFadedIn();
+        co_return;
+    }
+    co_await platform::Seconds(0.5);
+    if ((ui = Ui())) ui->FadeIn(0.5f);
+    co_await platform::Seconds(0.5);
+}
+
 platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     co_await platform::NextFrame();
 
@@ -235,13 +246,7 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     if (nextIsPiggy) {
         StartPiggy();
         ShowNode(dungeonOutBtn.get(), false);
-        if (fader) {
-            co_await platform::Seconds(0.5);
-            if ((ui = Ui())) ui->FadeIn(0.5f);
-            co_await platform::Seconds(0.5);
-        } else if (ui) {
-            ui->SetFadedIn();
-        }
+        co_await FadeInAfterSetUp(fader);
         initializer = {};
         co_return;
     }
@@ -254,13 +259,7 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     ShowNode(bossHealthBarRef.get(), false);
     isInDungeon = false;
     ShowNode(dungeonOutBtn.get(), false);
-    if (fader) {
-        co_await platform::Seconds(0.5);
-        if ((ui = Ui())) ui->FadeIn(0.5f);
-        co_await platform::Seconds(0.5);
-    } else if (ui) {
-        ui->SetFadedIn();
-    }
+    co_await FadeInAfterSetUp(fader);
 
     isFinished = false;
     if (auto* om = ObjectManager::instance()) portal_ = om->CreateMonsterPortal(sNo);

@@ -91,6 +91,9 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     // Ignored while a set-up runs.
     void InitStage(int sNo, bool fader);
     platform::Sequence StageInitializer(int sNo, bool fader);
+    // The screen back after a stage set-up: with the fader half a second dark, then half a second of
+    // fading in; without it at once.
+    platform::Sequence FadeInAfterSetUp(bool fader);
     // The last enemy of the stage died.
     void ClearStage() override;
     void GoNextStage();
