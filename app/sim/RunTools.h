@@ -15,6 +15,9 @@ class Game;
 
 namespace runehold::sim {
 
+// Bytes in a mebibyte, for memory figures.
+inline constexpr double kMiB = 1024.0 * 1024.0;
+
 struct SimSummary;
 
 // The data folder of a run: --data DIR as given (made when missing), or else a private temporary folder,

@@ -6,13 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "sim/RunTools.h"
 #include "sim/SvgPlot.h"
 
 namespace runehold::sim {
 
 namespace {
-
-constexpr double kMiB = 1024.0 * 1024.0;
 
 std::string Fmt(const char* format, double v) {
     char buf[64];

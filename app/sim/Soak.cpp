@@ -18,8 +18,6 @@ namespace runehold::sim {
 
 namespace {
 
-constexpr double kMiB = 1024.0 * 1024.0;
-
 std::string Number(double v) {
     char buf[48];
     std::snprintf(buf, sizeof buf, "%.6g", v);

@@ -244,9 +244,6 @@ T* InstantiateAs(platform::Engine& engine, std::string_view name, platform::Node
     return nullptr;
 }
 
-bool Listed(const std::vector<std::string>& list, std::string_view name) {
-    return !name.empty() && std::find(list.begin(), list.end(), name) != list.end();
-}
 }  // namespace
 
 UIUnit* ObjectManager::CreateMonsterPortal(int stageNo) {
@@ -266,7 +263,7 @@ UIUnit* ObjectManager::CreateMonsterPortal(int stageNo) {
 
 std::vector<UIUnit*> ObjectManager::CreateMonsters(std::string_view monsterName, int count, int stageNo) {
     std::vector<UIUnit*> out;
-    if (count <= 0 || !Listed(prefMonsters, monsterName)) return out;
+    if (count <= 0 || !ObjectManager::Listed(prefMonsters, monsterName)) return out;
     for (int i = 0; i < count; ++i) {
         UIUnit* m = InstantiateAs<UIUnit>(engine(), monsterName, mapRoot());
         if (!m) break;
@@ -278,7 +275,7 @@ std::vector<UIUnit*> ObjectManager::CreateMonsters(std::string_view monsterName,
 }
 
 UIUnit* ObjectManager::CreateBossMonster(std::string_view bossName, int stageNo) {
-    if (!Listed(prefMonsters, bossName)) return nullptr;
+    if (!ObjectManager::Listed(prefMonsters, bossName)) return nullptr;
     UIUnit* boss = InstantiateAs<UIUnit>(engine(), bossName, mapRoot());
     if (!boss) return nullptr;
     boss->SetName(std::string(bossName));
@@ -302,7 +299,7 @@ UIUnit* ObjectManager::CreateBossMonster(int stageNo) {
 }
 
 UIUnit* ObjectManager::CreateMonster(std::string_view monsterId) {
-    if (!Listed(prefMonsters, monsterId)) return nullptr;
+    if (!ObjectManager::Listed(prefMonsters, monsterId)) return nullptr;
     return InstantiateAs<UIUnit>(engine(), monsterId, mapRoot());
 }
 
@@ -627,4 +624,10 @@ std::vector<UISkill*> ObjectManager::GetRandomMagics(SkillRank rank, int count) 
     return out;
 }
 
+}  // namespace runehold
+
+namespace runehold {
+bool ObjectManager::Listed(const std::vector<std::string>& list, std::string_view name) {
+    return !name.empty() && std::find(list.begin(), list.end(), name) != list.end();
+}
 }  // namespace runehold

@@ -43,6 +43,9 @@ class ObjectManager : public platform::Node {
     ObjectManager();
     ~ObjectManager() override;
 
+    // Whether a non-empty name is one of the list's template names.
+    static bool Listed(const std::vector<std::string>& list, std::string_view name);
+
     // The live object manager; null when there is none or after the app has quit.
     static ObjectManager* instance() {
         if (appFinished_) return nullptr;

@@ -21,10 +21,6 @@ namespace runehold {
 
 namespace {
 
-bool Listed(const std::vector<std::string>& list, std::string_view name) {
-    return !name.empty() && std::find(list.begin(), list.end(), name) != list.end();
-}
-
 // A copy of the named template under the player (the scene root without one), named after the
 // template; null when it is not a T, and then nothing of it stays.
 template <class T>
@@ -44,7 +40,7 @@ T* MakeItem(platform::Engine& engine, std::string_view name, platform::Node* par
 }  // namespace
 
 UIChest* ObjectManager::CreateChest(std::string_view chestId, int count) {
-    if (!Listed(prefChest, chestId)) return nullptr;
+    if (!ObjectManager::Listed(prefChest, chestId)) return nullptr;
     UIChest* chest = MakeItem<UIChest>(engine(), chestId);
     if (chest) chest->itemCount = count;
     return chest;
@@ -66,7 +62,7 @@ UIMoney* ObjectManager::CreateMoney(MoneyType mType, BigInt count) {
 }
 
 UIPotion* ObjectManager::CreatePotion(std::string_view potionId) {
-    if (!Listed(prefPotions, potionId)) return nullptr;
+    if (!ObjectManager::Listed(prefPotions, potionId)) return nullptr;
     return MakeItem<UIPotion>(engine(), potionId);
 }
 
@@ -110,7 +106,7 @@ UIScroll* ObjectManager::CreateScroll(UISkill* magic, int count) {
 }
 
 UIPackage* ObjectManager::CreateItemPackage(std::string_view itemId) {
-    if (!Listed(prefItemPackages, itemId)) return nullptr;
+    if (!ObjectManager::Listed(prefItemPackages, itemId)) return nullptr;
     return MakeItem<UIPackage>(engine(), itemId);
 }
 

@@ -7,6 +7,7 @@
 #include "battle/UIBattleMap.h"
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
+#include "core/GAMEManager.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
 #include "platform/SkeletonLook.h"
@@ -19,12 +20,6 @@ using platform::Seconds;
 using platform::Sequence;
 
 namespace {
-
-std::string Text(const std::string& key) {
-    auto* gm = GAMEManager::instance();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
-}
 
 // The buff rules ask apprentices for their kind and the hired roster through hooks; the first
 // apprentice to initialise supplies them.

@@ -39,18 +39,9 @@ namespace {
 GAMEManager* Gm() {
     return GAMEManager::instance();
 }
-UIManagerBase* Ui() {
-    auto* gm = Gm();
-    return gm ? gm->uiMgr() : nullptr;
-}
 TutorialManagerBase* Tutorials() {
     auto* gm = Gm();
     return gm ? gm->tutorialMgr() : nullptr;
-}
-std::string Text(const std::string& key) {
-    auto* gm = Gm();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
 }
 void InstantMessage(const char* key) {
     if (auto* ui = Ui()) ui->ShowInstantMessage(key);

@@ -18,11 +18,8 @@ size_t Utf8Length(unsigned char lead) {
     return 1;
 }
 
-std::string Localized(const std::string& key) {
-    if (UISpeechBox::localize) return UISpeechBox::localize(key);
-    GAMEManager* gm = GAMEManager::instance();
-    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
+std::string SpeechText(const std::string& key) {
+    return UISpeechBox::localize ? UISpeechBox::localize(key) : Text(key);
 }
 }  // namespace
 
@@ -30,7 +27,7 @@ void UISpeechBox::Play(const std::string& content) {
     SetActive(true);
     if (nextArrow) nextArrow->SetActive(false);
     StopSequence(speak);
-    speak = StartSequence(Speaking(Localized(content)));
+    speak = StartSequence(Speaking(SpeechText(content)));
 }
 
 platform::Sequence UISpeechBox::Speaking(std::string text) {

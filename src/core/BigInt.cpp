@@ -6,19 +6,13 @@
 #include <cstring>
 
 #include "platform/Culture.h"
+#include "platform/Math.h"
 
 namespace runehold {
 
 namespace {
 
 using platform::Culture;
-
-// The bits of a double (std::bit_cast is missing from the browser build's library).
-inline uint64_t BitsOf(double v) {
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
 
 constexpr uint64_t kPow10[] = {1ULL,
                                10ULL,
@@ -74,7 +68,7 @@ Digits15 Round15(double x) {
             while (e < 14 && x >= kPow10d[e + 1]) ++e;
         }
         const int k = 14 - e;
-        const uint64_t bits = BitsOf(x);
+        const uint64_t bits = platform::BitsOf(x);
         const uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
         const int sh = 1075 - static_cast<int>((bits >> 52) & 0x7ff);  // 3..56 in this range
         const unsigned __int128 p = static_cast<unsigned __int128>(m) * kPow10[k];
@@ -105,7 +99,7 @@ Digits15 Round15(double x) {
 
 // Output assembled on the stack; the longest text (the largest double in full, with separators of
 // up to three bytes) stays well below its size.
-struct Text {
+struct NumberText {
     char buf[1024];
     size_t len = 0;
     void Put(char c) { buf[len++] = c; }
@@ -130,7 +124,7 @@ int UintDigits(uint64_t r, int minDigits, char* out) {
 }
 
 // Writes the integer digits, with the culture's group separators when `group` is set.
-void PutInteger(Text& t, const char* digits, int count, const Culture& c, bool group) {
+void PutInteger(NumberText& t, const char* digits, int count, const Culture& c, bool group) {
     const int g1 = c.groupSize;
     const int g2 = c.secondaryGroupSize > 0 ? c.secondaryGroupSize : g1;
     for (int j = 0; j < count; ++j) {
@@ -143,7 +137,7 @@ void PutInteger(Text& t, const char* digits, int count, const Culture& c, bool g
 
 // The fixed-point forms ("F0", "F1", "F2", "N0"): the number is first reduced to 15 significant
 // digits, then rounded half away from zero to `decimals` places. A result of zero has no sign.
-void PutFixed(Text& t, double v, int decimals, const Culture& c, bool group) {
+void PutFixed(NumberText& t, double v, int decimals, const Culture& c, bool group) {
     if (std::isnan(v)) {
         t.Put(c.nanSymbol);
         return;
@@ -182,7 +176,7 @@ void PutFixed(Text& t, double v, int decimals, const Culture& c, bool group) {
 }
 
 // Letters for the number of thousands: bijective base 26, "a" = 1 ... "z" = 26, "aa" = 27.
-void PutSuffix(Text& t, int i) {
+void PutSuffix(NumberText& t, int i) {
     char letters[8];
     int n = 0;
     int a;
@@ -195,7 +189,7 @@ void PutSuffix(Text& t, int i) {
 }
 
 // Writes r units of 10^-decimals ("1.23" for 123 with two decimals).
-void PutUnits(Text& t, uint64_t r, int decimals, const Culture& c) {
+void PutUnits(NumberText& t, uint64_t r, int decimals, const Culture& c) {
     char digits[24];
     const int count = UintDigits(r, decimals + 1, digits);
     t.Put(std::string_view(digits, static_cast<size_t>(count - decimals)));
@@ -210,7 +204,7 @@ void PutUnits(Text& t, uint64_t r, int decimals, const Culture& c) {
 // 1e-15 of the next step over it; a carry into the next decade is shown in that decade's form, so the
 // text never reads "1000a" or "10.00a" (powers of 1000 such as 1e78 come out of the divisions just
 // below 1000).
-void PutMantissaExact(Text& t, double w, int& i, const Culture& c) {
+void PutMantissaExact(NumberText& t, double w, int& i, const Culture& c) {
     static constexpr double kHalf[] = {0.5, 0.05, 0.005};
     int decimals = w >= 100 ? 0 : (w >= 10 ? 1 : 2);
     const Digits15 d = Round15(w - kHalf[decimals]);
@@ -232,8 +226,8 @@ void PutMantissaExact(Text& t, double w, int& i, const Culture& c) {
 // divisions, then the 15-digit fixed-point form) give: the repeated divisions differ from the direct
 // quotient by less than 2e-14 relative, so away from the format thresholds and from the steps of the
 // last shown place the result is the truncated quotient. Returns false when too close to call.
-bool PutMantissaFast(Text& t, double v, int& i, const Culture& c) {
-    int e2 = static_cast<int>((BitsOf(v) >> 52) & 0x7ff) - 1023;
+bool PutMantissaFast(NumberText& t, double v, int& i, const Culture& c) {
+    int e2 = static_cast<int>((platform::BitsOf(v) >> 52) & 0x7ff) - 1023;
     int k = ((e2 * 1233) >> 12) / 3;  // about log10(v) / 3
     if (k < 1) k = 1;
     if (k >= kInvPow1000Count) return false;
@@ -258,7 +252,7 @@ bool PutMantissaFast(Text& t, double v, int& i, const Culture& c) {
     return true;
 }
 
-void PutShort(Text& t, double value, const Culture& c) {
+void PutShort(NumberText& t, double value, const Culture& c) {
     double v = BigInt::Clamp(value);
     if (std::isnan(v)) {
         t.Put(c.nanSymbol);
@@ -297,13 +291,13 @@ std::string BigInt::ToString(std::string_view type) const {
 }
 
 std::string BigInt::ToString(const platform::Culture& culture) const {
-    Text t;
+    NumberText t;
     PutShort(t, value, culture);
     return t.Str();
 }
 
 std::string BigInt::ToString(std::string_view type, const platform::Culture& culture) const {
-    Text t;
+    NumberText t;
     if (type.find('N') != std::string_view::npos)
         PutFixed(t, Clamp(value), 0, culture, true);
     else

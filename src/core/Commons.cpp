@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Culture.h"
+#include "platform/Math.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 
@@ -19,13 +20,6 @@
 namespace runehold {
 
 namespace {
-
-// The bits of a double (std::bit_cast is missing from the browser build's library).
-inline uint64_t BitsOf(double v) {
-    uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
 
 // One level of growth, clamped as the BigInt constructor does (infinity becomes the largest double).
 template <bool kClamp>
@@ -62,7 +56,7 @@ double Grow(double v, double factor, int64_t steps) {
         if (steps >= 2) {
             const double a = Grow1<kClamp>(v, factor);
             const double b = Grow1<kClamp>(a, factor);
-            if (BitsOf(b) == BitsOf(v)) return steps % 2 == 0 ? v : a;
+            if (platform::BitsOf(b) == platform::BitsOf(v)) return steps % 2 == 0 ? v : a;
             v = b;
             steps -= 2;
         }
@@ -212,7 +206,7 @@ struct GrowMemo {
     template <bool kClamp>
     double Grow(double v, double factor, int64_t steps) {
         if (steps < kMinSteps) return runehold::Grow<kClamp>(v, factor, steps);
-        const uint64_t vb = BitsOf(v), fb = BitsOf(factor);
+        const uint64_t vb = platform::BitsOf(v), fb = platform::BitsOf(factor);
         Slot& s = SlotOf<kClamp>(vb, fb, steps);
         if (s.key == Key(kClamp, steps) && s.v == vb && s.factor == fb) return s.result;
         // A level bought after the one below it: one more step of the chain from there, the same

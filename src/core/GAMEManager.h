@@ -132,4 +132,10 @@ class GAMEManager : public platform::Node {
     static bool appIsFinished_;
 };
 
+// The localised text of a key in the selected language; the key itself while no localisation
+// manager runs.
+std::string Text(const std::string& key);
+// The window manager of the live game, or null.
+UIManagerBase* Ui();
+
 }  // namespace runehold

@@ -16,12 +16,6 @@
 
 namespace runehold {
 
-namespace {
-UIManagerBase* Ui() {
-    auto* gm = GAMEManager::instance();
-    return gm ? gm->uiMgr() : nullptr;
-}
-}  // namespace
 
 UIChest* UIChest::Create(int chestIdx, int count) {
     auto* om = ObjectManager::instance();

@@ -17,17 +17,6 @@ namespace runehold {
 
 namespace {
 
-std::string Text(const std::string& key) {
-    auto* gm = GAMEManager::instance();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
-}
-
-UIManagerBase* Ui() {
-    auto* gm = GAMEManager::instance();
-    return gm ? gm->uiMgr() : nullptr;
-}
-
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
     for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
         s.replace(at, from.size(), to);

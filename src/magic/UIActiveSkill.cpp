@@ -25,12 +25,6 @@ namespace runehold {
 
 namespace {
 
-std::string Localized(const std::string& key) {
-    GAMEManager* gm = GAMEManager::instance();
-    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
-}
-
 void ShowMessage(const std::string& key) {
     GAMEManager* gm = GAMEManager::instance();
     if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) ui->ShowInstantMessage(key);
@@ -47,11 +41,11 @@ UIActiveSkill::UIActiveSkill() = default;
 UIActiveSkill::~UIActiveSkill() = default;
 
 std::string UIActiveSkill::skillName() const {
-    return Localized(skillNameKey);
+    return Text(skillNameKey);
 }
 
 std::string UIActiveSkill::description() {
-    std::string text = Localized(descriptionKey);
+    std::string text = Text(descriptionKey);
     const std::string mark = "##";
     if (text.find(mark) == std::string::npos) return text;
     const std::string value = GetFinalValue(std::max(level_, 1)).ToString();

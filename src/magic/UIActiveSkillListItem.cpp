@@ -13,16 +13,6 @@ namespace runehold {
 
 namespace {
 
-GAMEManager* Game() {
-    return GAMEManager::instance();
-}
-
-std::string Localized(const std::string& key) {
-    GAMEManager* gm = Game();
-    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
-}
-
 void SetText(const platform::Ref<platform::Text>& t, std::string s) {
     if (t) t->SetText(std::move(s));
 }
@@ -43,7 +33,7 @@ void UIActiveSkillListItem::SetSkill(UIActiveSkill* s) {
     if (!s) return;
     if (skillImage) skillImage->sprite = s->skillImage;
     SetText(skillName, s->skillName());
-    SetText(btnText, Localized(s->level() > 0 ? "Upgrade" : "Acquire"));
+    SetText(btnText, Text(s->level() > 0 ? "Upgrade" : "Acquire"));
     RefreshButton();
 }
 
@@ -60,7 +50,7 @@ void UIActiveSkillListItem::RefreshButton() {
 void UIActiveSkillListItem::LevelUpSkill(int lvl) {
     UIActiveSkill* s = skill_.get();
     if (!s || AtLimit()) return;
-    GAMEManager* gm = Game();
+    GAMEManager* gm = GAMEManager::instance();
     UIManagerBase* ui = gm ? gm->uiMgr() : nullptr;
     UIPlayer* wallet = UIPlayer::instance();
     const BigInt price = s->GetFinalCost();
@@ -71,7 +61,7 @@ void UIActiveSkillListItem::LevelUpSkill(int lvl) {
     if (!wallet->UseGold(price, "SkillLevelUp")) return;
     const bool acquired = s->level() <= 0;
     s->SetLevel(s->level() + lvl);
-    if (acquired) SetText(btnText, Localized("Upgrade"));
+    if (acquired) SetText(btnText, Text("Upgrade"));
     RefreshButton();
     // The menu shows the skills up to the first one not yet acquired: a new one may show now.
     if (acquired && ui) ui->RefreshTowerMenu();

@@ -27,13 +27,6 @@ double BuffValue(UISkill* skill, BuffType type, double origin) {
     return bm ? bm->GetBuffValue(skill, type, origin) : origin;
 }
 
-// The localised text of a key; the key itself while no localisation manager runs.
-std::string Localized(const std::string& key) {
-    GAMEManager* gm = GAMEManager::instance();
-    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
-}
-
 // The battle map's wizard, or null.
 UIWizard* MapWizard() {
     ObjectManager* om = ObjectManager::instance();
@@ -191,7 +184,7 @@ int32_t UISkill::magicTypeNo() {
 }
 
 std::string UISkill::skillName() const {
-    return Localized("MagicName" + std::to_string(index));
+    return Text("MagicName" + std::to_string(index));
 }
 
 std::string UISkill::descValue1() {
@@ -202,11 +195,11 @@ std::string UISkill::descValue1() {
 }
 
 std::string UISkill::descValue2() {
-    return Localized(ElementTypeName(elemType));
+    return Text(ElementTypeName(elemType));
 }
 
 std::string UISkill::descValue3() {
-    return Localized(std::string("Priority") + TargetPriorityName(priority));
+    return Text(std::string("Priority") + TargetPriorityName(priority));
 }
 
 // ---------------------------------------------------------------- life

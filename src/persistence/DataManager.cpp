@@ -28,18 +28,14 @@ namespace runehold {
 
 namespace {
 
-GAMEManager* Game() {
-    return GAMEManager::instance();
-}
-
 UIBattleMap* Map() {
-    auto* gm = Game();
+    auto* gm = GAMEManager::instance();
     auto* ui = gm ? gm->uiMgr() : nullptr;
     return ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
 }
 
 StageManager* Stages() {
-    auto* gm = Game();
+    auto* gm = GAMEManager::instance();
     return gm ? dynamic_cast<StageManager*>(gm->stageMgr()) : nullptr;
 }
 
@@ -58,13 +54,13 @@ DataManager::DataManager() : ownStatistics_(std::make_unique<StatisticsStorage>(
 DataManager::~DataManager() = default;
 
 DataManager* DataManager::instance() {
-    auto* gm = Game();
+    auto* gm = GAMEManager::instance();
     return gm ? dynamic_cast<DataManager*>(gm->dataMgr()) : nullptr;
 }
 
 StatisticsStorage& DataManager::statisticsStorage() {
     // The statistics manager loads through its storage; using the same one keeps a single guard.
-    auto* gm = Game();
+    auto* gm = GAMEManager::instance();
     if (auto* stats = gm ? gm->statMgr() : nullptr) return stats->storage();
     return *ownStatistics_;
 }
@@ -76,7 +72,7 @@ bool DataManager::statisticsAreLoaded() const {
 // ---- the whole save
 
 void DataManager::SaveAllData() {
-    auto* gm = Game();
+    auto* gm = GAMEManager::instance();
     if (gm && gm->timeMgr()) SaveTimeData();
     SavePlayer();
     SaveRunes();
@@ -170,7 +166,7 @@ void DataManager::SavePlayer() {
     r.accelerator = CurrentAccelerator();
     save::WritePlayer(r);
     held_ = r;
-    if (auto* gm = Game())
+    if (auto* gm = GAMEManager::instance())
         if (auto* social = gm->socialMgr()) social->ReportScore(r.maxStageNo);
 }
 

@@ -1,7 +1,16 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
+
+// The bits of a double (std::bit_cast is missing from the browser build's library).
+inline uint64_t BitsOf(double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
 
 struct Vec2 {
     float x = 0, y = 0;

@@ -19,12 +19,6 @@ constexpr const char* kHasNewKey = "HasNewElement";
 constexpr ElementType kKinds[] = {ElementType::Fire, ElementType::Ice, ElementType::Nature,
                                   ElementType::Physics};
 
-std::string Text(const std::string& key) {
-    auto* gm = GAMEManager::instance();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
-}
-
 int Level(ElementType e) {
     auto* wallet = UIPlayer::instance();
     return wallet ? wallet->GetElementLevel(e) : 0;

@@ -18,8 +18,6 @@ using runehold::Commons;
 
 namespace {
 
-constexpr double kMax = std::numeric_limits<double>::max();
-
 uint64_t Bits(double v) {
     uint64_t b;
     std::memcpy(&b, &v, sizeof b);
@@ -91,10 +89,10 @@ TEST(CommonsLevelValue, OneBillionAndMoreIsNotRounded) {
 }
 
 TEST(CommonsLevelValue, OverflowSaturatesAndAbsorbsTheAddend) {
-    EXPECT_EQ(Commons::ComputeLevelValue(2000, 1, 1.0, 0).value, kMax);
-    EXPECT_EQ(Commons::ComputeLevelValue(2000, 1, 1.0, 12345).value, kMax);
-    EXPECT_EQ(Commons::ComputeLevelValue(Commons::maxLevel, 500, 0.05, 0).value, kMax);
-    EXPECT_EQ(Commons::ComputeLevelValue(0, std::numeric_limits<double>::infinity(), 0.05, 0).value, kMax);
+    EXPECT_EQ(Commons::ComputeLevelValue(2000, 1, 1.0, 0).value, BigInt::kMax);
+    EXPECT_EQ(Commons::ComputeLevelValue(2000, 1, 1.0, 12345).value, BigInt::kMax);
+    EXPECT_EQ(Commons::ComputeLevelValue(Commons::maxLevel, 500, 0.05, 0).value, BigInt::kMax);
+    EXPECT_EQ(Commons::ComputeLevelValue(0, std::numeric_limits<double>::infinity(), 0.05, 0).value, BigInt::kMax);
     // The plain-double form does not clamp.
     EXPECT_EQ(Commons::ComputeDoubleLevelValue(2000, 1, 1.0, 0), std::numeric_limits<double>::infinity());
 }
@@ -196,7 +194,7 @@ TEST(CommonsLowLevelValue, Table) {
     EXPECT_EQ(Commons::ComputeLowLevelValue(3, 10, 0.05, 0).value, 12);   // 11.5 rounded up
     EXPECT_EQ(Commons::ComputeLowLevelValue(-10, 10, 0.05, 0).value, 5);  // 10 * 0.5
     EXPECT_EQ(Commons::ComputeLowLevelValue(1000, 1e9, 1, 0.5).value, 1001e9 + 0.5);
-    EXPECT_EQ(Commons::ComputeLowLevelValue(10, 1e308, 1e10, 0).value, kMax);
+    EXPECT_EQ(Commons::ComputeLowLevelValue(10, 1e308, 1e10, 0).value, BigInt::kMax);
 }
 
 TEST(CommonsIntLevelValue, Table) {

@@ -19,6 +19,7 @@
 #include "persistence/StatisticsStorage.h"
 #include "persistence/TestFolder.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "support/RecordingStore.h"
 
 namespace runehold::testing {
 namespace {
@@ -26,17 +27,6 @@ namespace {
 using platform::WallDuration;
 using platform::WallTime;
 using Entries = platform::KeyValueStore::Entries;
-
-// Remembers the order in which names are written.
-class RecordingStore : public platform::MemoryKeyValueStore {
-  public:
-    using MemoryKeyValueStore::MemoryKeyValueStore;
-    std::vector<std::string> writes;
-    void SetString(std::string_view name, std::string_view value) override {
-        writes.emplace_back(name);
-        MemoryKeyValueStore::SetString(name, value);
-    }
-};
 
 // What the player's part of a save holds, to compare two games.
 struct PlayerView {

@@ -25,6 +25,7 @@
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/DataManager.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "support/RecordingStore.h"
 
 namespace runehold::testing {
 namespace {
@@ -137,24 +138,6 @@ TEST_F(GameSaveTest, WizardTowerMagicAndStageComeBackAfterAFullSave) {
     EXPECT_TRUE(wizard().IsEnableSkin(2));
     EXPECT_FALSE(wizard().IsEnableSkin(1));
 }
-
-// Remembers the order in which names are written.
-class RecordingStore : public platform::MemoryKeyValueStore {
-  public:
-    using MemoryKeyValueStore::MemoryKeyValueStore;
-    std::vector<std::string> writes;
-    void SetString(std::string_view name, std::string_view value) override {
-        writes.emplace_back(name);
-        MemoryKeyValueStore::SetString(name, value);
-    }
-    // Position of the first write of `key`; -1 when it was not written.
-    int FirstWrite(std::string_view key) const {
-        const std::string stored = CryptedPlayerPrefs::StoredName(key);
-        for (size_t i = 0; i < writes.size(); ++i)
-            if (writes[i] == stored) return static_cast<int>(i);
-        return -1;
-    }
-};
 
 TEST_F(GameSaveTest, AFullSaveWritesTheEntitiesInTheirOrder) {
     Start();
