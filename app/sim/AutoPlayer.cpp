@@ -9,7 +9,7 @@
 #include "battle/UITower.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"

@@ -9,14 +9,14 @@
 #include <memory>
 #include <sstream>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "core/IntroBase.h"
 #include "core/TimeManager.h"
 #include "core/UIManagerBase.h"

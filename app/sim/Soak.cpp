@@ -5,7 +5,7 @@
 
 #include "battle/UIBattleMap.h"
 #include "battle/UIUnit.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "magic/UIActiveSkill.h"

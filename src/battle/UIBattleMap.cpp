@@ -9,12 +9,12 @@
 #include "battle/UITower.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/QuestManagerBase.h"
-#include "core/RuneManagerBase.h"
+#include "runes/RuneManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIItem.h"
@@ -30,7 +30,7 @@
 #include "platform/widgets/Text.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SocialManagerBase.h"
-#include "ui/UITweenPosition.h"
+#include "ui/tween/UITweenPosition.h"
 
 namespace runehold {
 

@@ -4,7 +4,7 @@
 
 #include "battle/UIBattleMap.h"
 #include "battle/UIGaugeBar.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/GAMEManager.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIChest.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ActorTestWorld.h"
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"

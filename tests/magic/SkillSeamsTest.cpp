@@ -10,7 +10,7 @@
 #include "battle/UISpeechController.h"
 #include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "core/GameFakes.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"

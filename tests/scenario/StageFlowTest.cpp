@@ -9,7 +9,7 @@
 #include "platform/widgets/Text.h"
 #include "scenario/StageFlowFixture.h"
 #include "services/SocialManagerBase.h"
-#include "ui/UITweenPosition.h"
+#include "ui/tween/UITweenPosition.h"
 
 namespace runehold::scenario {
 namespace {

@@ -6,16 +6,16 @@
 #include <map>
 #include <memory>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
-#include "core/GameTypes.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
 #include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
 #include "magic/UIActiveSkill.h"

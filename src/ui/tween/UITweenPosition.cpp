@@ -1,4 +1,4 @@
-#include "ui/UITweenPosition.h"
+#include "ui/tween/UITweenPosition.h"
 
 namespace runehold {
 

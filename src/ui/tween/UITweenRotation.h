@@ -1,12 +1,12 @@
 #pragma once
 #include "platform/Node.h"
 #include "platform/Ref.h"
-#include "ui/UITweener.h"
+#include "ui/tween/UITweener.h"
 
 namespace runehold {
 
-// Moves the local position of `tweenTransform` (the parent when left empty).
-class UITweenPosition : public UITweener {
+// Turns `tweenTransform` (the parent when left empty) through Euler angles in degrees.
+class UITweenRotation : public UITweener {
   public:
     platform::Ref<platform::Node> tweenTransform;
     platform::Vec3 from;

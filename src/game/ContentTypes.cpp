@@ -1,5 +1,5 @@
-#include "content/StageManager.h"
-#include "core/GameTypes.h"
+#include "battle/StageManager.h"
+#include "game/GameTypes.h"
 
 namespace runehold {
 

@@ -1,5 +1,5 @@
 #include "battle/UIGaugeBar.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "economy/ItemType.h"
 #include "economy/MoneyType.h"
 #include "economy/RewardType.h"

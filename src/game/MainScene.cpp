@@ -1,10 +1,10 @@
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "platform/Engine.h"
 #include "platform/TemplateLibrary.h"
 

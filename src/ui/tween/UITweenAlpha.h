@@ -2,7 +2,7 @@
 #include "platform/Ref.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Graphic.h"
-#include "ui/UITweener.h"
+#include "ui/tween/UITweener.h"
 
 namespace runehold {
 

@@ -1,4 +1,4 @@
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,9 +7,9 @@
 #include "battle/ObjectManager.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "core/QuestManagerBase.h"
-#include "core/RuneManagerBase.h"
+#include "runes/RuneManagerBase.h"
 #include "core/StageManagerBase.h"
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"

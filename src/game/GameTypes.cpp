@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 
 #include "platform/PlatformTypes.h"
 

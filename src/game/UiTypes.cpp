@@ -1,5 +1,5 @@
-#include "core/GameTypes.h"
-#include "ui/UiRegistration.h"
+#include "game/GameTypes.h"
+#include "ui/tween/UiRegistration.h"
 
 namespace runehold {
 

@@ -1,4 +1,4 @@
-#include "ui/UITweenColor.h"
+#include "ui/tween/UITweenColor.h"
 
 namespace runehold {
 

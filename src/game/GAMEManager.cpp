@@ -8,7 +8,7 @@
 #include "core/DataManagerBase.h"
 #include "core/IntroBase.h"
 #include "core/QuestManagerBase.h"
-#include "core/RuneManagerBase.h"
+#include "runes/RuneManagerBase.h"
 #include "core/StageManagerBase.h"
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"

@@ -8,11 +8,11 @@
 #include <algorithm>
 
 #include "battle/ObjectManager.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
-#include "core/GameTypes.h"
-#include "core/RuneManagerBase.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
+#include "runes/RuneManagerBase.h"
 #include "economy/UIChest.h"
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"

@@ -1,10 +1,10 @@
-#include "ui/UITweenAlpha.h"
-#include "ui/UITweenColor.h"
-#include "ui/UITweenPosition.h"
-#include "ui/UITweenRotation.h"
-#include "ui/UITweenScale.h"
-#include "ui/UITweener.h"
-#include "ui/UiRegistration.h"
+#include "ui/tween/UITweenAlpha.h"
+#include "ui/tween/UITweenColor.h"
+#include "ui/tween/UITweenPosition.h"
+#include "ui/tween/UITweenRotation.h"
+#include "ui/tween/UITweenScale.h"
+#include "ui/tween/UITweener.h"
+#include "ui/tween/UiRegistration.h"
 
 namespace runehold {
 

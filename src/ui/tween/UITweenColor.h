@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Ref.h"
 #include "platform/widgets/Graphic.h"
-#include "ui/UITweener.h"
+#include "ui/tween/UITweener.h"
 
 namespace runehold {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/widgets/CanvasGroup.h"
 #include "platform/widgets/Image.h"
-#include "ui/UITweenAlpha.h"
-#include "ui/UITweenColor.h"
-#include "ui/UITweenPosition.h"
-#include "ui/UITweenRotation.h"
-#include "ui/UITweenScale.h"
-#include "ui/UITweener.h"
+#include "ui/tween/UITweenAlpha.h"
+#include "ui/tween/UITweenColor.h"
+#include "ui/tween/UITweenPosition.h"
+#include "ui/tween/UITweenRotation.h"
+#include "ui/tween/UITweenScale.h"
+#include "ui/tween/UITweener.h"
 
 using namespace runehold;
 using platform::Color;

@@ -1,16 +1,16 @@
 #pragma once
 #include "platform/Node.h"
 #include "platform/Ref.h"
-#include "ui/UITweener.h"
+#include "ui/tween/UITweener.h"
 
 namespace runehold {
 
-// Scales `tweenTransform` (the parent when left empty).
-class UITweenScale : public UITweener {
+// Moves the local position of `tweenTransform` (the parent when left empty).
+class UITweenPosition : public UITweener {
   public:
     platform::Ref<platform::Node> tweenTransform;
-    platform::Vec3 from{1, 1, 1};
-    platform::Vec3 to{1, 1, 1};
+    platform::Vec3 from;
+    platform::Vec3 to;
 
     void OnCreated() override;
 

@@ -7,7 +7,7 @@
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/GAMEManager.h"
 #include "core/TimeManager.h"
 #include "core/UIManagerBase.h"

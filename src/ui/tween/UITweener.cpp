@@ -1,4 +1,4 @@
-#include "ui/UITweener.h"
+#include "ui/tween/UITweener.h"
 
 #include "platform/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "ui/UITweenAlpha.h"
+#include "ui/tween/UITweenAlpha.h"
 
 namespace runehold {
 

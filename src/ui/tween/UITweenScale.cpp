@@ -1,4 +1,4 @@
-#include "ui/UITweenScale.h"
+#include "ui/tween/UITweenScale.h"
 
 namespace runehold {
 

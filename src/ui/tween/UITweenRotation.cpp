@@ -1,4 +1,4 @@
-#include "ui/UITweenRotation.h"
+#include "ui/tween/UITweenRotation.h"
 
 namespace runehold {
 

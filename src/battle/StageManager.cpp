@@ -1,11 +1,11 @@
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
-#include "core/RuneManagerBase.h"
+#include "runes/RuneManagerBase.h"
 #include "economy/UIChest.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"

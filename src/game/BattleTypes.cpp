@@ -1,5 +1,5 @@
 #include "battle/BattleRegistration.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 
 namespace runehold {
 

@@ -1,4 +1,4 @@
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "persistence/StatisticsManager.h"
 
 namespace runehold {
