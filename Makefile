@@ -1,13 +1,17 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc)
-.PHONY: play test deps debug release asan test-asan web test-web fuzz bench sim soak report format clean
+.PHONY: play test check-layers deps debug release asan test-asan web test-web fuzz bench sim soak report format clean
 
 play: release
 	@echo "Runehold: no window yet; runehold-sim plays the game headless for one game minute, an automatic player tapping and levelling up (see runehold-sim --help)."
 	./build/release/app/sim/runehold-sim --seconds 60
 
-test: debug
+test: check-layers debug
 	ctest --preset debug
+
+# The include direction between the game's layers (docs/architecture.md).
+check-layers:
+	@python3 scripts/check-layers.py
 
 deps:
 	@scripts/install-deps.sh native

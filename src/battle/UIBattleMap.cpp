@@ -17,6 +17,7 @@
 #include "runes/RuneManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "economy/RewardType.h"
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"

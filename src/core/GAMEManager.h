@@ -105,6 +105,7 @@ class GAMEManager : public platform::Node {
 
   private:
     void ConnectBuffHooks();
+    void ConnectTimeHooks();
     template <class T>
     T* FindManager(platform::Ref<T>& cache);
 

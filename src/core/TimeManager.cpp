@@ -4,7 +4,6 @@
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/UIManagerBase.h"
-#include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
 
 namespace runehold {
@@ -102,9 +101,7 @@ platform::Sequence TimeManager::PlayTimeChecker() {
         const double now = clock.time();
         while (due <= now + 1e-6) {
             due += 1.0;
-            // The statistics pass every second on to the dungeon and map timers.
-            auto* gm = GAMEManager::instance();
-            if (auto* stats = gm ? gm->statMgr() : nullptr) stats->AddStatistics("PlayTime", "", 1);
+            if (onPlaySecond) onPlaySecond();
         }
         co_await platform::Seconds(due - now);
     }

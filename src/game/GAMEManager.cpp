@@ -13,6 +13,7 @@
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "economy/RewardType.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
@@ -167,6 +168,17 @@ void GAMEManager::OnCreated() {
     services.SetTargetFrameRate(60);
     services.SetMultiTouchEnabled(true);
     ConnectBuffHooks();
+    ConnectTimeHooks();
+}
+
+void GAMEManager::ConnectTimeHooks() {
+    // The statistics pass every second of play on to the dungeon and map timers.
+    auto* time = timeMgr();
+    if (!time || time->onPlaySecond) return;
+    time->onPlaySecond = [] {
+        auto* gm = GAMEManager::instance();
+        if (auto* stats = gm ? gm->statMgr() : nullptr) stats->AddStatistics("PlayTime", "", 1);
+    };
 }
 
 void GAMEManager::ConnectBuffHooks() {

@@ -4,7 +4,7 @@
 namespace runehold {
 
 // Registers every node type of the game (and the engine's widgets) with the registry, once.
-// Each subsystem keeps its own list in src/<subsystem>/<Subsystem>Types.cpp.
+// Each subsystem keeps its own list in src/game/<Subsystem>Types.cpp.
 void RegisterGameTypes(platform::TypeRegistry& registry = platform::TypeRegistry::Global());
 
 void RegisterCoreTypes(platform::TypeRegistry& registry);

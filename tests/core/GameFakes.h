@@ -17,6 +17,7 @@
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "economy/RewardType.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"
 #include "persistence/StatisticsListener.h"
