@@ -490,13 +490,13 @@ void UIUnit::SetUILayer(int layer, int order) {
 
 // ---------------------------------------------------------------- rune slots
 
-UIRuneSlot* UIUnit::GetRuneSlot(int idx) {
+UnitRuneSlot* UIUnit::GetRuneSlot(int idx) {
     if (idx < 0 || idx >= runeSlotCount()) return nullptr;
     return runeSlots[static_cast<size_t>(idx)].get();
 }
 
-bool UIUnit::EquipRune(UIRune* rune, int idx) {
-    UIRuneSlot* slot = GetRuneSlot(idx);
+bool UIUnit::EquipRune(UnitRune* rune, int idx) {
+    UnitRuneSlot* slot = GetRuneSlot(idx);
     if (!slot || slot->rune) return false;
     slot->rune = rune;
     if (!rune) return true;
@@ -516,9 +516,9 @@ bool UIUnit::EquipRune(UIRune* rune, int idx) {
 }
 
 void UIUnit::RemoveRune(int idx) {
-    UIRuneSlot* slot = GetRuneSlot(idx);
+    UnitRuneSlot* slot = GetRuneSlot(idx);
     if (!slot || !slot->rune) return;
-    UIRune* rune = slot->rune.get();
+    UnitRune* rune = slot->rune.get();
     if (BuffManager* bm = BuffManager::instance()) {
         if (rune->buff) bm->SetDeactiveBuff(rune->buff.get());
         if (slot->equipBonus) bm->SetDeactiveBuff(slot->equipBonus.get());
@@ -528,12 +528,12 @@ void UIUnit::RemoveRune(int idx) {
 }
 
 bool UIUnit::IsEnableRuneSlot(int idx) {
-    UIRuneSlot* slot = GetRuneSlot(idx);
+    UnitRuneSlot* slot = GetRuneSlot(idx);
     return slot && slot->isUsable;
 }
 
 void UIUnit::SetEnableRuneSlot(int idx, bool enable) {
-    if (UIRuneSlot* slot = GetRuneSlot(idx)) slot->isUsable = enable;
+    if (UnitRuneSlot* slot = GetRuneSlot(idx)) slot->isUsable = enable;
 }
 
 bool UIUnit::hasEmptySlot() {
