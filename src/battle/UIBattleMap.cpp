@@ -448,19 +448,24 @@ void UIBattleMap::ProcessMapTimer(float value) {
 
 // ---- mana potion
 
-void UIBattleMap::UsePotion(UIPotion* potion) {
-    if (!potion) return;
+ActionResult UIBattleMap::UsePotion(UIPotion* potion) {
+    if (!potion) return ActionResult::Refused;
     UITower* t = towerUnit();
     if (potion->remainTime > 0) {
         InstantMessage("PotionCooldown");
-    } else if (t && t->currManaPoint() == t->maxManaPoint()) {
+        return ActionResult::CoolingDown;
+    }
+    if (t && t->currManaPoint() == t->maxManaPoint()) {
         InstantMessage("ManaIsAlreadyFull");
-    } else if (potion->itemCount > 0 && potion->Use()) {
+        return ActionResult::AlreadyFull;
+    }
+    if (potion->itemCount > 0 && potion->Use()) {
         InstantMessage("ManaIsFull");
         RefreshPotionView();
-    } else {
-        InstantMessage("PotionIsNeeded");
+        return ActionResult::Done;
     }
+    InstantMessage("PotionIsNeeded");
+    return ActionResult::NothingToUse;
 }
 
 void UIBattleMap::RefreshPotionView() {

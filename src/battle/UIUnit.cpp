@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/ActorSupport.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBigGaugeBar.h"
 #include "battle/UIUnitRuneSeam.h"
@@ -462,6 +463,17 @@ BigInt UIUnit::GetTotalFinalCost(int startLvl, int finalLvl) {
     BigInt sum(0);
     for (int l = startLvl; l < finalLvl; ++l, walker.Next()) sum += walker.value();
     return sum * BigInt(1 - BuffValue(this, BuffType::UpgradeCostDown, 0) / 100);
+}
+
+ActionResult UIUnit::BuyUnitLevels(int count, std::string_view part, std::string_view statistic) {
+    UIPlayer* wallet = UIPlayer::instance();
+    const int from = level();
+    if (!wallet || count <= 0 || from < 1 || from > Commons::maxLevel - count) return ActionResult::Refused;
+    const BigInt cost = GetTotalFinalCost(from, from + count);
+    if (wallet->gold() < cost || !wallet->UseGold(cost, part)) return ActionResult::NotEnoughGold;
+    SetLevel(from + count);
+    actors::AddStatistic(statistic, "", count);
+    return ActionResult::Done;
 }
 
 double UIUnit::GetFinalCriticalRate() {

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/UIMapObject.h"
 #include "battle/UnitEnums.h"
+#include "core/ActionResult.h"
 #include "core/BigInt.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -150,6 +152,9 @@ class UIUnit : public UIMapObject {
     virtual platform::Sequence Destroyed();
 
   protected:
+    // Buys `count` levels above the current one (at least 1) for GetTotalFinalCost through the wallet
+    // under `part`, and counts them under `statistic`: the level-up of the wizard and of the tower.
+    ActionResult BuyUnitLevels(int count, std::string_view part, std::string_view statistic);
     // One hit on the current target: a copy of the attack skill, or a direct hit without one.
     virtual void DeliverHit();
     // Plays a named sound on the unit's sound source (the sound manager picks it up).

@@ -97,17 +97,27 @@ bool UIActiveSkill::isCoolingDown() const {
     return IsSequenceRunning(cooltimeWaiter);
 }
 
-void UIActiveSkill::PlaySkill() {
-    if (isCoolingDown() || level_ <= 0) return;
+ActionResult UIActiveSkill::BuyLevel() {
+    UIPlayer* wallet = UIPlayer::instance();
+    if (!wallet || (maxLevel > 0 && level_ >= maxLevel)) return ActionResult::Refused;
+    const BigInt price = GetFinalCost();
+    if (wallet->gold() < price || !wallet->UseGold(price, "SkillLevelUp")) return ActionResult::NotEnoughGold;
+    SetLevel(level_ + 1);
+    return ActionResult::Done;
+}
+
+ActionResult UIActiveSkill::PlaySkill() {
+    if (level_ <= 0) return ActionResult::Refused;
+    if (isCoolingDown()) return ActionResult::CoolingDown;
     MapHost* host = Host();
     UIUnit* tower = host ? host->tower() : nullptr;
     UIUnit* wizard = host ? host->wizard() : nullptr;
     ObjectManager* om = ObjectManager::instance();
-    if (!tower || !wizard || !om || !actionSkill) return;  // no battle to cast into
+    if (!tower || !wizard || !om || !actionSkill) return ActionResult::Refused;  // no battle to cast into
     const BigInt mana = tower->currManaPoint();
     if (mana < BigInt(static_cast<double>(manaCost))) {
         ShowMessage("NotEnoughTheMana");
-        return;
+        return ActionResult::NotEnoughMana;
     }
     tower->SetCurrManaPoint(mana - BigInt(static_cast<double>(manaCost)));
     // Cast with no target; a skill that has a way of choosing one (a summon, a blow) aims by it, as
@@ -119,6 +129,7 @@ void UIActiveSkill::PlaySkill() {
     GAMEManager* gm = GAMEManager::instance();
     if (StatisticsManager* stats = gm ? gm->statMgr() : nullptr)
         stats->AddStatistics("UseSkill", skillName(), 1);
+    return ActionResult::Done;
 }
 
 void UIActiveSkill::ResetCooldown() {

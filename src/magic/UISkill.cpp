@@ -166,6 +166,19 @@ bool UISkill::isUpgradable() {
     return GetFinalCost(level()) <= wallet->redGem() && hasScroll_ >= GetScrollCost(level());
 }
 
+ActionResult UISkill::BuyLevel() {
+    UIPlayer* wallet = UIPlayer::instance();
+    const int lvl = level();
+    if (!wallet || lvl < 1 || lvl >= Commons::maxLevel) return ActionResult::Refused;
+    const int scrolls = GetScrollCost(lvl);
+    const BigInt cost = GetFinalCost(lvl);
+    if (hasScroll_ < scrolls) return ActionResult::NotEnoughScrolls;
+    if (wallet->redGem() < cost || !wallet->UseRedGem(cost, "MagicLevelUp")) return ActionResult::NotEnoughGems;
+    SetHasScroll(hasScroll_ - scrolls);
+    SetLevel(lvl + 1);
+    return ActionResult::Done;
+}
+
 bool UISkill::isEquipped() {
     // The last slot is the temporary bonus slot: a magic put there is not equipped.
     UIWizard* wizard = MapWizard();
