@@ -7,7 +7,9 @@
 
 #include "battle/UnitEnums.h"
 #include "core/BigInt.h"
+#include "core/GAMEManager.h"
 #include "economy/MoneyType.h"
+#include "platform/LiveInstances.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Ref.h"
@@ -46,15 +48,12 @@ class ObjectManager : public platform::Node {
     // Whether a non-empty name is one of the list's template names.
     static bool Listed(const std::vector<std::string>& list, std::string_view name);
 
-    // The live object manager; null when there is none or after the app has quit.
+    // The live object manager; null when there is none or after the app has quit. The first one
+    // stays the manager: the copy a second game root brings along removes itself.
     static ObjectManager* instance() {
-        if (appFinished_) return nullptr;
-        // Asked by every moving object every frame: the usual answer, the first one, without a call.
-        if (!live_.empty() && !live_.front()->isDestroyed()) return live_.front();
-        return FirstLive();
+        if (GAMEManager::appIsFinished()) return nullptr;
+        return platform::LiveInstances<ObjectManager>::Current();
     }
-    // The game manager marks the quit here: from then on instance() yields null.
-    static void SetAppFinished(bool finished);
 
     void OnCreated() override;
     void OnDestroyed() override;
@@ -180,7 +179,6 @@ class ObjectManager : public platform::Node {
         return &cache->units;
     }
     void Refill(TeamUnits& cache, Team mask);
-    static ObjectManager* FirstLive();
     TeamUnits allyUnits_, enemyUnits_;
     uint64_t listVersion_ = 0;  // counts changes of mapObjectList made here
 
@@ -190,8 +188,6 @@ class ObjectManager : public platform::Node {
     // The children a cast copy leaves out, by template generation, part and field (see DuplicateSkill).
     std::unordered_map<std::string, std::vector<std::string>> castLeaveOut_;
     MapHost* battleMapHost_ = nullptr;  // battleMap_ seen as a MapHost (a cross-cast, so done once)
-    static std::vector<ObjectManager*> live_;
-    static bool appFinished_;
     friend class UIMapObject;
 };
 

@@ -68,7 +68,6 @@ GAMEManager* GAMEManager::instance() {
 void GAMEManager::ResetProcessState() {
     appIsFinished_ = false;
     instance_.reset();
-    ObjectManager::SetAppFinished(false);
 }
 
 // ---- registry
@@ -309,7 +308,6 @@ void GAMEManager::OnApplicationQuit() {
     if (auto* data = dataMgr()) data->SaveAllData();
     instance_.reset();
     appIsFinished_ = true;
-    ObjectManager::SetAppFinished(true);
     dataMgr_.reset();
     objMgr_.reset();
     buffMgr_.reset();
