@@ -33,11 +33,6 @@ double BuffValue(BuffTarget target, BuffType type) {
     return buffs ? buffs->GetBuffValue(target, type, nullptr, 0) : 0;
 }
 
-RuneManagerBase* Runes() {
-    auto* gm = GAMEManager::instance();
-    return gm ? gm->runeMgr() : nullptr;
-}
-
 RuneRank NextRank(RuneRank r) {
     return r == RuneRank::Brilliant ? r : static_cast<RuneRank>(static_cast<int32_t>(r) + 1);
 }
@@ -100,7 +95,7 @@ std::vector<UIItem*> StageManager::GetRebirthReward(int stageNo) {
     // Single precision, as the rate is stored.
     double green = static_cast<double>(greenGemRate * static_cast<float>(std::max(stageNo, 0)));
     const double enchantChance = BuffValue(BuffTarget::Rune, BuffType::RewardEnchantUp);
-    RuneManagerBase* runes = Runes();
+    RuneManagerBase& runes = Runes();
 
     int given = 0;
     for (size_t i = 0; i < runeIntervals.size(); ++i) {
@@ -112,10 +107,10 @@ std::vector<UIItem*> StageManager::GetRebirthReward(int stageNo) {
             if (given < runeRewardCount && rank != RuneRank::Brilliant &&
                 enchantChance > engine().random().Range(0.0f, 100.0f))
                 rank = NextRank(rank);
-            UIItem* rune = runes ? runes->CreateRune(rank) : nullptr;
+            UIItem* rune = runes.CreateRune(rank);
             ++given;
             if (given > runeRewardCount) {
-                green += HalfCost(runes ? runes->GetRuneTotalCost(rank) : 0);
+                green += HalfCost(runes.GetRuneTotalCost(rank));
                 if (rune) rune->Destroy();
             } else if (rune) {
                 result.push_back(rune);
@@ -138,7 +133,7 @@ std::vector<UIItem*> StageManager::GetRebirthReward(int stageNo) {
 std::vector<UIItem*> StageManager::GetExpectedRebirthReward(int stageNo) {
     std::vector<UIItem*> result;
     double green = static_cast<double>(greenGemRate * static_cast<float>(std::max(stageNo, 0)));
-    RuneManagerBase* runes = Runes();
+    RuneManagerBase& runes = Runes();
 
     int given = 0;
     for (size_t i = 0; i < runeIntervals.size(); ++i) {
@@ -149,11 +144,11 @@ std::vector<UIItem*> StageManager::GetExpectedRebirthReward(int stageNo) {
         int shown = n;
         if (given + n > runeRewardCount) {
             const int over = given + n - runeRewardCount;
-            green += HalfCost((runes ? runes->GetRuneTotalCost(rank) : 0) * over);
+            green += HalfCost(runes.GetRuneTotalCost(rank) * over);
             shown = n - over;
         }
         if (shown <= 0) continue;
-        if (UIItem* item = runes ? runes->CreateExpectedRune(rank, shown) : nullptr) result.push_back(item);
+        if (UIItem* item = runes.CreateExpectedRune(rank, shown)) result.push_back(item);
         given += shown;
     }
 

@@ -37,24 +37,9 @@ namespace runehold {
 
 namespace {
 
-GAMEManager* Gm() {
-    return GAMEManager::instance();
-}
-TutorialManagerBase* Tutorials() {
-    auto* gm = Gm();
-    return gm ? gm->tutorialMgr() : nullptr;
-}
-void InstantMessage(const char* key) {
-    if (auto* ui = Ui()) ui->ShowInstantMessage(key);
-}
-void SaveAll() {
-    auto* gm = Gm();
-    if (auto* data = gm ? gm->dataMgr() : nullptr) data->SaveAllData();
-}
 // Prepares a tutorial and starts it when it may run.
 void PrepareAndStart(Tutorial t) {
-    auto* tut = Tutorials();
-    if (tut && tut->InitTutorial(t)) tut->StartTutorial();
+    if (Tutorials().InitTutorial(t)) Tutorials().StartTutorial();
 }
 
 }  // namespace
@@ -65,8 +50,7 @@ UIBattleMap::UIBattleMap() {
 UIBattleMap::~UIBattleMap() = default;
 
 UIBattleMap* UIBattleMap::instance() {
-    auto* ui = Ui();
-    return ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
+    return dynamic_cast<UIBattleMap*>(Ui().battleMap());
 }
 
 void UIBattleMap::OnCreated() {
@@ -79,7 +63,7 @@ void UIBattleMap::OnStart() {
 
 void UIBattleMap::Connect() {
     // The first scene is built before the managers exist; every later hook tries again.
-    auto* gm = Gm();
+    auto* gm = GAMEManager::instance();
     if (auto* om = ObjectManager::instance()) {
         if (om->battleMap() != this) om->SetBattleMap(this);
     } else {
@@ -155,8 +139,7 @@ UITower* UIBattleMap::towerUnit() const {
 
 void UIBattleMap::StartGame() {
     Connect();
-    if (auto* gm = Gm())
-        if (auto* data = gm->dataMgr()) data->LoadPlayer();
+    Data().LoadPlayer();
     InitBattle(isFirst);
     InitStage(stageNo_, true);
     isFirst = false;
@@ -166,47 +149,46 @@ void UIBattleMap::StartGame() {
 }
 
 void UIBattleMap::InitBattle(bool first) {
-    GAMEManager* gm = Gm();
+    GAMEManager* gm = GAMEManager::instance();
     if (first && gm)
         if (auto* stats = gm->statMgr()) stats->InitStatistics();
     if (auto* buffs = BuffManager::instance()) buffs->InitBuffs();
-    UIManagerBase* ui = Ui();
-    if (ui) ui->ApplyMapVisible();
+    UIManagerBase& ui = Ui();
+    ui.ApplyMapVisible();
     if (auto* stages = StageManager::instance()) stages->InitDungeon(first);
     if (auto* w = wizardUnit()) w->Init(first, true);
     if (auto* t = towerUnit()) t->Init(first, true);
-    if (gm)
-        if (auto* quests = gm->questMgr()) quests->InitQuest(first);
+    Quests().InitQuest(first);
     RefreshPotionView();
     for (auto& a : apprentices)
         if (a) a->Init(first, true);
     if (first) {
-        DataManagerBase* data = gm ? gm->dataMgr() : nullptr;
         for (auto& m : magicSkillList) {
             if (!m) continue;
-            if (data) data->LoadMagic(m.get());
+            Data().LoadMagic(m.get());
             m->Init(true, false);
         }
     }
 
-    // Back after more than an hour: the idle reward comes first, rebirth rewards keep waiting.
+    // Back after more than an hour: the idle reward comes first, rebirth rewards keep waiting. They
+    // live under the rune manager itself, so only a real one holds any.
     UIPlayer* wallet = UIPlayer::instance();
     RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;
     const platform::WallDuration away =
         wallet ? engine().calendar().Now() - wallet->lastPlayTime : platform::WallDuration();
     if (wallet && away.TotalHours() > 1.0) {
         UIMoney* reward = wallet->CreateIdleReward(away);
-        if (ui) ui->OpenIdleRewardPopup(RewardType::Gold, reward);
-        SaveAll();
+        ui.OpenIdleRewardPopup(RewardType::Gold, reward);
+        Data().SaveAllData();
     } else if (runes && !runes->rebirthRewards.empty()) {
         std::vector<UIItem*> items;
         for (auto& r : runes->rebirthRewards)
             if (r) items.push_back(r.get());
         runes->rebirthRewards.clear();
-        if (ui && !items.empty()) ui->ShowRewardView(items);
+        if (!items.empty()) ui.ShowRewardView(items);
     }
     CheckDateReward();
-    if (ui) ui->RefreshAllMenu();
+    ui.RefreshAllMenu();
 }
 
 void UIBattleMap::InitStage(int sNo, bool fader) {
@@ -215,21 +197,20 @@ void UIBattleMap::InitStage(int sNo, bool fader) {
 }
 
 platform::Sequence UIBattleMap::FadeInAfterSetUp(bool fader) {
-    UIManagerBase* ui = Ui();
     if (!fader) {
-        if (ui) ui->SetFadedIn();
+        Ui().SetFadedIn();
         co_return;
     }
     co_await platform::Seconds(0.5);
-    if ((ui = Ui())) ui->FadeIn(0.5f);
+    Ui().FadeIn(0.5f);
     co_await platform::Seconds(0.5);
 }
 
 platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     co_await platform::NextFrame();
 
-    UIManagerBase* ui = Ui();
-    if (ui) ui->RefreshElementView(false);
+    UIManagerBase& ui = Ui();
+    ui.RefreshElementView(false);
     if (auto* w = wizardUnit()) w->Init(false, true);
     if (auto* t = towerUnit()) t->Init(false, true);
     for (auto& a : apprentices)
@@ -246,8 +227,8 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     if (UIUnit* old = portal_.get()) old->RemoveObject();
     portal_.reset();
     SetTitle(std::to_string(sNo) + " " + Text("days"));
-    if (auto* bg = dynamic_cast<platform::Image*>(backgroundImage.get()); bg && ui)
-        bg->sprite = ui->GetStageBackground(sNo);
+    if (auto* bg = dynamic_cast<platform::Image*>(backgroundImage.get()))
+        bg->sprite = ui.GetStageBackground(sNo);
     ShowNode(bossHealthBarRef.get(), false);
     isInDungeon = false;
     ShowNode(dungeonOutBtn.get(), false);
@@ -257,21 +238,20 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     if (auto* om = ObjectManager::instance()) portal_ = om->CreateMonsterPortal(sNo);
     initializer = {};
 
-    if (auto* tut = Tutorials()) {
-        if (sNo == 1) {
-            if (tut->InitTutorial(Tutorial::Magic)) {
-                tut->InitTutorial(Tutorial::Quest);
-                tut->InitTutorial(Tutorial::UpgradeWizard);
-                tut->InitTutorial(Tutorial::UpgradeTower);
-                tut->StartTutorial();
-            }
-        } else if (sNo == 11) {
-            PrepareAndStart(Tutorial::AutoTouch);
-        } else if (sNo == StageManagerBase::unlockTimeStone + 1) {
-            PrepareAndStart(Tutorial::TimeStone);
-        } else if (sNo == 401) {
-            PrepareAndStart(Tutorial::WizardSkin);
+    TutorialManagerBase& tut = Tutorials();
+    if (sNo == 1) {
+        if (tut.InitTutorial(Tutorial::Magic)) {
+            tut.InitTutorial(Tutorial::Quest);
+            tut.InitTutorial(Tutorial::UpgradeWizard);
+            tut.InitTutorial(Tutorial::UpgradeTower);
+            tut.StartTutorial();
         }
+    } else if (sNo == 11) {
+        PrepareAndStart(Tutorial::AutoTouch);
+    } else if (sNo == StageManagerBase::unlockTimeStone + 1) {
+        PrepareAndStart(Tutorial::TimeStone);
+    } else if (sNo == 401) {
+        PrepareAndStart(Tutorial::WizardSkin);
     }
 
     auto* wallet = UIPlayer::instance();
@@ -298,11 +278,11 @@ void UIBattleMap::GoNextStage() {
     const bool fade = stageNo_ % 10 == 1;
     if (fade) {
         FadeOut(0.5f);
-        SaveAll();
+        Data().SaveAllData();
     }
     if (stageNo_ % 100 == 1) {
         // The reloaded battle map starts this stage from the save.
-        if (auto* gm = Gm()) gm->RestartGame();
+        if (auto* gm = GAMEManager::instance()) gm->RestartGame();
         return;
     }
     InitStage(stageNo_, fade);
@@ -324,8 +304,8 @@ void UIBattleMap::RestartStage() {
 void UIBattleMap::RebirthWizard(bool isReset) {
     if (isFinished) return;
     isFinished = true;
-    GAMEManager* gm = Gm();
-    RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;
+    GAMEManager* gm = GAMEManager::instance();
+    RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;  // a real one keeps the rewards across the reload
 
     if (auto* stages = StageManager::instance()) {
         std::vector<UIItem*> rewards = stages->GetRebirthReward(stageNo_ - 1);
@@ -367,7 +347,7 @@ void UIBattleMap::RebirthWizard(bool isReset) {
     if (wallet && wallet->rebirthCount() == 1 && runes) runes->GetFirstRune();
     if (gm)
         if (auto* stats = gm->statMgr()) stats->AddStatistics("UseTimeStone", "Rebirth", 1);
-    SaveAll();
+    Data().SaveAllData();
     if (gm) gm->RestartGame();
 }
 
@@ -440,9 +420,9 @@ void UIBattleMap::ProcessMapTimer(float value) {
     currWorm.reset();
     if (auto* om = ObjectManager::instance()) currWorm = om->CreateWorm(stageNo_);
     wormRemainTime = 120;
-    if (auto* tut = Tutorials(); tut && tut->InitTutorial(Tutorial::CatchWorm)) {
-        tut->InitTutorial(Tutorial::AdsReward);
-        tut->StartTutorial();
+    if (Tutorials().InitTutorial(Tutorial::CatchWorm)) {
+        Tutorials().InitTutorial(Tutorial::AdsReward);
+        Tutorials().StartTutorial();
     }
 }
 
@@ -452,19 +432,19 @@ ActionResult UIBattleMap::UsePotion(UIPotion* potion) {
     if (!potion) return ActionResult::Refused;
     UITower* t = towerUnit();
     if (potion->remainTime > 0) {
-        InstantMessage("PotionCooldown");
+        Ui().ShowInstantMessage("PotionCooldown");
         return ActionResult::CoolingDown;
     }
     if (t && t->currManaPoint() == t->maxManaPoint()) {
-        InstantMessage("ManaIsAlreadyFull");
+        Ui().ShowInstantMessage("ManaIsAlreadyFull");
         return ActionResult::AlreadyFull;
     }
     if (potion->itemCount > 0 && potion->Use()) {
-        InstantMessage("ManaIsFull");
+        Ui().ShowInstantMessage("ManaIsFull");
         RefreshPotionView();
         return ActionResult::Done;
     }
-    InstantMessage("PotionIsNeeded");
+    Ui().ShowInstantMessage("PotionIsNeeded");
     return ActionResult::NothingToUse;
 }
 
@@ -510,18 +490,16 @@ platform::Sequence UIBattleMap::Shaking(float duration) {
 // ---- rewards and icons
 
 void UIBattleMap::CheckDateReward() {
-    auto* gm = Gm();
-    if (auto* social = gm ? gm->socialMgr() : nullptr)
-        for (UIItem* item : social->GetDateReward())
-            if (item) dateRewards.emplace_back(item);
+    for (UIItem* item : Social().GetDateReward())
+        if (item) dateRewards.emplace_back(item);
     std::erase_if(dateRewards, [](auto& r) { return !r; });
     if (dateRewards.empty()) return;
-    UIManagerBase* ui = Ui();
-    if (!ui || ui->topWindowLevel() > 1) return;
+    UIManagerBase& ui = Ui();
+    if (ui.topWindowLevel() > 1) return;
     std::vector<UIItem*> items;
     for (auto& r : dateRewards) items.push_back(r.get());
     dateRewards.clear();
-    ui->ShowRewardView(items);
+    ui.ShowRewardView(items);
 }
 
 void UIBattleMap::ShowAdsSkip(bool skip) {
@@ -578,7 +556,7 @@ std::vector<UISkill*> UIBattleMap::magicSkills() const {
 }
 
 void UIBattleMap::FadeOut(float seconds) {
-    if (auto* ui = Ui()) ui->FadeOut(seconds);
+    Ui().FadeOut(seconds);
 }
 
 // ---- input and views

@@ -28,17 +28,6 @@ namespace runehold {
 
 namespace {
 
-UIBattleMap* Map() {
-    auto* gm = GAMEManager::instance();
-    auto* ui = gm ? gm->uiMgr() : nullptr;
-    return ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
-}
-
-StageManager* Stages() {
-    auto* gm = GAMEManager::instance();
-    return gm ? dynamic_cast<StageManager*>(gm->stageMgr()) : nullptr;
-}
-
 int RewardsPerMilestone(const StageManager* stages) {
     return stages ? static_cast<int>(stages->chestIndexes.size()) : 0;
 }
@@ -76,7 +65,7 @@ void DataManager::SaveAllData() {
     if (gm && gm->timeMgr()) SaveTimeData();
     SavePlayer();
     SaveRunes();
-    UIBattleMap* map = Map();
+    UIBattleMap* map = UIBattleMap::instance();
     if (map) {
         SaveWizard(map->wizardUnit());
         SaveTower(map->towerUnit());
@@ -144,13 +133,13 @@ void DataManager::SavePlayer() {
     } else {
         r.lastSavedDate = engine().calendar().Now();
     }
-    if (UIBattleMap* map = Map()) {
+    if (UIBattleMap* map = UIBattleMap::instance()) {
         r.stageNo = map->stageNo();
         r.wormTimer = map->wormRemainTime;
         r.autoTimer = map->isAutoTouch ? map->autoRemainTime : 0.0f;
         if (map->manaPotionView) r.manaPotionDelay = map->manaPotionView->remainTime;
     }
-    if (StageManager* stages = Stages()) {
+    if (StageManager* stages = StageManager::instance()) {
         r.rewardStates.clear();
         std::vector<int> order = stages->rewardOrder;
         for (const auto& [m, states] : stages->rewardStates)
@@ -171,10 +160,10 @@ void DataManager::SavePlayer() {
 }
 
 void DataManager::LoadPlayer() {
-    StageManager* stages = Stages();
+    StageManager* stages = StageManager::instance();
     const save::PlayerRecord r = save::ReadPlayer(RewardsPerMilestone(stages));
     UIPlayer* wallet = UIPlayer::instance();
-    UIBattleMap* map = Map();
+    UIBattleMap* map = UIBattleMap::instance();
 
     // Through the owners' setters, so that what they open and count happens.
     if (wallet) {
@@ -340,7 +329,7 @@ void DataManager::LoadWizard(UIWizard* wizard) {
     wizardAbilityLevels_ = r.abilityLevels;
     wizard->savedAbilityPoint = r.savedAbilityPoint;
     wizard->SetLevel(r.level);
-    if (UIBattleMap* map = Map()) {
+    if (UIBattleMap* map = UIBattleMap::instance()) {
         for (int i = 0; i < save::wizard::kMagicSlots; ++i) {
             for (auto& magic : map->magicSkillList)
                 if (magic && magic->index == r.magic[i]) {

@@ -45,17 +45,6 @@ T* FindInRoots(platform::Engine& engine, bool sceneFirst) {
 }
 }  // namespace
 
-std::string Text(const std::string& key) {
-    GAMEManager* gm = GAMEManager::instance();
-    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(key) : key;
-}
-
-UIManagerBase* Ui() {
-    GAMEManager* gm = GAMEManager::instance();
-    return gm ? gm->uiMgr() : nullptr;
-}
-
 GAMEManager* GAMEManager::instance() {
     if (appIsFinished_) return nullptr;
     if (GAMEManager* gm = instance_.get()) return gm;

@@ -50,12 +50,11 @@ void UIActiveSkillListItem::RefreshButton() {
 void UIActiveSkillListItem::LevelUpSkill(int lvl) {
     UIActiveSkill* s = skill_.get();
     if (!s || AtLimit()) return;
-    UIManagerBase* ui = Ui();
     const bool acquired = s->level() <= 0;
     bool bought = false;
     for (int i = 0; i < lvl; ++i) {
         const ActionResult r = s->BuyLevel();
-        if (r == ActionResult::NotEnoughGold && ui) ui->ShowInstantMessage("NotEnoughGold");
+        if (r == ActionResult::NotEnoughGold) Ui().ShowInstantMessage("NotEnoughGold");
         if (r != ActionResult::Done) break;
         bought = true;
     }
@@ -63,7 +62,7 @@ void UIActiveSkillListItem::LevelUpSkill(int lvl) {
     if (acquired) SetText(btnText, Text("Upgrade"));
     RefreshButton();
     // The menu shows the skills up to the first one not yet acquired: a new one may show now.
-    if (acquired && ui) ui->RefreshTowerMenu();
+    if (acquired) Ui().RefreshTowerMenu();
 }
 
 }  // namespace runehold
