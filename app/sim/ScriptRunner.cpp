@@ -222,8 +222,7 @@ class Runner {
         const double limit = engine().clock().realTime() + 120;
         for (;;) {
             Frame();
-            auto* ui = gm().uiMgr();
-            IntroBase* intro = ui ? ui->introRef.get() : nullptr;
+            IntroBase* intro = Ui().introRef.get();
             if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
             UIBattleMap* map = UIBattleMap::instance();
             if (map && !map->isFirst && !map->IsSequenceRunning(map->initializer) && map->portal()) return;

@@ -59,8 +59,7 @@ void UIApprentice::Init(bool isFirst, bool setVisible) {
     UIUnit::Init(isFirst, setVisible);
     if (isFirst) {
         InstallBuffHooks();
-        if (auto* gm = GAMEManager::instance())
-            if (DataManagerBase* data = gm->dataMgr()) data->LoadApprentice(this, apprIndex);
+        Data().LoadApprentice(this, apprIndex);
         // Nothing stored (or no data manager): not hired yet.
         if (level() < 0) SetLevel(0);
     }

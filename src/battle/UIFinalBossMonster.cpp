@@ -18,8 +18,7 @@ Sequence DungeonBossDie(UIFinalBossMonster* self) {
     co_await NextFrame();
     if (self->healthBar) self->healthBar->SetActive(false);
     co_await Seconds(1);
-    if (auto* gm = GAMEManager::instance())
-        if (StageManagerBase* sm = gm->stageMgr()) sm->ClearDungeon();
+    Stages().ClearDungeon();
     self->RemoveObject();
 }
 }  // namespace

@@ -74,8 +74,7 @@ void UITower::RefreshTower() {
 void UITower::Init(bool isFirst, bool setVisible) {
     UIUnit::Init(isFirst, setVisible);
     if (isFirst) {
-        if (auto* gm = GAMEManager::instance())
-            if (DataManagerBase* data = gm->dataMgr()) data->LoadTower(this);
+        Data().LoadTower(this);
         if (BuffManager* bm = BuffManager::instance(); bm && !bm->hooks.refreshTower)
             bm->hooks.refreshTower = [] {
                 if (UITower* t = UITower::instance()) t->RefreshTower();

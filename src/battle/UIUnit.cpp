@@ -488,10 +488,7 @@ double UIUnit::GetFinalCriticalAttackRate() {
 
 std::string UIUnit::unitName() const {
     if (!modifiedName.empty()) return modifiedName;
-    // The name key itself while no localisation manager runs.
-    GAMEManager* gm = GAMEManager::instance();
-    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(defaultName) : defaultName;
+    return Text(defaultName);
 }
 
 void UIUnit::SetUILayer(int layer, int order) {

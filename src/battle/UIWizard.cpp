@@ -37,8 +37,7 @@ UIWizard* UIWizard::instance() {
 void UIWizard::Init(bool isFirst, bool /*setVisible*/) {
     UIUnit::Init(isFirst, true);
     if (isFirst) {
-        if (auto* gm = GAMEManager::instance())
-            if (DataManagerBase* data = gm->dataMgr()) data->LoadWizard(this);
+        Data().LoadWizard(this);
         // An ability never loaded still has the "no level" mark; it counts as level 0, not as -1
         // times its value.
         for (auto& ab : abilityBuffs)
@@ -69,10 +68,7 @@ void UIWizard::SetLevel(int value) {
     const bool changed = value != level();
     UIUnit::SetLevel(value);
     if (!changed) return;
-    if (value > 9 && savedAbilityPoint == 0)
-        if (auto* gm = GAMEManager::instance())
-            if (TutorialManagerBase* tm = gm->tutorialMgr())
-                tm->InitAndStartTutorial(Tutorial::WizardLevelBuff);
+    if (value > 9 && savedAbilityPoint == 0) Tutorials().InitAndStartTutorial(Tutorial::WizardLevelBuff);
     actors::SetStatistic("MaxWizardLevel", value);
 }
 
@@ -177,9 +173,7 @@ bool UIWizard::GetMagicIsEnable(int idx) const {
 }
 
 std::string UIWizard::GetMagicOpenDesc(int idx) const {
-    std::string text = "MagicOpenDesc";
-    if (auto* gm = GAMEManager::instance())
-        if (LocalizationManagerBase* loc = gm->locMgr()) text = loc->GetText("MagicOpenDesc");
+    std::string text = Text("MagicOpenDesc");
     const int stage = idx == 1   ? StageManagerBase::unlockMagicSlot2
                       : idx == 2 ? StageManagerBase::unlockMagicSlot3
                                  : 0;

@@ -57,14 +57,8 @@ const char* SpendCode(MoneyType m) {
     return "";
 }
 
-UIManagerBase* UiManager() {
-    auto* gm = GAMEManager::instance();
-    return gm ? gm->uiMgr() : nullptr;
-}
-
 BattleMapBase* BattleMap() {
-    auto* ui = UiManager();
-    return ui ? ui->battleMap() : nullptr;
+    return Ui().battleMap();
 }
 
 StatisticsManager* Stats() {
@@ -143,13 +137,12 @@ void UIPlayer::SetBalance(MoneyType m, BigInt v) {
     if (m == MoneyType::Undefined) return;
     Stored(m) = v;
     // The menus' buttons depend on what the player can afford.
-    auto* ui = UiManager();
-    if (!ui) return;
+    UIManagerBase& ui = Ui();
     if (m == MoneyType::Gold) {
-        ui->RefreshTowerMenu();
-        ui->RefreshApprenticeMenu();
+        ui.RefreshTowerMenu();
+        ui.RefreshApprenticeMenu();
     } else if (m == MoneyType::RedGem) {
-        ui->RefreshMagicMenu();
+        ui.RefreshMagicMenu();
     }
 }
 
@@ -236,12 +229,12 @@ bool UIPlayer::UseGreenGem(BigInt use, std::string_view part) {
 
 void UIPlayer::SetRebirthCount(int count) {
     if (count > 0 && rebirthCount_ == 0) {
-        auto* ui = UiManager();
+        UIManagerBase& ui = Ui();
         auto* map = BattleMap();
         if (maxStageNo_ > StageManagerBase::unlockTimeStone) {
-            if (ui) ui->RefreshRuneMenu();
+            ui.RefreshRuneMenu();
             if (map) map->OpenWizardRuneSlot(0);
-            if (ui) ui->RefreshTowerMenu();
+            ui.RefreshTowerMenu();
         }
         if (maxStageNo_ > StageManagerBase::unlockWizardRuneSlot2 && map) map->OpenWizardRuneSlot(1);
         if (maxStageNo_ > StageManagerBase::unlockWizardRuneSlot3 && map) map->OpenWizardRuneSlot(2);
@@ -253,28 +246,27 @@ void UIPlayer::SetMaxStageNo(int value) {
     const int old = maxStageNo_;
     if (value == old) return;
     auto passed = [old, value](int t) { return old <= t && t < value; };
-    auto* ui = UiManager();
-    auto* gm = GAMEManager::instance();
-    auto* tutorials = gm ? gm->tutorialMgr() : nullptr;
+    UIManagerBase& ui = Ui();
+    TutorialManagerBase& tutorials = Tutorials();
     if (passed(StageManagerBase::unlockDungeon)) {
-        if (ui) ui->RefreshDungeonMenu();
+        ui.RefreshDungeonMenu();
     } else if (passed(StageManagerBase::unlockMagicSlot2)) {
-        if (ui) ui->RefreshMagicMenu();
-        if (tutorials) tutorials->InitAndStartTutorial(Tutorial::Magic2);
+        ui.RefreshMagicMenu();
+        tutorials.InitAndStartTutorial(Tutorial::Magic2);
     } else if (passed(StageManagerBase::unlockMagicSlot3)) {
-        if (ui) ui->RefreshMagicMenu();
-        if (tutorials) tutorials->InitAndStartTutorial(Tutorial::Magic3);
+        ui.RefreshMagicMenu();
+        tutorials.InitAndStartTutorial(Tutorial::Magic3);
     } else if (rebirthCount_ > 0) {
         // The wizard's rune slots open only after a first rebirth.
         auto* map = BattleMap();
         if (passed(StageManagerBase::unlockTimeStone)) {
-            if (ui) ui->RefreshRuneMenu();
+            ui.RefreshRuneMenu();
             if (map) map->OpenWizardRuneSlot(0);
-            if (ui) ui->RefreshTowerMenu();
+            ui.RefreshTowerMenu();
         }
         if (passed(StageManagerBase::unlockWizardRuneSlot2)) {
             if (map) map->OpenWizardRuneSlot(1);
-            if (ui) ui->RefreshTowerMenu();
+            ui.RefreshTowerMenu();
         }
         if (passed(StageManagerBase::unlockWizardRuneSlot3) && map) map->OpenWizardRuneSlot(2);
     }
@@ -291,7 +283,7 @@ void UIPlayer::SetTripleGold(bool on) {
 
 void UIPlayer::SetFreeAutoCount(int count) {
     freeAutoCount_ = count;
-    if (auto* ui = UiManager()) ui->RefreshAutoTouchPopup();
+    Ui().RefreshAutoTouchPopup();
 }
 
 // ---- idle reward
@@ -314,7 +306,7 @@ void UIPlayer::InitChests() {
 void UIPlayer::ShowLastChest() {
     std::erase_if(chestList, [](const platform::Ref<UIChest>& c) { return !c; });
     if (chestList.empty()) return;
-    if (auto* ui = UiManager()) ui->ShowChest(chestList.back().get());
+    Ui().ShowChest(chestList.back().get());
 }
 
 void UIPlayer::AddChest(UIChest* chest) {
@@ -395,7 +387,7 @@ void UIPlayer::AddElement(ElementType elemType, int count) {
         elementCounts[idx] -= levelNeed;
         elementLevels[idx] += 1;
     }
-    if (auto* ui = UiManager()) ui->RefreshElementView(true);
+    Ui().RefreshElementView(true);
 }
 
 int UIPlayer::GetElementCount(ElementType elemType) const {

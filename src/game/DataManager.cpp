@@ -155,8 +155,7 @@ void DataManager::SavePlayer() {
     r.accelerator = CurrentAccelerator();
     save::WritePlayer(r);
     held_ = r;
-    if (auto* gm = GAMEManager::instance())
-        if (auto* social = gm->socialMgr()) social->ReportScore(r.maxStageNo);
+    Social().ReportScore(r.maxStageNo);
 }
 
 void DataManager::LoadPlayer() {

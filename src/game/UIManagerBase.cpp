@@ -21,7 +21,7 @@ void UIManagerBase::PlayOpening() {
     auto* gm = GAMEManager::instance();
     if (!gm) return;
     gm->SetIsFirstPlay(false);
-    if (auto* social = gm->socialMgr()) social->SetFirstNotifications();
+    Social().SetFirstNotifications();
     gm->Init();
 }
 

@@ -25,11 +25,6 @@ namespace runehold {
 
 namespace {
 
-void ShowMessage(const std::string& key) {
-    GAMEManager* gm = GAMEManager::instance();
-    if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) ui->ShowInstantMessage(key);
-}
-
 MapHost* Host() {
     ObjectManager* om = ObjectManager::instance();
     return om ? om->battleMap() : nullptr;
@@ -116,7 +111,7 @@ ActionResult UIActiveSkill::PlaySkill() {
     if (!tower || !wizard || !om || !actionSkill) return ActionResult::Refused;  // no battle to cast into
     const BigInt mana = tower->currManaPoint();
     if (mana < BigInt(static_cast<double>(manaCost))) {
-        ShowMessage("NotEnoughTheMana");
+        Ui().ShowInstantMessage("NotEnoughTheMana");
         return ActionResult::NotEnoughMana;
     }
     tower->SetCurrManaPoint(mana - BigInt(static_cast<double>(manaCost)));
@@ -188,8 +183,7 @@ void UIActiveSkill::OnCreated() {
 }
 
 void UIActiveSkill::OnStart() {
-    GAMEManager* gm = GAMEManager::instance();
-    if (DataManagerBase* data = gm ? gm->dataMgr() : nullptr) data->LoadActiveSkill(this);
+    Data().LoadActiveSkill(this);
     bool counting = false;
     if (level_ > 0) {
         SetButtonUsable(true);

@@ -20,8 +20,7 @@ platform::Sequence UIAddMagicSkill::SkillPlayer() {
         for (UISkill* m : host->magicSkills())
             if (m && m->level() > 0 && !m->isEquipped()) free.push_back(m);
         if (free.empty()) {
-            GAMEManager* gm = GAMEManager::instance();
-            if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) ui->ShowInstantMessage("NeedAnotherMagic");
+            Ui().ShowInstantMessage("NeedAnotherMagic");
         } else if (BuffManager* bm = BuffManager::instance()) {
             UISkill* pick =
                 free[static_cast<size_t>(engine().random().Range(0, static_cast<int>(free.size())))];

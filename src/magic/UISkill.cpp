@@ -154,8 +154,7 @@ void UISkill::SetHasScroll(int32_t value) {
     if (value > 0 && level() <= 0) {
         SetLevel(1);
         isNew = true;
-        if (GAMEManager* gm = GAMEManager::instance())
-            if (UIManagerBase* ui = gm->uiMgr()) ui->RefreshMagicMenu();
+        Ui().RefreshMagicMenu();
     }
     hasScroll_ = value;
 }
