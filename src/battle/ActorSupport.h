@@ -16,8 +16,7 @@
 namespace runehold::actors {
 
 inline MapHost* Host() {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->battleMap() : nullptr;
+    return ObjectManager::CurrentMap();
 }
 
 // The stage catalogue: the game manager's, else one living beside the managers (tests).

@@ -113,8 +113,7 @@ BuffManager* BuffManager::instance() {
 
 UIUnit* BuffManager::Wizard() const {
     if (hooks.wizard) return hooks.wizard();
-    ObjectManager* objects = ObjectManager::instance();
-    MapHost* map = objects ? objects->battleMap() : nullptr;
+    MapHost* map = ObjectManager::CurrentMap();
     return map ? map->wizard() : nullptr;
 }
 

@@ -32,8 +32,7 @@ platform::Sequence Wait(double seconds) {
 }
 
 MapHost* Host() {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->battleMap() : nullptr;
+    return ObjectManager::CurrentMap();
 }
 
 UIBattleMap* BattleMap() {

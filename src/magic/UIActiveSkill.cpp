@@ -25,11 +25,6 @@ namespace runehold {
 
 namespace {
 
-MapHost* Host() {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->battleMap() : nullptr;
-}
-
 }  // namespace
 
 UIActiveSkill::UIActiveSkill() = default;
@@ -104,7 +99,7 @@ ActionResult UIActiveSkill::BuyLevel() {
 ActionResult UIActiveSkill::PlaySkill() {
     if (level_ <= 0) return ActionResult::Refused;
     if (isCoolingDown()) return ActionResult::CoolingDown;
-    MapHost* host = Host();
+    MapHost* host = ObjectManager::CurrentMap();
     UIUnit* tower = host ? host->tower() : nullptr;
     UIUnit* wizard = host ? host->wizard() : nullptr;
     ObjectManager* om = ObjectManager::instance();

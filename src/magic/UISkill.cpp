@@ -29,8 +29,7 @@ double BuffValue(UISkill* skill, BuffType type, double origin) {
 
 // The battle map's wizard, or null.
 UIWizard* MapWizard() {
-    ObjectManager* om = ObjectManager::instance();
-    MapHost* host = om ? om->battleMap() : nullptr;
+    MapHost* host = ObjectManager::CurrentMap();
     return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
 }
 
