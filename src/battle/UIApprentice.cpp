@@ -33,7 +33,7 @@ void InstallBuffHooks() {
         };
     if (!bm->hooks.activeApprentices)
         bm->hooks.activeApprentices = [] {
-            MapHost* host = actors::Host();
+            MapHost* host = ObjectManager::CurrentMap();
             return host ? host->hiredApprentices() : std::vector<UIUnit*>{};
         };
 }
@@ -96,7 +96,7 @@ Sequence UIApprentice::Die() {
 // ---------------------------------------------------------------- levels
 
 int UIApprentice::towerLevel() const {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     UIUnit* t = host ? host->tower() : nullptr;
     return t ? std::max(t->level(), 0) : 0;
 }

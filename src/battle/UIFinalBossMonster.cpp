@@ -24,7 +24,7 @@ Sequence DungeonBossDie(UIFinalBossMonster* self) {
 }  // namespace
 
 Sequence UIFinalBossMonster::Die() {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->isDungeon()) return DungeonBossDie(this);
     return BossDie();
 }

@@ -28,7 +28,7 @@ UIWizard::UIWizard() {
 UIWizard::~UIWizard() = default;
 
 UIWizard* UIWizard::instance() {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
 }
 
@@ -59,7 +59,7 @@ void UIWizard::Init(bool isFirst, bool /*setVisible*/) {
 void UIWizard::OnStart() {
     // Set up by the battle's initialisation, after the saved state is read and the buffs are reset:
     // an earlier start would register ability and skin buffs that the reset then destroys.
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->wizard() == this) return;
     UIUnit::OnStart();
 }
@@ -133,7 +133,7 @@ Sequence UIWizard::PlaySkill(Ref<UISkill> skill, bool isBonus) {
         if (!skill) co_return;
         // A later shot aims again when the first target has fallen meanwhile.
         if (s > 0 && !skill->IsTargettable(skill->target()) && !skill->SetTarget()) co_return;
-        ObjectManager* om = actors::Objects();
+        ObjectManager* om = ObjectManager::instance();
         UISkill* copy = om ? om->DuplicateSkill(skill.get(), this, skill->target()) : nullptr;
         if (copy) {
             copy->SetLevel(skill->level());
@@ -224,7 +224,7 @@ void UIWizard::RefreshBuffedUnits() {
 }
 
 bool UIWizard::enableRebirth() const {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     return host && host->stageNo() > StageManagerBase::unlockTimeStone;
 }
 
@@ -277,7 +277,7 @@ void UIWizard::SetSkinNo(int value) {
 
 bool UIWizard::ChangeSkin(int sNo) {
     if (!IsEnableSkin(sNo)) return false;
-    ObjectManager* om = actors::Objects();
+    ObjectManager* om = ObjectManager::instance();
     platform::Node* look = om ? om->CreateSkin(this, sNo) : nullptr;
     // Without a look for the skin the old one stays on show; the skin counts as chosen all the same.
     if (!look) return true;

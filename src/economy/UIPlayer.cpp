@@ -60,11 +60,6 @@ const char* SpendCode(MoneyType m) {
 BattleMapBase* BattleMap() {
     return Ui().battleMap();
 }
-
-StatisticsManager* Stats() {
-    auto* gm = GAMEManager::instance();
-    return gm ? gm->statMgr() : nullptr;
-}
 }  // namespace
 
 UIPlayer::UIPlayer() = default;
@@ -185,7 +180,7 @@ void UIPlayer::ShowGain(MoneyType m, BigInt add) {
 void UIPlayer::AddMoney(MoneyType m, BigInt add, std::string_view part) {
     // A NaN amount would poison the balance for good.
     if (m == MoneyType::Undefined || std::isnan(add.value)) return;
-    if (auto* stats = Stats()) stats->AddAchievementCount(GainCode(m), part, add);
+    if (auto* stats = StatisticsManager::instance()) stats->AddAchievementCount(GainCode(m), part, add);
     ShowGain(m, add);
     SetBalance(m, Stored(m) + add);
 }
@@ -195,7 +190,7 @@ bool UIPlayer::UseMoney(MoneyType m, BigInt use, std::string_view part) {
     // Callers check the price first; a spend the balance cannot cover (or a negative or NaN one) is
     // refused here as well, so a balance never goes below zero.
     if (!(use.value >= 0) || use > balance(m)) return false;
-    if (auto* stats = Stats()) stats->AddAchievementCount(SpendCode(m), part, use);
+    if (auto* stats = StatisticsManager::instance()) stats->AddAchievementCount(SpendCode(m), part, use);
     SetBalance(m, Stored(m) - use);
     return true;
 }
@@ -270,7 +265,7 @@ void UIPlayer::SetMaxStageNo(int value) {
         }
         if (passed(StageManagerBase::unlockWizardRuneSlot3) && map) map->OpenWizardRuneSlot(2);
     }
-    if (auto* stats = Stats()) stats->SetStatistics("MaxStage", "", value, true);
+    if (auto* stats = StatisticsManager::instance()) stats->SetStatistics("MaxStage", "", value, true);
     maxStageNo_ = value;
 }
 

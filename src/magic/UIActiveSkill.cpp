@@ -116,9 +116,7 @@ ActionResult UIActiveSkill::PlaySkill() {
         if (copy->priority != TargetPriority::None) copy->SetTarget();
     remainTime = cooltime;
     cooltimeWaiter = StartSequence(CooltimeWaiter());
-    GAMEManager* gm = GAMEManager::instance();
-    if (StatisticsManager* stats = gm ? gm->statMgr() : nullptr)
-        stats->AddStatistics("UseSkill", skillName(), 1);
+    if (StatisticsManager* stats = StatisticsManager::instance()) stats->AddStatistics("UseSkill", skillName(), 1);
     return ActionResult::Done;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/MapHost.h"
+#include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
 #include "core/UIManagerBase.h"
 #include "magic/BuffManager.h"
@@ -14,7 +15,7 @@ namespace runehold {
 platform::Sequence UIAddMagicSkill::SkillPlayer() {
     PlaySkillSound(playSound);
     co_await skillkinds::Wait(effectDelay);
-    MapHost* host = skillkinds::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->wizard()) {
         std::vector<UISkill*> free;
         for (UISkill* m : host->magicSkills())
