@@ -57,9 +57,6 @@ const char* SpendCode(MoneyType m) {
     return "";
 }
 
-BattleMapBase* BattleMap() {
-    return Ui().battleMap();
-}
 }  // namespace
 
 UIPlayer::UIPlayer() = default;
@@ -225,7 +222,7 @@ bool UIPlayer::UseGreenGem(BigInt use, std::string_view part) {
 void UIPlayer::SetRebirthCount(int count) {
     if (count > 0 && rebirthCount_ == 0) {
         UIManagerBase& ui = Ui();
-        auto* map = BattleMap();
+        BattleMapBase* map = Ui().battleMap();
         if (maxStageNo_ > StageManagerBase::unlockTimeStone) {
             ui.RefreshRuneMenu();
             if (map) map->OpenWizardRuneSlot(0);
@@ -253,7 +250,7 @@ void UIPlayer::SetMaxStageNo(int value) {
         tutorials.InitAndStartTutorial(Tutorial::Magic3);
     } else if (rebirthCount_ > 0) {
         // The wizard's rune slots open only after a first rebirth.
-        auto* map = BattleMap();
+        BattleMapBase* map = Ui().battleMap();
         if (passed(StageManagerBase::unlockTimeStone)) {
             ui.RefreshRuneMenu();
             if (map) map->OpenWizardRuneSlot(0);
@@ -284,7 +281,7 @@ void UIPlayer::SetFreeAutoCount(int count) {
 // ---- idle reward
 
 UIMoney* UIPlayer::CreateIdleReward(platform::WallDuration idleTime) {
-    auto* map = BattleMap();
+    BattleMapBase* map = Ui().battleMap();
     if (!map) return nullptr;
     BigInt reward = map->currBossReward() * BigInt(idleTime.TotalDays()) * BigInt(5);
     return UIMoney::Create(MoneyType::Gold, reward);
@@ -349,13 +346,13 @@ int UIPlayer::manaPotionCount() const {
 void UIPlayer::AddPotion(UIPotion* potion) {
     if (potion && potion->potionType == PotionType::Mana && manaPotion)
         manaPotion->itemCount += potion->itemCount;
-    if (auto* map = BattleMap()) map->RefreshPotionView();
+    if (BattleMapBase* map = Ui().battleMap()) map->RefreshPotionView();
 }
 
 void UIPlayer::RemovePotion(UIPotion* potion, int count) {
     if (potion && potion->potionType == PotionType::Mana && manaPotion)
         manaPotion->itemCount = std::max(0, manaPotion->itemCount - count);
-    if (auto* map = BattleMap()) map->RefreshPotionView();
+    if (BattleMapBase* map = Ui().battleMap()) map->RefreshPotionView();
 }
 
 // ---- elements
