@@ -169,6 +169,8 @@ void UIBattleMap::InitBattle(bool first) {
     if (first && gm)
         if (auto* stats = gm->statMgr()) stats->InitStatistics();
     if (auto* buffs = BuffManager::instance()) buffs->InitBuffs();
+    // Triple gold is owned for good: the reset took its buff, so it is switched on again.
+    if (auto* wallet = UIPlayer::instance(); wallet && wallet->tripleGold()) wallet->SetTripleGold(true);
     UIManagerBase* ui = Ui();
     if (ui) ui->ApplyMapVisible();
     if (auto* stages = StageManager::instance()) stages->InitDungeon(first);
