@@ -307,7 +307,13 @@ class Runner {
         std::string why;
         for (;;) {
             try {
-                if (Holds(c.condition, why)) return;
+                if (Holds(c.condition, why)) {
+                    // The day changes a frame before the stage set-up takes its first step (title,
+                    // background); one more frame, so what the script reads next is of the new day.
+                    if (UIBattleMap* map = UIBattleMap::instance(); map && map->IsSequenceRunning(map->initializer))
+                        Frame();
+                    return;
+                }
             } catch (const Failure& f) {
                 why = f.message;  // e.g. no battle map during a whole-game restart: wait on
             }
