@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/DataFolder.h"
+
 namespace runehold::sim {
 
 namespace {
@@ -48,6 +50,9 @@ const char* SimUsage() {
            "  --seed N        seed of the game's random source (default 1)\n"
            "  --data DIR      keep the save and statistics in DIR and continue from a save there\n"
            "                  (default: a temporary folder, removed afterwards)\n"
+           "  --game-data     the same in the game's own data folder, found as runehold-save finds\n"
+           "                  it: $RUNEHOLD_DATA_DIR, else $XDG_DATA_HOME/runehold, else\n"
+           "                  ~/.local/share/runehold (what make play uses)\n"
            "  --looks         also make what only shows: hit sparks, damage numbers, coins,\n"
            "                  floating texts, button looks; slower, the game plays the same\n"
            "  --quiet         only the summary, no line per day\n"
@@ -68,6 +73,7 @@ const char* SimUsage() {
 ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
     SimOptions o;
     bool secondsGiven = false;
+    bool gameData = false;
     for (size_t i = 1; i < args.size(); ++i) {
         std::string flag = args[i];
         std::string value;
@@ -139,6 +145,9 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
                 return ParseResult::Error;
             }
             o.dataDir = value;
+        } else if (flag == "--game-data") {
+            if (!noValue()) return ParseResult::Error;
+            gameData = true;
         } else if (flag == "--script") {
             if (!takeValue()) return ParseResult::Error;
             if (value.empty()) {
@@ -176,6 +185,13 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
     if (o.help) {
         out = o;
         return ParseResult::Help;
+    }
+    if (gameData) {
+        if (!o.dataDir.empty()) {
+            error = "--data and --game-data name two folders; give one of them";
+            return ParseResult::Error;
+        }
+        o.dataDir = platform::DataFolder::Path();
     }
     if (o.soak && !secondsGiven) o.seconds = 24 * 3600;
     if (!o.script.empty() && (o.soak || !o.reportDir.empty())) {
