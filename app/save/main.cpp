@@ -422,7 +422,8 @@ Command ParseCommandLine(int argc, char** argv, bool& help) {
     app.allow_extras();
     app.add_flag("-h,--help", help)->disable_flag_override();
     app.add_flag("--force", command.force)->disable_flag_override();
-    CLI::Option* data = app.add_option("--data", folder)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    CLI::Option* data =
+        app.add_option("--data", folder)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.add_option("words", words);
     try {
         app.parse(argc, argv);
@@ -439,7 +440,8 @@ Command ParseCommandLine(int argc, char** argv, bool& help) {
     // -5, and such words are the command's).
     for (const std::string& extra : app.remaining()) {
         if (extra == "--") continue;  // the end of the options; CLI11 gave the words after it to `words`
-        if (extra.rfind("--", 0) == 0 || (extra.size() > 1 && extra[0] == '-' && !(extra[1] >= '0' && extra[1] <= '9')))
+        if (extra.rfind("--", 0) == 0 ||
+            (extra.size() > 1 && extra[0] == '-' && !(extra[1] >= '0' && extra[1] <= '9')))
             throw UsageError{"unknown option '" + extra + "'"};
         words.push_back(extra);
     }

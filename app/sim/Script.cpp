@@ -358,8 +358,8 @@ std::string Trimmed(std::string_view line) {
 }
 
 const char* kCommands =
-    "wait, tap, press, click, widgets, speed, away, advance, save, restart, reload, autoplay, keep, expect or "
-    "print";
+    "wait, tap, press, click, widgets, speed, away, advance, save, restart, reload, autoplay, keep, "
+    "expect or print";
 
 }  // namespace
 

@@ -179,9 +179,9 @@ class Runner {
                 for (const PrintItem& item : c.items) {
                     const std::string name = item.isText ? std::string() : item.value.ToString();
                     // A text that already names the value ("day" day) labels it: no second label.
-                    const bool labelled = !item.isText && before && before->isText && before->text.size() >= name.size() &&
-                                          before->text.compare(before->text.size() - name.size(),
-                                                               name.size(), name) == 0;
+                    const bool labelled =
+                        !item.isText && before && before->isText && before->text.size() >= name.size() &&
+                        before->text.compare(before->text.size() - name.size(), name.size(), name) == 0;
                     if (labelled)
                         line += " " + Format(Read(item.value));
                     else {
@@ -310,7 +310,8 @@ class Runner {
                 if (Holds(c.condition, why)) {
                     // The day changes a frame before the stage set-up takes its first step (title,
                     // background); one more frame, so what the script reads next is of the new day.
-                    if (UIBattleMap* map = UIBattleMap::instance(); map && map->IsSequenceRunning(map->initializer))
+                    if (UIBattleMap* map = UIBattleMap::instance();
+                        map && map->IsSequenceRunning(map->initializer))
                         Frame();
                     return;
                 }

@@ -125,23 +125,26 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
     app.set_help_flag();
     app.allow_extras();
     auto flag = [&](const char* names, bool& dst) {
-        app.add_flag(names, dst)->disable_flag_override()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+        app.add_flag(names, dst)
+            ->disable_flag_override()
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     };
     auto value = [&](const char* name, CLI::Validator check) {
         app.add_option(name)->check(std::move(check))->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     };
     bool noSpend = false;
     flag("-h,--help", o.help);
-    value("--seconds", Expects(
-                           "a number of game seconds from 0 to 1e9",
-                           [](const std::string& t, double& d) { return DecimalIn(t, 0, 1e9, false, d); }, o.seconds));
+    value("--seconds",
+          Expects(
+              "a number of game seconds from 0 to 1e9",
+              [](const std::string& t, double& d) { return DecimalIn(t, 0, 1e9, false, d); }, o.seconds));
     value("--step", Expects(
                         "a number of seconds above 0 and at most 1",
                         [](const std::string& t, double& d) { return DecimalIn(t, 0, 1, true, d); }, o.step));
-    value("--tap-rate", Expects(
-                            "taps per second from 0 to 1000",
-                            [](const std::string& t, double& d) { return DecimalIn(t, 0, 1000, false, d); },
-                            o.tapRate));
+    value("--tap-rate",
+          Expects(
+              "taps per second from 0 to 1000",
+              [](const std::string& t, double& d) { return DecimalIn(t, 0, 1000, false, d); }, o.tapRate));
     value("--until-day", Expects(
                              "a whole day from 1 to 20000",
                              [](const std::string& t, int& d) {

@@ -401,7 +401,8 @@ bool WriteReport(const std::string& dirName, const RunRecorder& rec, const SimSu
         {"falls.csv", "the falls"},
     };
 
-    std::string md = "# Runehold balance report\n\n" + std::string(kNotation) + "\n\n| figure | value |\n|---|---|\n";
+    std::string md =
+        "# Runehold balance report\n\n" + std::string(kNotation) + "\n\n| figure | value |\n|---|---|\n";
     for (const auto& [k, v] : figures) md += "| " + k + " | " + v + " |\n";
     md += "\n## Plots\n\n";
     for (const auto& [file, what] : plots) md += "### " + what + "\n\n![" + what + "](" + file + ")\n\n";

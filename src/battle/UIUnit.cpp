@@ -269,7 +269,8 @@ void UIUnit::DeliverHit() {
     UIUnit* t = target.get();
     // A skill copy that cannot be made still lands as a direct hit.
     if (attackSkill)
-        if (ObjectManager* om = ObjectManager::instance(); om && om->DuplicateSkill(attackSkill.get(), this, t))
+        if (ObjectManager* om = ObjectManager::instance();
+            om && om->DuplicateSkill(attackSkill.get(), this, t))
             return;
     if (t) t->SetDamage(GetFinalAttackDamage(t, level(), false), this);
 }

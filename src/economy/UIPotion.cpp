@@ -30,8 +30,7 @@ void UIPotion::Show(platform::Node* parent) {
         cooltimeBar->maxValue = cooltime;
         cooltimeBar->SetValue(itemCount > 0 ? remainTime : cooltime);
     }
-    if (cooltimeText)
-        cooltimeText->SetText(remainTime > 0 ? FormatFixed(remainTime, 0) : std::string());
+    if (cooltimeText) cooltimeText->SetText(remainTime > 0 ? FormatFixed(remainTime, 0) : std::string());
     if (countText) countText->SetText(showCount ? std::to_string(itemCount) : std::string());
 }
 

@@ -11,11 +11,11 @@ namespace platform {
 class Animator : public Node {
   public:
     // ---- run time
-    int unitState = -1;          // the integer parameter "UnitState"
-    float speed = 1;             // playback speed
-    std::string playedState;     // the state last restarted on layer 0
-    float playedTime = 0;        // from which normalised time
-    int playCount = 0;           // restarts so far
+    int unitState = -1;       // the integer parameter "UnitState"
+    float speed = 1;          // playback speed
+    std::string playedState;  // the state last restarted on layer 0
+    float playedTime = 0;     // from which normalised time
+    int playCount = 0;        // restarts so far
 
     void Play(std::string state, float normalizedTime) {
         playedState = std::move(state);

@@ -338,7 +338,8 @@ TEST(ScriptRunner, WidgetsListsWhatPressCanReachWithItsScriptPath) {
     EXPECT_NE(out.find("t.rhs:1: "), std::string::npos) << out;
     EXPECT_NE(out.find("pressable widgets shown"), std::string::npos) << out;
     EXPECT_NE(out.find("\n  UIManager/BattleMap\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("UIManager/BattleMap/ActiveSkill0/Button  (not interactable)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("UIManager/BattleMap/ActiveSkill0/Button  (not interactable)\n"), std::string::npos)
+        << out;
     // Hidden ones are left out.
     EXPECT_EQ(out.find("DungeonOut"), std::string::npos) << out;
     EXPECT_EQ(ParseScript("widgets all\n").errors.size(), 1u);

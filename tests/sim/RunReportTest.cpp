@@ -124,9 +124,10 @@ TEST(BalanceReport, TablesOfAShortRunAgreeWithTheRun) {
     const RunResult run = Play(o);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("report: 17 files in"), std::string::npos) << run.out;
-    for (const char* name : {"samples.csv", "days.csv", "hours.csv", "blocks.csv", "kills.csv", "falls.csv",
-                             "progress.svg", "gold.svg", "levels.svg", "kills.svg", "boss_kills.svg", "kills_by_kind.svg",
-                             "days_per_hour.svg", "blocks.svg", "memory.svg", "index.html", "summary.md"})
+    for (const char* name :
+         {"samples.csv", "days.csv", "hours.csv", "blocks.csv", "kills.csv", "falls.csv", "progress.svg",
+          "gold.svg", "levels.svg", "kills.svg", "boss_kills.svg", "kills_by_kind.svg", "days_per_hour.svg",
+          "blocks.svg", "memory.svg", "index.html", "summary.md"})
         EXPECT_TRUE(fs::is_regular_file(dir.path / "report" / name)) << name;
     ASSERT_GE(run.summary.daysCleared, 10);
 
@@ -204,7 +205,8 @@ TEST(BalanceReport, TablesOfAShortRunAgreeWithTheRun) {
               std::string::npos);
     EXPECT_NE(page.find("27.6a is 27,600"), std::string::npos);
     std::ifstream monsterPlot(dir.path / "report" / "kills.svg");
-    const std::string monsterSvg((std::istreambuf_iterator<char>(monsterPlot)), std::istreambuf_iterator<char>());
+    const std::string monsterSvg((std::istreambuf_iterator<char>(monsterPlot)),
+                                 std::istreambuf_iterator<char>());
     EXPECT_EQ(monsterSvg.find("bosses"), std::string::npos);
 }
 
