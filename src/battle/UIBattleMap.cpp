@@ -71,7 +71,7 @@ UIBattleMap* UIBattleMap::instance() {
 
 void UIBattleMap::OnCreated() {
     if (auto* b = dynamic_cast<platform::Button*>(stageRewardBtn.get()))
-        b->onClick.AddListener(this, [this] {
+        b->onClick.AddListener(this, [] {
             if (UIManagerBase* ui = Ui()) ui->OpenStageRewardPopup();
         });
     Connect();
