@@ -14,6 +14,7 @@
 
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/SaveExport.h"
+#include "persistence/SaveFolder.h"
 #include "persistence/StatisticsFile.h"
 #include "persistence/StatisticsStorage.h"
 #include "persistence/StoredNumber.h"
@@ -50,6 +51,8 @@ constexpr const char* kUsageText =
     "  export FILE [--force] write the whole save to one file (--force replaces an existing FILE)\n"
     "  import FILE           replace the whole save with an exported one; a damaged or foreign file\n"
     "                        changes nothing\n"
+    "  set-aside             move the save (all its files) into a new folder set-aside-<time> of the\n"
+    "                        data folder, so that the game starts anew; nothing is deleted\n"
     "  help                  print this text\n"
     "\n"
     "Exit status: 0 done, 1 the command could not be carried out, 2 a wrong command line.\n";
@@ -123,6 +126,7 @@ class Tool {
         if (c == "stats") return Stats();
         if (c == "export") return Export();
         if (c == "import") return Import();
+        if (c == "set-aside") return SetAside();
         throw UsageError{"unknown command '" + c + "'"};
     }
 
@@ -388,6 +392,10 @@ class Tool {
         }
         std::string error;
         platform::FileKeyValueStore& store = OpenStore();
+        if (!CryptedPlayerPrefs::storeProblem().empty()) {
+            Error("cannot import over " + CryptedPlayerPrefs::storeProblem() + "; nothing was changed");
+            return kFailed;
+        }
         const bool hadStore = platform::ReadWholeFile(store.path()).status == platform::ReadStatus::Ok;
         const bool hadStatistics =
             platform::ReadWholeFile(StatisticsPath()).status == platform::ReadStatus::Ok;
@@ -402,6 +410,19 @@ class Tool {
                   (decoded.save.statisticsFile ? " and the statistics" : " (no statistics)") + " from " +
                   file);
         if (!kept.empty()) PrintLine("the replaced save is kept as" + kept);
+        return kOk;
+    }
+
+    int SetAside() {
+        Arguments(0, 0, "set-aside");
+        if (!NeedFolder()) return kFailed;
+        std::string error;
+        const std::string target = runehold::SaveFolder::SetAside(platform::DataFolder::Path(), error);
+        if (target.empty()) {
+            Error("nothing set aside: " + error);
+            return kFailed;
+        }
+        PrintLine("the save is set aside in " + target + "; the game starts anew");
         return kOk;
     }
 

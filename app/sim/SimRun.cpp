@@ -17,6 +17,7 @@
 #include "core/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"
+#include "persistence/DataManager.h"
 #include "platform/Engine.h"
 #include "platform/widgets/Selectable.h"
 #include "sim/AutoPlayer.h"
@@ -147,8 +148,17 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         }
         if (tools) tools->OnEnd(*game);
         // Leaving saves, so a later run with the same --data goes on from here.
+        platform::Ref<DataManager> data = DataManager::instance();
         game->Quit();
         game->Step(step);
+        // A summary ahead of what is stored would be a lie about the save.
+        if (data && !data->lastSaveSucceeded()) {
+            std::fprintf(err,
+                         "runehold-sim: saving failed (%s; %d failed saves in this run); the data folder "
+                         "does not hold this run's progress\n",
+                         data->lastSaveError().c_str(), data->failedSaves());
+            status = 1;
+        }
     } catch (const std::exception& e) {
         std::fprintf(err, "runehold-sim: the game failed on day %d after %d days cleared: %s\n",
                      observer.stage(), observer.cleared(), e.what());

@@ -13,6 +13,7 @@
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
 #include "sim/RunRecorder.h"
+#include "sim/RunTools.h"
 
 namespace runehold::sim {
 

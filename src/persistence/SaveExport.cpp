@@ -103,19 +103,15 @@ SaveExport::Decoded SaveExport::Decode(std::string_view bytes) {
 std::optional<SaveExport> SaveExport::Collect(const platform::KeyValueStore& store,
                                               const std::string& statisticsPath, std::string& error) {
     SaveExport save;
-    platform::FileRead read = platform::ReadWholeFile(statisticsPath);
-    if (read.status == platform::ReadStatus::Failed) {
-        error = read.error;
+    // The statistics that go with the store as it stands, as the game would load them.
+    StatisticsStorage::Pick pick =
+        StatisticsStorage::ReadGenerations(statisticsPath, store.saveSequence(), false);
+    if (pick.generation < 0 && !pick.problems.empty()) {
+        error = "the statistics file " + statisticsPath + " is damaged and no earlier one can be read (" +
+                pick.problems.front() + ")";
         return std::nullopt;
     }
-    if (read.status == platform::ReadStatus::Ok) {
-        StatisticsFile::Decoded stats = StatisticsFile::Decode(read.bytes);
-        if (stats.kind == StatisticsFile::Kind::Damaged) {
-            error = "the statistics file " + statisticsPath + " is damaged (" + stats.error + ")";
-            return std::nullopt;
-        }
-        save.statisticsFile = std::move(read.bytes);
-    }
+    if (pick.generation >= 0) save.statisticsFile = std::move(pick.bytes);
     save.entries = store.entries();
     save.keyFingerprint = CryptedPlayerPrefs::KeyFingerprint();
     return save;
@@ -146,6 +142,11 @@ bool SaveExport::Restore(const SaveExport& save, platform::KeyValueStore& store,
         error = "the store could not be saved (" + store.lastError() + "); nothing was changed";
         ReplaceEntries(store, before);
         return false;
+    }
+    // Renumbered so that the statistics go with the store save just written.
+    if (statistics) {
+        StatisticsFile::Decoded d = StatisticsFile::Decode(*statistics);
+        if (d.kind == StatisticsFile::Kind::Record) statistics = StatisticsFile::Encode(d.record, store.saveSequence());
     }
     std::string statsError;
     if (statistics && !WriteStatistics(statisticsPath, *statistics, statsError)) {

@@ -157,6 +157,7 @@ PlayerRecord ReadPlayer(int rewardsPerMilestone) {
     r.manaPotion = Read(kManaPotion);
     r.manaPotionDelay = Read(kManaPotionDelay);
     r.lastSavedDate = Read(kLastSavedDate);
+    r.latestClockTime = Read(kLatestClockTime);
     r.adsLevel = Read(kAdsLevel);
     r.adsCount = Read(kAdsCount);
     r.autoLevel = Read(kAutoLevel);
@@ -224,6 +225,8 @@ void WritePlayer(const PlayerRecord& r) {
         WriteAt(kElementCount, e, r.elementCounts[e]);
         WriteAt(kElementLevel, e, r.elementLevels[e]);
     }
+    // Not a key of the fixed order: it comes after it.
+    if (r.latestClockTime) Write(kLatestClockTime, *r.latestClockTime);
 }
 
 // ---- runes

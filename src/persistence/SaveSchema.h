@@ -108,6 +108,8 @@ inline constexpr IntKey kChestStackCount{"ChestCount", 0};  // + n: chests in st
 inline constexpr IntKey kManaPotion{"ManaPotion", 0, 0};
 inline constexpr FloatKey kManaPotionDelay{"ManaPotionDelay", 0};
 inline constexpr DateKey kLastSavedDate{"LastSavedDate"};
+// The latest wall-clock time the game has seen (see platform::ClockGuard).
+inline constexpr DateKey kLatestClockTime{"LatestClockTime"};
 inline constexpr IntKey kAdsLevel{"AdsLevel", 1, 1};
 inline constexpr IntKey kAdsCount{"AdsCount", 0, 0};
 inline constexpr IntKey kAutoLevel{"AutoLevel", 1, 1};
@@ -199,6 +201,7 @@ struct PlayerRecord {
     int32_t manaPotion = 0;
     float manaPotionDelay = 0;
     std::optional<platform::WallTime> lastSavedDate;  // nothing: absent or unreadable
+    std::optional<platform::WallTime> latestClockTime;
     int32_t adsLevel = player::kAdsLevel.defaultValue;
     int32_t adsCount = 0;
     int32_t autoLevel = player::kAutoLevel.defaultValue;

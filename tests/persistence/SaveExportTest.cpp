@@ -241,8 +241,11 @@ TEST_F(SaveExportTest, RefusedOrFailedRestoreChangesNothing) {
     TestFolder::Write(to.File("a-file"), "x");
     EXPECT_FALSE(SaveExport::Restore(good, *target, to.File("a-file/TotalData.stat"), error));
     EXPECT_NE(error.find("put back"), std::string::npos) << error;
+    // Putting it back is a save of its own (one more in the sequence), with the same entries.
     EXPECT_EQ(platform::FileKeyValueStore(to.File("prefs.store")).entries(), target->entries());
-    unchanged("statistics cannot be written");
+    EXPECT_EQ(TestFolder::Read(StatsPath(to)), statsBefore);
+    EXPECT_EQ(target->GetString("old"), "entry");
+    EXPECT_EQ(target->entries().size(), 1u);
 }
 
 }  // namespace
