@@ -15,6 +15,7 @@
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/SaveExport.h"
 #include "persistence/SaveFolder.h"
+#include "persistence/SaveSchema.h"
 #include "persistence/StatisticsFile.h"
 #include "persistence/StatisticsStorage.h"
 #include "persistence/StoredNumber.h"
@@ -243,6 +244,7 @@ class Tool {
             case ValueType::Int: {
                 auto v = stored::ParseInt(value);
                 if (!v) throw refuse("a 32-bit integer");
+                WarnOutOfRange(key, *v);
                 write = [&key, n = *v] { CryptedPlayerPrefs::SetInt(key, n); };
                 break;
             }
@@ -278,6 +280,16 @@ class Tool {
         OpenStore();
         write();
         return SaveStore() ? kOk : kFailed;
+    }
+
+    // The game reads a stored integer outside its key's range as the default: say so.
+    static void WarnOutOfRange(const std::string& key, int32_t value) {
+        auto k = runehold::save::FindIntKey(key);
+        if (!k || (value >= k->min && value <= k->max)) return;
+        std::fprintf(stderr,
+                     "runehold-save: warning: the game accepts %s from %d to %d; it will read %d as its "
+                     "default %d\n",
+                     key.c_str(), k->min, k->max, value, k->defaultValue);
     }
 
     int Has() {

@@ -1,6 +1,8 @@
 #include "persistence/DataManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "battle/UIApprentice.h"
@@ -364,12 +366,13 @@ void DataManager::LoadWizard(UIWizard* wizard) {
     for (int s = 1; s < static_cast<int>(r.skinEnable.size()); ++s)
         if (r.skinEnable[s]) wizard->SetEnableSkin(s, true);
     wizard->SetSkinNo(r.skinNo);
-    int used = 0;
+    // Each level is in range (the schema sees to it); their sum is kept in range too.
+    int64_t used = 0;
     for (size_t i = 0; i < wizard->abilityBuffs.size(); ++i) {
         if (auto* a = wizard->abilityBuffs[i].get()) a->SetLevel(r.abilityLevels[i]);
         used += r.abilityLevels[i];
     }
-    wizard->usedAbilityPoint = used;
+    wizard->usedAbilityPoint = static_cast<int>(std::min<int64_t>(used, std::numeric_limits<int32_t>::max() / 2));
     wizardAbilityLevels_ = r.abilityLevels;
     wizard->savedAbilityPoint = r.savedAbilityPoint;
     wizard->SetLevel(r.level);

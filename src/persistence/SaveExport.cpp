@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/StatisticsFile.h"
 #include "persistence/StatisticsStorage.h"
@@ -78,18 +80,34 @@ SaveExport::Decoded SaveExport::Decode(std::string_view bytes) {
     if (flags != 0) return fail(fmt::format("unknown flags {:#x}", flags));
     uint32_t count = 0;
     if (!r.Text(d.save.keyFingerprint) || !r.U32(count)) return fail("damaged (cut short)");
+    if (count > kMaxEntries)
+        return fail(fmt::format("it holds {} entries, more than a save of this game ever has (at most {})", count,
+                                kMaxEntries));
+    std::string previous;
     for (uint32_t i = 0; i < count; ++i) {
         std::string name, value;
         if (!r.Text(name) || !r.Text(value))
             return fail(fmt::format("damaged (entry {} of {} is cut short)", i, count));
-        if (!d.save.entries.emplace(std::move(name), std::move(value)).second)
-            return fail(fmt::format("damaged (entry {} repeats a name)", i));
+        if (name.size() > kMaxNameBytes || value.size() > kMaxValueBytes)
+            return fail(fmt::format("entry {} has a {} of {} bytes, more than a save of this game ever has "
+                                    "(names at most {}, values at most {} bytes)",
+                                    i, name.size() > kMaxNameBytes ? "name" : "value",
+                                    std::max(name.size() > kMaxNameBytes ? name.size() : 0, value.size()),
+                                    kMaxNameBytes, kMaxValueBytes));
+        if (i > 0 && name == previous) return fail(fmt::format("damaged (entry {} repeats a name)", i));
+        if (i > 0 && name < previous)
+            return fail(fmt::format("damaged (entry {} is out of order: names must ascend)", i));
+        previous = name;
+        d.save.entries.emplace_hint(d.save.entries.end(), std::move(name), std::move(value));
     }
     uint8_t hasStatistics = 0;
     if (!r.U8(hasStatistics) || hasStatistics > 1) return fail("damaged (statistics marker)");
     if (hasStatistics) {
         std::string file;
         if (!r.Text(file)) return fail("damaged (statistics cut short)");
+        if (file.size() > kMaxStatisticsBytes)
+            return fail(fmt::format("its statistics take {} bytes, more than this game ever writes (at most {})",
+                                    file.size(), kMaxStatisticsBytes));
         StatisticsFile::Decoded stats = StatisticsFile::Decode(file);
         if (stats.kind == StatisticsFile::Kind::Damaged)
             return fail("its statistics are damaged (" + stats.error + ")");

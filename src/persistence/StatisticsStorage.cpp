@@ -11,14 +11,15 @@
 namespace runehold {
 
 namespace {
-void WriteRecord(const std::string& path, const Statistics& record, uint64_t saveSequence) {
+void WriteRecord(const std::string& path, const Statistics& record, uint64_t saveSequence,
+                 int keepGenerations = StatisticsStorage::kKeepGenerations) {
     std::string error;
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0 &&
         !platform::DataFolder::Ensure(path.substr(0, slash), error))
         throw std::runtime_error("statistics: " + error);
-    if (!platform::WriteFileAtomically(path, StatisticsFile::Encode(record, saveSequence),
-                                       StatisticsStorage::kKeepGenerations, error))
+    if (!platform::WriteFileAtomically(path, StatisticsFile::Encode(record, saveSequence), keepGenerations,
+                                       error))
         throw std::runtime_error("statistics: " + error);
 }
 
@@ -84,9 +85,12 @@ StatisticsStorage::Pick StatisticsStorage::ReadGenerations(const std::string& pa
                 chosen = &r;
                 break;
             }
-    if (!chosen && !readable.empty()) chosen = &readable.front();
+    // Every one of them belongs to a store save that is not there (its first save did not finish):
+    // none goes with the store, which starts afresh, and so do the statistics.
+    pick.skippedAhead = !readable.empty() && chosen != &readable.front();
+    if (!readable.empty() && readable.front().generation == 0)
+        pick.newestSequence = readable.front().decoded.saveSequence;
     if (!chosen) return pick;
-    pick.skippedAhead = chosen != &readable.front();
     pick.generation = chosen->generation;
     pick.bytes = chosen->bytes;
     pick.saveSequence = chosen->decoded.saveSequence;
@@ -96,7 +100,10 @@ StatisticsStorage::Pick StatisticsStorage::ReadGenerations(const std::string& pa
 
 void StatisticsStorage::SaveStatistics(const Statistics* stat) {
     if (!stat || !statisticsAreLoaded) return;
-    WriteRecord(PathOf(stat->statisticsId), *stat, NextStoreSequence());
+    const uint64_t sequence = NextStoreSequence();
+    WriteRecord(PathOf(stat->statisticsId), *stat, sequence,
+                newestOnDisk_ >= sequence ? 0 : StatisticsStorage::kKeepGenerations);
+    newestOnDisk_ = sequence;
     // The store must follow with the save of that number, even when none of its entries changed.
     CryptedPlayerPrefs::store().MarkChanged();
     CryptedPlayerPrefs::SetString("DataVersion", kCurrentDataVersion);
@@ -110,6 +117,7 @@ Statistics StatisticsStorage::LoadStatistics(std::string_view statId) {
         platform::RemoveStaleTemporaries(path);
         if (CryptedPlayerPrefs::GetString("DataVersion", kCurrentDataVersion) == kCurrentDataVersion) {
             Pick pick = ReadGenerations(path, CryptedPlayerPrefs::store().saveSequence(), true);
+            newestOnDisk_ = pick.newestSequence;
             if (pick.generation >= 0) record = std::move(pick.record);
             if (record.statisticsId.empty()) record.statisticsId = std::string(statId);
             if (!pick.problems.empty() || !pick.blocked.empty()) {
@@ -127,9 +135,10 @@ Statistics StatisticsStorage::LoadStatistics(std::string_view statId) {
                 platform::Log(platform::LogLevel::Warning, "statistics", message);
             } else if (pick.skippedAhead) {
                 platform::Log(platform::LogLevel::Info, "statistics",
-                              "newer statistics belong to a save that did not finish; loaded " +
-                                  platform::GenerationPath(path, pick.generation) +
-                                  ", which goes with the store");
+                              "newer statistics belong to a store save that did not finish; " +
+                                  (pick.generation >= 0 ? "loaded " + platform::GenerationPath(path, pick.generation) +
+                                                              ", which goes with the store"
+                                                        : std::string("starting an empty record, as the store does")));
             }
         }
         statisticsAreLoaded = true;

@@ -38,7 +38,7 @@ class StatisticsStorage {
 
     // The generation of a statistics file that goes with the store save `storeSequence`: the newest
     // readable one of that sequence; else the newest readable one written before it (files of the old
-    // layout carry none); else the newest readable one. Damaged generations are listed in `problems`
+    // layout carry none); else none (all belong to store saves that never landed). Damaged generations are listed in `problems`
     // and, with `setAside`, moved aside.
     struct Pick {
         int generation = -1;  // -1: no readable file
@@ -49,6 +49,7 @@ class StatisticsStorage {
         std::vector<std::string> setAside;
         std::string blocked;  // a damaged file that could not be moved aside
         bool skippedAhead = false;  // newer files were of a store save that did not finish
+        uint64_t newestSequence = 0;  // of the newest file, when it is readable
     };
     static Pick ReadGenerations(const std::string& path, uint64_t storeSequence, bool setAside);
 
@@ -59,6 +60,9 @@ class StatisticsStorage {
   private:
     std::string folder_;
     std::string loadError_;
+    // The save sequence of the newest file: one written for a store save that never landed is replaced
+    // in place, so that repeated crashes between the two writes cannot roll away the one that pairs.
+    uint64_t newestOnDisk_ = 0;
 };
 
 }  // namespace runehold

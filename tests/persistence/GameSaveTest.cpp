@@ -316,6 +316,10 @@ TEST_F(GameSaveTest, BadUnitValuesReadAsDefaults) {
         CryptedPlayerPrefs::SetInt("WizardSkinNo", 99);
         CryptedPlayerPrefs::SetInt("MagicLevel8", -1);
         CryptedPlayerPrefs::SetInt("WizardMagic1", 12345);
+        // Counts whose arithmetic would overflow.
+        CryptedPlayerPrefs::SetInt("AbilityPoint0", 2147483647);
+        CryptedPlayerPrefs::SetInt("AbilityPoint1", 2147483647);
+        CryptedPlayerPrefs::SetInt("WizardSavedAP", 2147483647);
         saved = store->entries();
         CryptedPlayerPrefs::SetStore(nullptr);
     }
@@ -326,6 +330,9 @@ TEST_F(GameSaveTest, BadUnitValuesReadAsDefaults) {
     EXPECT_EQ(wizard().skinNo(), 0);
     EXPECT_EQ(Magic(8)->level(), 1);
     EXPECT_EQ(wizard().GetMagic(1), nullptr);
+    EXPECT_EQ(wizard().savedAbilityPoint, 0);
+    EXPECT_EQ(wizard().usedAbilityPoint, 0);
+    EXPECT_EQ(wizard().remainAbilityPoint(), wizard().totalAbilityPoint());
 }
 
 // ---- a save this game cannot read

@@ -117,12 +117,36 @@ TEST_F(SaveExportTest, RefusalsSayWhy) {
     SaveExport brokenStats = Collected();
     brokenStats.statisticsFile->back() ^= 1;
 
+    // Exports of a given entry list and statistics, the checksum made to match.
+    auto exportOf = [](const std::vector<std::pair<std::string, std::string>>& entries, size_t statsBytes,
+                       uint32_t claimedCount) {
+        platform::ByteWriter w;
+        w.Raw("RHSX");
+        w.U16(1);
+        w.U16(0);
+        w.Text(CryptedPlayerPrefs::KeyFingerprint());
+        w.U32(claimedCount ? claimedCount : static_cast<uint32_t>(entries.size()));
+        for (const auto& [name, value] : entries) {
+            w.Text(name);
+            w.Text(value);
+        }
+        w.U8(statsBytes ? 1 : 0);
+        if (statsBytes) w.Text(std::string(statsBytes, 'x'));
+        return w.Take();
+    };
+    const std::string bigValue(SaveExport::kMaxValueBytes + 1, 'A');
+
     struct Case {
         const char* what;
         std::string bytes;
         const char* error;
     };
     const Case cases[] = {
+        {"a huge value", Sealed(exportOf({{"a", bigValue}}, 0, 0)), "more than a save of this game ever has"},
+        {"millions of entries", Sealed(exportOf({{"a", "b"}}, 0, 3500000)), "3500000 entries"},
+        {"huge statistics", Sealed(exportOf({{"a", "b"}}, SaveExport::kMaxStatisticsBytes + 1, 0)),
+         "more than this game ever writes"},
+        {"names out of order", Sealed(exportOf({{"b", "1"}, {"a", "2"}}, 0, 0)), "out of order"},
         {"empty", "", "not a save export"},
         {"a store file", platform::FileKeyValueStore::Encode(store->entries()), "not a save export"},
         {"a statistics file", StatisticsFile::Encode(SampleStatistics()), "not a save export"},

@@ -43,6 +43,7 @@ class StatisticsStorageTest : public testing::PrefsTest {
         writer.statisticsAreLoaded = true;
         Statistics s = Sample();
         writer.SaveStatistics(&s);
+        CryptedPlayerPrefs::Save();  // the store save the statistics go with
     }
 
     testing::TestFolder folder;
@@ -116,6 +117,7 @@ TEST_F(StatisticsStorageTest, DamagedOrMissingNewestFileFallsBackToTheNewestRead
             Statistics later = Sample();
             later.AddValue("PlayTime", "", 100);
             writer.SaveStatistics(&later);
+            CryptedPlayerPrefs::Save();
         }
         const std::string bytes = c.deleted ? std::string() : c.damage(testing::TestFolder::Read(File()));
         if (c.deleted)
@@ -137,6 +139,7 @@ TEST_F(StatisticsStorageTest, DamagedOrMissingNewestFileFallsBackToTheNewestRead
         Statistics changed = Sample();
         changed.AddValue("PlayTime", "", 7);
         s.SaveStatistics(&changed);
+        CryptedPlayerPrefs::Save();
         log.clear();
         StatisticsStorage again(folder.path());
         EXPECT_EQ(again.LoadStatistics(""), changed) << c.what;
