@@ -171,6 +171,13 @@ TEST_F(SaveExportTest, CollectTakesTheStatisticsFileAsItIs) {
     std::filesystem::remove(StatsPath(from));
     EXPECT_FALSE(Collected().statisticsFile);
 
+    // A damaged newest file: the statistics the game would load, from the earlier one.
+    const std::string good = StatisticsFile::Encode(SampleStatistics());
+    TestFolder::Write(StatsPath(from) + ".1", good);
+    TestFolder::Write(StatsPath(from), "junk");
+    EXPECT_EQ(Collected().statisticsFile, good);
+    std::filesystem::remove(StatsPath(from) + ".1");
+
     // An export without the statistics would not restore the save.
     TestFolder::Write(StatsPath(from), "junk");
     std::string error;
