@@ -20,7 +20,8 @@ release: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-asan: deps
+asan:
+	@scripts/install-deps.sh asan
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 

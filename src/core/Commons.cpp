@@ -76,14 +76,6 @@ float ToSingle(double v) {
     return static_cast<float>(v);
 }
 
-// Truncation toward zero, saturating at the 32-bit limits; NaN gives 0.
-int32_t TruncateToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(v);
-}
-
 bool IsWhite(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -166,7 +158,7 @@ std::optional<int64_t> VersionThousandths(std::string_view text, const platform:
     const float f = ToSingle(*d);
     if (std::isinf(f)) return std::nullopt;
     const float scaled = f * 1000.0f;
-    return TruncateToInt(scaled);
+    return platform::TruncateToInt(scaled);
 }
 
 }  // namespace
@@ -252,7 +244,7 @@ int Commons::ComputeIntLevelValue(int level, int initValue, int div, int addValu
     int32_t steps = 0;
     if (div != 0) {
         const float quotient = static_cast<float>(level) / static_cast<float>(div);
-        steps = TruncateToInt(std::floor(quotient));
+        steps = platform::TruncateToInt(std::floor(quotient));
     }
     // Wrapping 32-bit arithmetic, written unsigned so an overflow is defined.
     const uint32_t r = static_cast<uint32_t>(addValue) * static_cast<uint32_t>(steps) +
@@ -267,7 +259,7 @@ int Commons::ComputeValue(int value, int percent) {
         r = p / 100;
     } else {
         const float hundredths = static_cast<float>(p) / 100.0f;
-        r = TruncateToInt(std::floor(hundredths));
+        r = platform::TruncateToInt(std::floor(hundredths));
     }
     return r == 0 ? 1 : r;
 }

@@ -8,17 +8,9 @@
 #include "economy/UIPlayer.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
+#include "platform/Math.h"
 
 namespace runehold {
-
-namespace {
-int TruncateToInt(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-}  // namespace
 
 const char* UIMoney::MoneyTypeName(MoneyType mType) {
     switch (mType) {
@@ -60,7 +52,7 @@ UIMoney* UIMoney::Create(std::string_view mTypeStr, BigInt count) {
 
 void UIMoney::SetValue(BigInt v) {
     value_ = v;
-    if (moneyType_ != MoneyType::Gold) itemCount = TruncateToInt(v.value);
+    if (moneyType_ != MoneyType::Gold) itemCount = platform::TruncateToInt(v.value);
 }
 
 std::string UIMoney::ItemName() const {

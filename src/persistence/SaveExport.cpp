@@ -15,14 +15,8 @@
 namespace runehold {
 
 namespace {
-constexpr std::string_view kMagic = "RHSX";
+constexpr std::string_view kExportMagic = "RHSX";
 constexpr size_t kHeaderSize = 4 + 2 + 2;
-constexpr size_t kChecksumSize = 32;
-
-std::string Checksum(std::string_view bytes) {
-    auto sum = platform::crypto::Sha256(platform::crypto::AsBytes(bytes));
-    return std::string(reinterpret_cast<const char*>(sum.data()), sum.size());
-}
 
 bool WriteStatistics(const std::string& path, std::string_view bytes, std::string& error) {
     size_t slash = path.find_last_of('/');
@@ -40,7 +34,7 @@ void ReplaceEntries(platform::KeyValueStore& store, const platform::KeyValueStor
 
 std::string SaveExport::Encode(const SaveExport& save) {
     platform::ByteWriter w;
-    w.Raw(kMagic);
+    w.Raw(kExportMagic);
     w.U16(kFormatVersion);
     w.U16(0);
     w.Text(save.keyFingerprint);
@@ -51,7 +45,7 @@ std::string SaveExport::Encode(const SaveExport& save) {
     }
     w.U8(save.statisticsFile ? 1 : 0);
     if (save.statisticsFile) w.Text(*save.statisticsFile);
-    w.Raw(Checksum(w.bytes()));
+    w.Raw(platform::crypto::Sha256Bytes(w.bytes()));
     return w.Take();
 }
 
@@ -63,17 +57,17 @@ SaveExport::Decoded SaveExport::Decode(std::string_view bytes) {
         d.error = std::move(why);
         return d;
     };
-    if (bytes.size() < kMagic.size() || bytes.substr(0, kMagic.size()) != kMagic)
+    if (bytes.size() < kExportMagic.size() || bytes.substr(0, kExportMagic.size()) != kExportMagic)
         return fail("not a save export");
-    if (bytes.size() < kHeaderSize + kChecksumSize) return fail("damaged (cut short)");
-    std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
+    if (bytes.size() < kHeaderSize + platform::crypto::kSha256Size) return fail("damaged (cut short)");
+    std::string_view body = bytes.substr(0, bytes.size() - platform::crypto::kSha256Size);
     platform::ByteReader r(body);
     std::string_view magic;
     uint16_t version = 0, flags = 0;
-    r.Raw(kMagic.size(), magic);
+    r.Raw(kExportMagic.size(), magic);
     r.U16(version);
     r.U16(flags);
-    if (Checksum(body) != bytes.substr(body.size())) return fail("damaged (checksum mismatch)");
+    if (platform::crypto::Sha256Bytes(body) != bytes.substr(body.size())) return fail("damaged (checksum mismatch)");
     // Only an intact file can say truthfully that it is of a newer format.
     if (version == 0 || version > kFormatVersion)
         return fail(fmt::format("export format version {} (this build reads {})", version, kFormatVersion));

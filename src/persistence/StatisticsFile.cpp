@@ -13,16 +13,10 @@
 namespace runehold {
 
 namespace {
-constexpr std::string_view kMagic = "RHOB";
-constexpr size_t kChecksumSize = 32;
+constexpr std::string_view kStatsMagic = "RHOB";
 enum : uint8_t { kText = 1, kTextList = 2, kIntList = 3, kU64 = 4 };
 
 using FieldValue = std::variant<std::string, std::vector<std::string>, std::vector<int32_t>, uint64_t>;
-
-std::string Checksum(std::string_view bytes) {
-    auto sum = platform::crypto::Sha256(platform::crypto::AsBytes(bytes));
-    return std::string(reinterpret_cast<const char*>(sum.data()), sum.size());
-}
 
 void WriteTexts(platform::ByteWriter& w, std::string_view name, const std::vector<std::string>& list) {
     w.Text(name);
@@ -75,7 +69,7 @@ bool ReadField(platform::ByteReader& r, uint8_t kind, FieldValue& out) {
 
 std::string StatisticsFile::Encode(const Statistics& record, uint64_t saveSequence) {
     platform::ByteWriter w;
-    w.Raw(kMagic);
+    w.Raw(kStatsMagic);
     w.U16(kFormatVersion);
     w.U16(0);
     w.Text(kTypeName);
@@ -92,7 +86,7 @@ std::string StatisticsFile::Encode(const Statistics& record, uint64_t saveSequen
     w.Text("saveSequence");
     w.U8(kU64);
     w.U64(saveSequence);
-    w.Raw(Checksum(w.bytes()));
+    w.Raw(platform::crypto::Sha256Bytes(w.bytes()));
     return w.Take();
 }
 
@@ -104,19 +98,19 @@ StatisticsFile::Decoded StatisticsFile::Decode(std::string_view bytes) {
         d.error = std::move(why);
         return d;
     };
-    if (bytes.size() < 4 + 2 + 2 + kChecksumSize)
+    if (bytes.size() < 4 + 2 + 2 + platform::crypto::kSha256Size)
         return damaged(bytes.empty() ? "the file is empty" : "the file is cut short");
-    std::string_view body = bytes.substr(0, bytes.size() - kChecksumSize);
+    std::string_view body = bytes.substr(0, bytes.size() - platform::crypto::kSha256Size);
     platform::ByteReader r(body);
     std::string_view magic;
     uint16_t version = 0, flags = 0;
     r.Raw(4, magic);
     r.U16(version);
     r.U16(flags);
-    if (magic != kMagic) return damaged("not an object file");
+    if (magic != kStatsMagic) return damaged("not an object file");
     if (version == 0 || version > kFormatVersion)
         return damaged(fmt::format("format version {} (this build reads {})", version, kFormatVersion));
-    if (Checksum(body) != bytes.substr(body.size())) return damaged("checksum mismatch");
+    if (platform::crypto::Sha256Bytes(body) != bytes.substr(body.size())) return damaged("checksum mismatch");
     if (flags != 0) return damaged(fmt::format("unknown flags {:#x}", flags));
 
     std::string typeName;

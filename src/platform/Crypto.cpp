@@ -40,6 +40,11 @@ std::array<uint8_t, 32> Sha256(ByteView data) {
     return out;
 }
 
+std::string Sha256Bytes(std::string_view bytes) {
+    auto sum = Sha256(AsBytes(bytes));
+    return std::string(reinterpret_cast<const char*>(sum.data()), sum.size());
+}
+
 std::string HexLower(ByteView data) {
     static const char digits[] = "0123456789abcdef";
     std::string out(data.size() * 2, '0');

@@ -25,6 +25,9 @@ inline std::string AsText(ByteView bytes) {
 
 std::array<uint8_t, 16> Md5(ByteView data);
 std::array<uint8_t, 32> Sha256(ByteView data);
+// The SHA-256 digest of bytes, as 32 raw bytes in a string (the checksum of our file formats).
+inline constexpr size_t kSha256Size = 32;
+std::string Sha256Bytes(std::string_view bytes);
 
 // Two lowercase hexadecimal characters per byte, in byte order.
 std::string HexLower(ByteView data);

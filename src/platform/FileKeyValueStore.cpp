@@ -11,19 +11,14 @@
 namespace platform {
 
 namespace {
-constexpr std::string_view kMagic = "RHKV";
-constexpr size_t kChecksumSize = 32;
+constexpr std::string_view kStoreMagic = "RHKV";
 constexpr size_t kHeaderSize = 4 + 2 + 2 + 4;
 
-std::string Checksum(std::string_view bytes) {
-    auto sum = crypto::Sha256(crypto::AsBytes(bytes));
-    return std::string(reinterpret_cast<const char*>(sum.data()), sum.size());
-}
 }  // namespace
 
 std::string FileKeyValueStore::Encode(const Entries& entries, uint64_t sequence, std::string_view fingerprint) {
     ByteWriter w;
-    w.Raw(kMagic);
+    w.Raw(kStoreMagic);
     w.U16(kFormatVersion);
     w.U16(0);
     w.U64(sequence);
@@ -33,24 +28,24 @@ std::string FileKeyValueStore::Encode(const Entries& entries, uint64_t sequence,
         w.Text(name);
         w.Text(value);
     }
-    w.Raw(Checksum(w.bytes()));
+    w.Raw(crypto::Sha256Bytes(w.bytes()));
     return w.Take();
 }
 
 FileKeyValueStore::Decoded FileKeyValueStore::Decode(std::string_view bytes) {
     Decoded d;
-    if (bytes.size() < kHeaderSize + kChecksumSize) {
+    if (bytes.size() < kHeaderSize + crypto::kSha256Size) {
         d.error = bytes.empty() ? "the file is empty" : "the file is cut short";
         return d;
     }
-    ByteReader r(bytes.substr(0, bytes.size() - kChecksumSize));
+    ByteReader r(bytes.substr(0, bytes.size() - crypto::kSha256Size));
     std::string_view magic;
     uint16_t version = 0, flags = 0;
     uint32_t count = 0;
     r.Raw(4, magic);
     r.U16(version);
     r.U16(flags);
-    if (magic != kMagic) {
+    if (magic != kStoreMagic) {
         d.error = "not a store file";
         return d;
     }
@@ -58,8 +53,8 @@ FileKeyValueStore::Decoded FileKeyValueStore::Decode(std::string_view bytes) {
         d.error = fmt::format("format version {} (this build reads {})", version, kFormatVersion);
         return d;
     }
-    if (Checksum(bytes.substr(0, bytes.size() - kChecksumSize)) !=
-        bytes.substr(bytes.size() - kChecksumSize)) {
+    if (crypto::Sha256Bytes(bytes.substr(0, bytes.size() - crypto::kSha256Size)) !=
+        bytes.substr(bytes.size() - crypto::kSha256Size)) {
         d.error = "checksum mismatch";
         return d;
     }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -10,6 +11,14 @@ inline uint64_t BitsOf(double v) {
     uint64_t b;
     std::memcpy(&b, &v, sizeof b);
     return b;
+}
+
+// Truncation toward zero, saturating at the 32-bit limits; NaN gives 0.
+inline int32_t TruncateToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (v <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(v);
 }
 
 struct Vec2 {
