@@ -179,6 +179,8 @@ TEST_F(StatisticsStorageTest, StatisticsAheadOfTheStoreGiveWayToTheOnesOfItsSave
     EXPECT_EQ(StatisticsFile::Decode(testing::TestFolder::Read(File() + ".1")).saveSequence, 1u);
 }
 
+// The browser has no other processes, so no writer can die in the middle of a write.
+#ifndef __EMSCRIPTEN__
 TEST_F(StatisticsStorageTest, TemporariesOfDeadWritersAreRemoved) {
     SaveSample();
     // No process runs with a number this large.
@@ -187,6 +189,7 @@ TEST_F(StatisticsStorageTest, TemporariesOfDeadWritersAreRemoved) {
     storage.LoadStatistics("");
     EXPECT_FALSE(std::filesystem::exists(stale));
 }
+#endif
 
 TEST_F(StatisticsStorageTest, AnotherObjectReadsAsEmptyAndSavingStaysEnabled) {
     // An intact object file of another type.
