@@ -16,6 +16,8 @@
 
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/SaveExport.h"
+#include "persistence/SaveFolder.h"
+#include "persistence/SaveSchema.h"
 #include "persistence/StatisticsFile.h"
 #include "persistence/StatisticsStorage.h"
 #include "persistence/StoredNumber.h"
@@ -52,6 +54,8 @@ constexpr const char* kUsageText =
     "  export FILE [--force] write the whole save to one file (--force replaces an existing FILE)\n"
     "  import FILE           replace the whole save with an exported one; a damaged or foreign file\n"
     "                        changes nothing\n"
+    "  set-aside             move the save (all its files) into a new folder set-aside-<time> of the\n"
+    "                        data folder, so that the game starts anew; nothing is deleted\n"
     "  help                  print this text\n"
     "\n"
     "Exit status: 0 done, 1 the command could not be carried out, 2 a wrong command line.\n";
@@ -125,6 +129,7 @@ class Tool {
         if (c == "stats") return Stats();
         if (c == "export") return Export();
         if (c == "import") return Import();
+        if (c == "set-aside") return SetAside();
         throw UsageError{"unknown command '" + c + "'"};
     }
 
@@ -241,6 +246,7 @@ class Tool {
             case ValueType::Int: {
                 auto v = stored::ParseInt(value);
                 if (!v) throw refuse("a 32-bit integer");
+                WarnOutOfRange(key, *v);
                 write = [&key, n = *v] { CryptedPlayerPrefs::SetInt(key, n); };
                 break;
             }
@@ -276,6 +282,16 @@ class Tool {
         OpenStore();
         write();
         return SaveStore() ? kOk : kFailed;
+    }
+
+    // The game reads a stored integer outside its key's range as the default: say so.
+    static void WarnOutOfRange(const std::string& key, int32_t value) {
+        auto k = runehold::save::FindIntKey(key);
+        if (!k || (value >= k->min && value <= k->max)) return;
+        std::fprintf(stderr,
+                     "runehold-save: warning: the game accepts %s from %d to %d; it will read %d as its "
+                     "default %d\n",
+                     key.c_str(), k->min, k->max, value, k->defaultValue);
     }
 
     int Has() {
@@ -390,6 +406,10 @@ class Tool {
         }
         std::string error;
         platform::FileKeyValueStore& store = OpenStore();
+        if (!CryptedPlayerPrefs::storeProblem().empty()) {
+            Error("cannot import over " + CryptedPlayerPrefs::storeProblem() + "; nothing was changed");
+            return kFailed;
+        }
         const bool hadStore = platform::ReadWholeFile(store.path()).status == platform::ReadStatus::Ok;
         const bool hadStatistics =
             platform::ReadWholeFile(StatisticsPath()).status == platform::ReadStatus::Ok;
@@ -404,6 +424,19 @@ class Tool {
                   (decoded.save.statisticsFile ? " and the statistics" : " (no statistics)") + " from " +
                   file);
         if (!kept.empty()) PrintLine("the replaced save is kept as" + kept);
+        return kOk;
+    }
+
+    int SetAside() {
+        Arguments(0, 0, "set-aside");
+        if (!NeedFolder()) return kFailed;
+        std::string error;
+        const std::string target = runehold::SaveFolder::SetAside(platform::DataFolder::Path(), error);
+        if (target.empty()) {
+            Error("nothing set aside: " + error);
+            return kFailed;
+        }
+        PrintLine("the save is set aside in " + target + "; the game starts anew");
         return kOk;
     }
 
