@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/SaveExport.h"
 #include "persistence/SaveFolder.h"
@@ -442,33 +444,43 @@ class Tool {
     std::shared_ptr<platform::FileKeyValueStore> store_;
 };
 
-// Options ("--" and a name) may stand anywhere; a lone "--" ends them.
+// Options ("--" and a name) may stand anywhere; a lone "--" ends them. CLI11 reads them; the command
+// and its arguments are the words left, checked by the command itself.
 Command ParseCommandLine(int argc, char** argv, bool& help) {
     Command command;
     std::vector<std::string> words;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (options && a == "--") {
-            options = false;
-        } else if (options && (a == "--help" || a == "-h")) {
-            help = true;
-        } else if (options && a == "--data") {
-            if (i + 1 >= argc) throw UsageError{"--data needs a folder"};
-            std::string folder = argv[++i];
-            if (folder.empty()) throw UsageError{"--data needs a folder"};
-            platform::DataFolder::SetOverride(folder);
-        } else if (options && a.rfind("--data=", 0) == 0) {
-            if (a.size() == 7) throw UsageError{"--data needs a folder"};
-            platform::DataFolder::SetOverride(a.substr(7));
-        } else if (options && a == "--force") {
-            command.force = true;
-        } else if (options && a.rfind("--", 0) == 0) {
-            throw UsageError{"unknown option '" + a + "'"};
-        } else {
-            // A single '-' may start a value (set KEY int -5).
-            words.push_back(std::move(a));
+    std::string folder;
+    CLI::App app;
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_flag("-h,--help", help)->disable_flag_override();
+    app.add_flag("--force", command.force)->disable_flag_override();
+    CLI::Option* data =
+        app.add_option("--data", folder)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("words", words);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const std::string what = e.what();
+        if (what.rfind("--data", 0) == 0) throw UsageError{"--data needs a folder"};
+        if (what.find("disallowed flag override") != std::string::npos) {
+            const std::string name = what.substr(0, what.find(' '));
+            throw UsageError{(name.rfind("--", 0) == 0 ? name : "--" + name) + " takes no value"};
         }
+        throw UsageError{what};
+    }
+    // What CLI11 did not take: an option it does not know (a single '-' may start a value: set KEY int
+    // -5, and such words are the command's).
+    for (const std::string& extra : app.remaining()) {
+        if (extra == "--") continue;  // the end of the options; CLI11 gave the words after it to `words`
+        if (extra.rfind("--", 0) == 0 ||
+            (extra.size() > 1 && extra[0] == '-' && !(extra[1] >= '0' && extra[1] <= '9')))
+            throw UsageError{"unknown option '" + extra + "'"};
+        words.push_back(extra);
+    }
+    if (data->count() > 0) {
+        if (folder.empty()) throw UsageError{"--data needs a folder"};
+        platform::DataFolder::SetOverride(folder);
     }
     if (!words.empty()) {
         command.name = words.front();

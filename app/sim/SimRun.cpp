@@ -211,6 +211,9 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         static_cast<long long>(summary.skillLevelUps), static_cast<long long>(summary.skillsCast),
         static_cast<long long>(summary.chestsOpened), static_cast<long long>(summary.milestonesClaimed),
         static_cast<long long>(summary.magicLevelUps), summary.magicsKnown, summary.magicCount);
+    if (!options.dataDir.empty())
+        std::fprintf(out, "  saved in %s; the next run with it goes on from there\n",
+                     options.dataDir.c_str());
     if (summaryOut) *summaryOut = summary;
     return tools ? tools->Finish(summary, out, err) : 0;
 }
