@@ -11,14 +11,14 @@
 #include <memory>
 #include <sstream>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "core/IntroBase.h"
 #include "core/TimeManager.h"
 #include "core/UIManagerBase.h"
@@ -268,8 +268,7 @@ class Runner {
         const double limit = engine().clock().realTime() + 120;
         for (;;) {
             Frame();
-            auto* ui = gm().uiMgr();
-            IntroBase* intro = ui ? ui->introRef.get() : nullptr;
+            IntroBase* intro = Ui().introRef.get();
             if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
             UIBattleMap* map = UIBattleMap::instance();
             if (map && !map->isFirst && !map->IsSequenceRunning(map->initializer) && map->portal()) return;

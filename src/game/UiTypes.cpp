@@ -1,0 +1,11 @@
+#include "game/GameTypes.h"
+#include "ui/tween/UiRegistration.h"
+
+namespace runehold {
+
+// Node types of this subsystem that templates can name.
+void RegisterUiTypes(platform::TypeRegistry& registry) {
+    RegisterTweenTypes(registry);
+}
+
+}  // namespace runehold
