@@ -2,8 +2,9 @@
 """Checks the language files in assets/i18n against the keys the game uses.
 
 Fails when a key used by the code or the templates has no text in some language, when a language
-file has a key nothing uses, or when a translation drops or adds a placeholder ("##", "@@", colour
-tags) that the English text has. Prints every problem, then a one-line summary.
+file has a key nothing uses, when a translation drops or adds a placeholder ("##", "@@", colour
+tags) that the English text has, or when it is the English text itself (outside a short list of
+words that are the same in that language). Prints every problem, then a one-line summary.
 
 Usage: check-i18n.py [repository root]
 """
@@ -66,6 +67,19 @@ PLANNED_KEYS = {
     "EnergySaving": "setting menu energy label", "Language": "setting menu and language window title",
     "Ranking": "setting menu leaderboard button", "ON": "setting menu toggle state",
     "OFF": "setting menu toggle state", "NetworkError": "leaderboard and ad failures",
+}
+
+# Texts that are the same word as the English one in that language (checked by a native reader);
+# any other text equal to the English one counts as untranslated.
+SAME_AS_ENGLISH = {
+    "ja": {"OK", "ON", "OFF"},
+    "fr": {"OK", "BossMonster", "Golem", "Mage", "MagicName5", "MagicName12", "Nature", "Orc", "Rune"},
+    "de": {"OK", "ActiveSkillName_Echo", "ActiveSkillName_Meteor", "Alchemist", "BossMonster", "Element",
+           "Goblin", "Gold", "Golem", "Lich", "MagicName12", "Monster", "Portal", "Rune", "Wolf", "Wyvern"},
+    "es": {"Goblin", "Portal"},
+    "id": {"OK", "ActiveSkillName_Meteor", "Goblin", "Golem", "Imp", "Lich", "MagicName12", "Minotaur",
+           "Monster", "Orc", "Portal", "Rune", "Slime", "Wyvern"},
+    "vi": {"OK", "Lich", "Minotaur", "Orc", "Rune", "Slime"},
 }
 
 PLACEHOLDER = re.compile(r"##|@@|</?color(?:=[^>]*)?>|\\n|\n")
@@ -217,6 +231,8 @@ def main():
         if code == "en":
             continue
         for k in sorted(set(texts) & set(english)):
+            if texts[k] == english[k] and k not in SAME_AS_ENGLISH.get(code, set()):
+                problems.append("%s: %s is the English text (%r)" % (code, k, english[k]))
             if placeholders(texts[k]) != placeholders(english[k]):
                 problems.append("%s: %s has placeholders %s, English has %s"
                                 % (code, k, placeholders(texts[k]), placeholders(english[k])))
