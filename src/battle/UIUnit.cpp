@@ -15,6 +15,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
+#include "services/SoundManagerBase.h"
 
 namespace runehold {
 
@@ -276,8 +277,9 @@ void UIUnit::DeliverHit() {
 }
 
 void UIUnit::PlayUnitSound(const std::string& soundName) {
-    // The sound manager plays unit sounds on the unit's sound source once it exists.
     lastSound = soundName;
+    auto* gm = GAMEManager::instance();
+    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play(soundName);
 }
 
 // ---------------------------------------------------------------- map object overrides

@@ -2,9 +2,16 @@
 // reaches the mixer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "backends/headless/HeadlessMixer.h"
+#include "battle/MainScene.h"
+#include "battle/UIBattleMap.h"
+#include "core/GAMEManager.h"
+#include "core/GameBuilder.h"
+#include "core/IntroBase.h"
+#include "core/UIManagerBase.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/Engine.h"
 #include "platform/MemoryKeyValueStore.h"
@@ -149,6 +156,31 @@ TEST_F(SoundManagerTest, WithoutAMixerNothingPlaysButSettingsAreKept) {
     EXPECT_FALSE(sound->Play("coin_drop"));
     sound->SetBgSoundMute(true);
     EXPECT_EQ(CryptedPlayerPrefs::GetFloat("BGSoundVolume", 1), -80.0f);
+}
+
+// The built game plays through the mixer it is given: the music at start, the sounds of the battle.
+TEST(SoundInTheGame, TheBattleIsHeardThroughTheGivenMixer) {
+    backends::HeadlessMixer mixer;
+    GameBuilder b;
+    b.FirstPlay(false).Mixer(&mixer);
+    UseMainScene(b, DefaultAssetsDir());
+    auto game = b.Build();
+    for (int i = 0; i < 900 && !(UIBattleMap::instance() && !UIBattleMap::instance()->isFirst); ++i) {
+        game->Step();
+        auto* ui = game->gameManager()->uiMgr();
+        if (i % 20 == 10 && ui && ui->introRef && UIBattleMap::instance() && UIBattleMap::instance()->isFirst)
+            ui->introRef->Close();
+    }
+    ASSERT_TRUE(UIBattleMap::instance() && !UIBattleMap::instance()->isFirst);
+    auto* sound = SoundManager::instance();
+    ASSERT_NE(sound, nullptr);
+    for (int i = 0; i < 60 * 20; ++i) {
+        if (i % 6 == 0) UIBattleMap::instance()->OnTapped();
+        game->Step();
+    }
+    const auto clips = mixer.PlayedClips();
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "coin_drop"), clips.end()) << "gold flew to the counter";
+    EXPECT_GT(clips.size(), 10u);
 }
 
 }  // namespace
