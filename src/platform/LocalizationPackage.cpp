@@ -87,8 +87,9 @@ std::string FolderSignature(const std::string& folder) {
     std::vector<std::string> parts;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::error_code e2;
-        const auto size = entry.file_size(e2);
-        const auto time = entry.last_write_time(e2).time_since_epoch().count();
+        // Fixed widths: the browser's file clock counts in a 128-bit integer.
+        const auto size = static_cast<unsigned long long>(entry.file_size(e2));
+        const auto time = static_cast<long long>(entry.last_write_time(e2).time_since_epoch().count());
         parts.push_back(entry.path().filename().string() + ":" + std::to_string(size) + ":" + std::to_string(time));
     }
     std::sort(parts.begin(), parts.end());
