@@ -279,8 +279,7 @@ void UIUnit::DeliverHit() {
 
 void UIUnit::PlayUnitSound(const std::string& soundName) {
     lastSound = soundName;
-    auto* gm = GAMEManager::instance();
-    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play(soundName);
+    Sound().Play(soundName);
 }
 
 // ---------------------------------------------------------------- map object overrides
