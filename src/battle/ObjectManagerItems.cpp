@@ -16,6 +16,7 @@
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
 #include "runes/UIElement.h"
+#include "runes/UIRune.h"
 
 namespace runehold {
 
@@ -116,6 +117,14 @@ UILevelUpItem* ObjectManager::CreateLevelUpItem() {
 
 UIAdsSkip* ObjectManager::CreateAdsSkipItem() {
     return MakeItem<UIAdsSkip>(engine(), prefAdsSkip);
+}
+
+UIRune* ObjectManager::CreateRune(RuneColor color) {
+    const auto idx = static_cast<size_t>(color);
+    if (idx >= prefRunes.size()) return nullptr;
+    UIRune* rune = MakeItem<UIRune>(engine(), prefRunes[idx]);
+    if (rune) rune->color = color;
+    return rune;
 }
 
 UIElement* ObjectManager::CreateElement(std::string_view itemId) {

@@ -351,6 +351,10 @@ void UIBattleMap::RebirthWizard(bool isReset) {
     if (gm) gm->RestartGame();
 }
 
+void UIBattleMap::OpenWizardRuneSlot(int index) {
+    if (UIWizard* w = wizardUnit()) w->SetEnableRuneSlot(index, true);
+}
+
 void UIBattleMap::InitPiggy(int mode) {
     // The piggy dungeon arms itself with its mode; the map only remembers that it comes next.
     (void)mode;

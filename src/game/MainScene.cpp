@@ -28,7 +28,8 @@ GameBuilder& UseMainScene(GameBuilder& builder, const std::string& assetsDir) {
     return builder.TemplateDirectory(assetsDir + "/templates")
         .SceneTemplate(kMainScene)
         .Manager(FromTemplate(kStageManagerTemplate, "StageManager"))
-        .Manager(FromTemplate(kObjectManagerTemplate, "ObjectManager"));
+        .Manager(FromTemplate(kObjectManagerTemplate, "ObjectManager"))
+        .Manager(FromTemplate(kRuneManagerTemplate, "RuneManager"));
 }
 
 std::string DefaultAssetsDir() {
