@@ -280,6 +280,17 @@ void UIUnit::SetLevel(int value) {
     if (value > 0) GetFinalManaPoint(value, true);
 }
 
+void UIUnit::OnCreated() {
+    UIMapObject::OnCreated();
+    for (size_t i = 0; i < runeSlots.size(); ++i) {
+        if (UIRuneSlot* slot = runeSlots[i].get()) {
+            slot->owner = this;
+            slot->slotIndex = static_cast<int32_t>(i);
+            slot->isRealSlot = true;
+        }
+    }
+}
+
 void UIUnit::Init(bool isFirst, bool setVisible) {
     UIMapObject::Init(isFirst, setVisible);
     if (!unitView) unitView = Find("UnitView");

@@ -80,6 +80,8 @@ class UIUnit : public UIMapObject {
 
     // ---- map object overrides
     void SetLevel(int value) override;
+    // Binds the template's rune slots to this unit.
+    void OnCreated() override;
     void Init(bool isFirst, bool setVisible) override;
     void SetRotation(platform::Vec3 direction) override;
     bool SetTarget() override;
