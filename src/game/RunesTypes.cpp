@@ -20,7 +20,8 @@ void RegisterRunesTypes(platform::TypeRegistry& registry) {
         .Field("blueRuneBuffs", &RuneManager::blueRuneBuffs)
         .Field("purpleRuneBuffs", &RuneManager::purpleRuneBuffs)
         .Field("greenRuneBuffs", &RuneManager::greenRuneBuffs)
-        .Field("yellowRuneBuffs", &RuneManager::yellowRuneBuffs);
+        .Field("yellowRuneBuffs", &RuneManager::yellowRuneBuffs)
+        .Field("equipBuff", &RuneManager::equipBuff);
 }
 
 }  // namespace runehold

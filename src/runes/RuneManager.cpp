@@ -168,6 +168,18 @@ void RuneManager::SetRuneBuff(UIRune* rune, BuffType bType, BuffTarget bTarget, 
     if (UIRuneBuff* buff = MakeBuff(rune, *chosen)) buff->SetInitialValue(rune->rankNumber(), rune->color, decimalBuffValue);
 }
 
+UIRuneBuff* RuneManager::GetEquipBuff(const UIRune* rune) {
+    if (!rune || equipBuff.empty()) return nullptr;
+    if (!equipPreview_) {
+        equipPreview_ = engine().Instantiate<UIRuneBuff>(equipBuff, this);
+        if (!equipPreview_) return nullptr;
+    }
+    equipPreview_->InitRandomValue(rune->rankNumber(), rune->color);
+    equipPreview_->SetLevel(rune->level());
+    equipPreview_->GetFinalBuffValue(rune->level(), true);
+    return equipPreview_.get();
+}
+
 // ---- the day's unequips
 
 void RuneManager::AddUnequipCount() {

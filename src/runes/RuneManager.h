@@ -25,6 +25,7 @@ class RuneManager : public RuneManagerBase {
 
     // ---- template data: names of UIRuneBuff templates a rune of each colour can carry
     std::vector<std::string> redRuneBuffs, blueRuneBuffs, purpleRuneBuffs, greenRuneBuffs, yellowRuneBuffs;
+    std::string equipBuff;  // the buff that previews a slot's equip bonus
 
     // ---- state
     std::vector<platform::Ref<UIRune>> runeList;  // the inventory, sorted
@@ -55,6 +56,10 @@ class RuneManager : public RuneManagerBase {
     // The colour's buff of that type and target (else its first), with the given base value.
     void SetRuneBuff(UIRune* rune, BuffType bType, BuffTarget bTarget, int32_t decimalBuffValue);
 
+    // The equip-bonus preview for `rune`: freshly rolled for its rank and colour at its level (a new
+    // roll each call). Null without the template.
+    UIRuneBuff* GetEquipBuff(const UIRune* rune);
+
     // ---- the day's unequips
     void AddUnequipCount();
     void InitUnequipCount(int cnt);
@@ -67,6 +72,7 @@ class RuneManager : public RuneManagerBase {
     double GetRuneTotalCost(RuneRank rank) override;
 
   private:
+    platform::Ref<UIRuneBuff> equipPreview_;
     UIRuneBuff* MakeBuff(UIRune* rune, const std::string& templateName);
 };
 

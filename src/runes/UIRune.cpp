@@ -5,6 +5,7 @@
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
 #include "core/Managers.h"
+#include "core/TutorialManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "persistence/StatisticsManager.h"
@@ -121,6 +122,7 @@ void UIRune::LevelUp() {
     if (!buff) return;
     if (rank == RuneRank::Brilliant && level() >= maxLevel()) CountStatistic("TranscendentRune", "");
     buff->SetLevel(level() + 1);
+    if (level() == maxLevel()) Tutorials().InitAndStartTutorial(Tutorial::PromoteRune);
 }
 
 UIRune* UIRune::Promote(const UIRune* materialRune) {

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "battle/ObjectManager.h"
 #include "battle/UIApprentice.h"
+#include "economy/ItemType.h"
 #include "magic/BuffManager.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/DataManager.h"
@@ -361,6 +363,59 @@ TEST_F(RuneWorld, FirstRebirthPaysRunesAndOpensTheFirstSlot) {
     EXPECT_EQ(shown.back(), "GreenGem");
     // The surplus Square rune pays half its cost: 760 / 2.
     EXPECT_EQ(player().greenGem().value, static_cast<double>(stages().greenGemRate * 250.0f) + 380);
+}
+
+TEST_F(RuneWorld, RuneItemIdsNameColourAndRank) {
+    Start();
+    struct Case {
+        const char* id;
+        bool made;
+        RuneRank rank;
+        RuneColor color;  // White: any colour
+    };
+    const Case cases[] = {{"RedTriangleRune", true, RuneRank::Triangle, RuneColor::Red},
+                          {"BrilliantBlue", true, RuneRank::Brilliant, RuneColor::Blue},
+                          {"ShinyRune", true, RuneRank::Shiny, RuneColor::White},
+                          {"RedRune", false, RuneRank::Triangle, RuneColor::Red}};
+    for (const Case& c : cases) {
+        auto* item = dynamic_cast<UIRune*>(ObjectManager::instance()->CreateItem(ItemType::Rune, c.id, 1));
+        ASSERT_EQ(item != nullptr, c.made) << c.id;
+        if (!item) continue;
+        EXPECT_EQ(item->rank, c.rank) << c.id;
+        if (c.color != RuneColor::White) EXPECT_EQ(item->color, c.color) << c.id;
+        EXPECT_NE(item->buff.get(), nullptr) << c.id;
+        item->Remove();
+    }
+}
+
+TEST_F(RuneWorld, SlotBonusIsRolledAtEachEquipAndReorderFollowsLevels) {
+    Start();
+    wizard().SetEnableRuneSlot(2, true);
+    UIRuneSlot* slot = wizard().GetRuneSlot(2);
+    ASSERT_NE(slot->equipBonus.get(), nullptr);
+    UIRune* r = Held(Red(RuneRank::Shiny, 3));
+    UIRuneBuff* preview = runes().GetEquipBuff(r);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->rank, 4);
+    EXPECT_EQ(preview->level(), 3);
+    EXPECT_GE(preview->initDecimalValue, 40);
+    EXPECT_LE(preview->initDecimalValue, 90);
+    auto* bm = BuffManager::instance();
+    ASSERT_EQ(RuneActions::Equip(&wizard(), 2, r), EquipResult::Done);
+    EXPECT_TRUE(bm->IsActiveBuff(slot->equipBonus.get()));
+    EXPECT_EQ(slot->equipBonus->rank, 4);
+    EXPECT_EQ(slot->equipBonus->level(), 3);
+    ASSERT_EQ(RuneActions::Unequip(r), ActionResult::Done);
+    EXPECT_FALSE(bm->IsActiveBuff(slot->equipBonus.get()));
+
+    // Levels change the order at the next re-sort.
+    UIRune* low = Held(Red(RuneRank::Shiny, 1));
+    ASSERT_EQ(runes().GetRune(0), r);
+    low->buff->SetLevel(5);
+    EXPECT_EQ(runes().GetRune(0), r);
+    runes().ReorderRunes();
+    EXPECT_EQ(runes().GetRune(0), low);
+    EXPECT_EQ(runes().GetRune(1), r);
 }
 
 }  // namespace
