@@ -32,9 +32,17 @@ class NoSaveData final : public DataManagerBase {
 
 // The running game's manager, else the stand-in of its kind. A running game manager without the
 // manager was built wrong; that is said once per kind rather than hidden.
+// A stand-in is made the first time it is asked for, often while a game's engine runs, and counts
+// itself a node of that engine. It is never destroyed: at exit that engine is long gone.
+template <class T>
+T& LastingStandIn() {
+    static T* standIn = new T();
+    return *standIn;
+}
+
 template <class Base, class StandIn = Base>
 Base& ManagerOrStandIn(Base* (GAMEManager::*lookUp)(), const char* kind) {
-    static StandIn standIn;
+    StandIn& standIn = LastingStandIn<StandIn>();
     GAMEManager* gm = GAMEManager::instance();
     if (!gm) return standIn;
     if (Base* found = (gm->*lookUp)()) return *found;
@@ -79,7 +87,7 @@ TutorialManagerBase& Tutorials() {
 
 UIManagerBase& Ui() {
     // The window manager lives in the main scene: during a scene reload there is rightly none.
-    static UIManagerBase standIn;
+    UIManagerBase& standIn = LastingStandIn<UIManagerBase>();
     GAMEManager* gm = GAMEManager::instance();
     UIManagerBase* ui = gm ? gm->uiMgr() : nullptr;
     return ui ? *ui : standIn;
