@@ -382,7 +382,9 @@ TEST_F(RuneWorld, RuneItemIdsNameColourAndRank) {
         ASSERT_EQ(item != nullptr, c.made) << c.id;
         if (!item) continue;
         EXPECT_EQ(item->rank, c.rank) << c.id;
-        if (c.color != RuneColor::White) EXPECT_EQ(item->color, c.color) << c.id;
+        if (c.color != RuneColor::White) {
+            EXPECT_EQ(item->color, c.color) << c.id;
+        }
         EXPECT_NE(item->buff.get(), nullptr) << c.id;
         item->Remove();
     }
