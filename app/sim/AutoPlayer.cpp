@@ -65,9 +65,7 @@ void AutoPlayer::AfterFrame(double realDelta, double gameDelta) {
     UIBattleMap* map = Map();
     if (!map || map->isFirst) {
         // The start-up ends on the intro screen, which waits for a tap to start play.
-        auto* gm = GAMEManager::instance();
-        auto* ui = gm ? gm->uiMgr() : nullptr;
-        IntroBase* intro = ui ? ui->introRef.get() : nullptr;
+        IntroBase* intro = Ui().introRef.get();
         if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
         return;
     }

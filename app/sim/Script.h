@@ -140,6 +140,7 @@ enum class CommandKind {
     Tap,
     Press,
     Click,
+    Widgets,  // lists what press and click can reach
     Speed,
     Away,
     Advance,

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <map>
@@ -21,6 +23,7 @@
 #include "core/TimeManager.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
+#include "persistence/DataManager.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -78,6 +81,19 @@ class Runner {
             } catch (const std::exception&) {
             }
         }
+    }
+
+    // Leaves as the app does (a save). False, with the reason, when that last save failed: the data
+    // folder then does not hold what the script did.
+    bool Leave(std::string& why) {
+        if (!game_) return true;
+        platform::Ref<DataManager> data = DataManager::instance();
+        game_->Quit();
+        game_->Step(options_.step);
+        const bool saved = !data || data->lastSaveSucceeded();
+        if (!saved) why = data->lastSaveError();
+        game_.reset();
+        return saved;
     }
 
     void Start() {
@@ -162,11 +178,31 @@ class Runner {
                     throw Failure{"expected " + Describe(c.condition) + ", but " + why};
                 break;
             }
+            case CommandKind::Widgets: {
+                if (options_.quiet) break;
+                const auto list = platform::PressableWidgets(engine());
+                std::fprintf(out_, "%s:%d: %zu pressable widgets shown\n", name.c_str(), c.line, list.size());
+                for (const platform::PressableWidget& w : list)
+                    std::fprintf(out_, "  %s%s\n", ScriptPath(*w.node).c_str(),
+                                 w.interactable ? "" : "  (not interactable)");
+                break;
+            }
             case CommandKind::Print: {
                 std::string line;
+                const PrintItem* before = nullptr;
                 for (const PrintItem& item : c.items) {
-                    if (!line.empty()) line += "  ";
-                    line += item.isText ? item.text : item.value.ToString() + " " + Format(Read(item.value));
+                    const std::string name = item.isText ? std::string() : item.value.ToString();
+                    // A text that already names the value ("day" day) labels it: no second label.
+                    const bool labelled =
+                        !item.isText && before && before->isText && before->text.size() >= name.size() &&
+                        before->text.compare(before->text.size() - name.size(), name.size(), name) == 0;
+                    if (labelled)
+                        line += " " + Format(Read(item.value));
+                    else {
+                        if (!line.empty()) line += "  ";
+                        line += item.isText ? item.text : name + " " + Format(Read(item.value));
+                    }
+                    before = &item;
                 }
                 if (!options_.quiet) std::fprintf(out_, "%s:%d: %s\n", name.c_str(), c.line, line.c_str());
                 break;
@@ -193,6 +229,16 @@ class Runner {
         for (platform::Node* top : engine().sceneRoot().children())
             if (platform::Node* n = top->isDestroyed() ? nullptr : top->Find(rest)) return n;
         return nullptr;
+    }
+    // How a script names a node: its path without the scene's own name.
+    std::string ScriptPath(const platform::Node& n) {
+        std::string path = n.Path();
+        for (platform::Node* top : engine().sceneRoot().children()) {
+            const std::string prefix = top->name() + "/";
+            if (!top->isDestroyed() && path.rfind(prefix, 0) == 0 && n.IsDescendantOf(top))
+                return path.substr(prefix.size());
+        }
+        return path;
     }
     // The full path of what `path` names, for the engine's press and tap helpers.
     std::string Resolve(const std::string& path) {
@@ -222,8 +268,7 @@ class Runner {
         const double limit = engine().clock().realTime() + 120;
         for (;;) {
             Frame();
-            auto* ui = gm().uiMgr();
-            IntroBase* intro = ui ? ui->introRef.get() : nullptr;
+            IntroBase* intro = Ui().introRef.get();
             if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
             UIBattleMap* map = UIBattleMap::instance();
             if (map && !map->isFirst && !map->IsSequenceRunning(map->initializer) && map->portal()) return;
@@ -275,7 +320,14 @@ class Runner {
         std::string why;
         for (;;) {
             try {
-                if (Holds(c.condition, why)) return;
+                if (Holds(c.condition, why)) {
+                    // The day changes a frame before the stage set-up takes its first step (title,
+                    // background); one more frame, so what the script reads next is of the new day.
+                    if (UIBattleMap* map = UIBattleMap::instance();
+                        map && map->IsSequenceRunning(map->initializer))
+                        Frame();
+                    return;
+                }
             } catch (const Failure& f) {
                 why = f.message;  // e.g. no battle map during a whole-game restart: wait on
             }
@@ -572,6 +624,13 @@ int RunScript(const Script& script, const std::string& name, const SimOptions& o
             }
             finalDay = runner.day();
             finalTime = runner.gameTime();
+            current = nullptr;
+            std::string why;
+            if (!runner.Leave(why)) {
+                std::fprintf(err, "%s: saving failed (%s); the data folder does not hold this run\n", name.c_str(),
+                             why.c_str());
+                status = kScriptFailed;
+            }
         } catch (const Failure& f) {
             if (current)
                 std::fprintf(err, "%s:%d: %s\n  %s\n", name.c_str(), current->line, f.message.c_str(),
@@ -606,9 +665,12 @@ int RunScriptFile(const SimOptions& options, std::FILE* out, std::FILE* err) {
             "(the script says how long to play: wait, autoplay)\n");
         return kScriptUnusable;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(err, "runehold-sim: cannot read the script %s\n", path.c_str());
+        const int why = errno;
+        std::fprintf(err, "runehold-sim: cannot read the script %s: %s\n", path.c_str(),
+                     why != 0 ? std::strerror(why) : "it cannot be opened");
         return kScriptUnusable;
     }
     std::ostringstream text;

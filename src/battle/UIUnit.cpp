@@ -12,11 +12,13 @@
 #include "magic/UIDoTBuff.h"
 #include "magic/UIRuneBuff.h"
 #include "magic/UISkill.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "runes/RuneManager.h"
 #include "runes/UIRune.h"
 #include "runes/UIRuneSlot.h"
 #include "services/LocalizationManagerBase.h"
+#include "services/SoundManagerBase.h"
 
 namespace runehold {
 
@@ -126,6 +128,11 @@ void UIUnit::ApplyAnimation(int unitStateParam, float speed, const char* playSta
     if (playState) {
         animPlayedState = playState;
         animPlayedTime = normalizedTime;
+    }
+    if (auto* a = dynamic_cast<platform::Animator*>(anim.get())) {
+        a->unitState = unitStateParam;
+        a->speed = speed;
+        if (playState) a->Play(playState, normalizedTime);
     }
 }
 
@@ -256,20 +263,26 @@ void UIUnit::PlayAttackMotion(float speed) {
     animSpeed = speed;
     animPlayedState = "Attack";
     animPlayedTime = 0;
+    if (auto* a = dynamic_cast<platform::Animator*>(anim.get())) {
+        a->speed = speed;
+        a->Play("Attack", 0);
+    }
 }
 
 void UIUnit::DeliverHit() {
     UIUnit* t = target.get();
-    if (attackSkill) {
-        if (ObjectManager* om = ObjectManager::instance()) om->DuplicateSkill(attackSkill.get(), this, t);
-        return;
-    }
+    // A skill copy that cannot be made still lands as a direct hit.
+    if (attackSkill)
+        if (ObjectManager* om = ObjectManager::instance();
+            om && om->DuplicateSkill(attackSkill.get(), this, t))
+            return;
     if (t) t->SetDamage(GetFinalAttackDamage(t, level(), false), this);
 }
 
 void UIUnit::PlayUnitSound(const std::string& soundName) {
-    // The sound manager plays unit sounds on the unit's sound source once it exists.
     lastSound = soundName;
+    auto* gm = GAMEManager::instance();
+    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play(soundName);
 }
 
 // ---------------------------------------------------------------- map object overrides
@@ -294,8 +307,13 @@ void UIUnit::OnCreated() {
 void UIUnit::Init(bool isFirst, bool setVisible) {
     UIMapObject::Init(isFirst, setVisible);
     if (!unitView) unitView = Find("UnitView");
-    // The animation controller is looked up here as well once the engine has one; until then it is
-    // whatever the template names as `anim`.
+    if (!anim) {
+        for (platform::Node* c : children())
+            if (auto* a = c->GetComponentInChildren<platform::Animator>(true)) {
+                anim = a;
+                break;
+            }
+    }
     GetFinalHealthPoint(level(), false);
     SetMaxManaPoint(GetFinalManaPoint(level(), false));
 }
@@ -501,10 +519,7 @@ double UIUnit::GetFinalCriticalAttackRate() {
 
 std::string UIUnit::unitName() const {
     if (!modifiedName.empty()) return modifiedName;
-    // The name key itself while no localisation manager runs.
-    GAMEManager* gm = GAMEManager::instance();
-    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(defaultName) : defaultName;
+    return Text(defaultName);
 }
 
 void UIUnit::SetUILayer(int layer, int order) {

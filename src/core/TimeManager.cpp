@@ -30,8 +30,7 @@ void TimeManager::SetEnableAccelTimer(bool enable) {
     bool was = enableAccelTimer_;
     enableAccelTimer_ = enable;
     if (!enable || was) return;
-    auto* gm = GAMEManager::instance();
-    if (auto* data = gm ? gm->dataMgr() : nullptr) data->LoadAccelerator();
+    Data().LoadAccelerator();
     ApplySpeedThroughMap();
 }
 
@@ -41,9 +40,7 @@ void TimeManager::SetEnableFullAccelTimer(bool enable) {
 }
 
 void TimeManager::ApplySpeedThroughMap() {
-    auto* gm = GAMEManager::instance();
-    auto* ui = gm ? gm->uiMgr() : nullptr;
-    if (auto* map = ui ? ui->battleMap() : nullptr) map->AccelerateTime(isAccelerated);
+    if (auto* map = Ui().battleMap()) map->AccelerateTime(isAccelerated);
 }
 
 // ---- pauses and speed
@@ -110,11 +107,8 @@ platform::Sequence TimeManager::PlayTimeChecker() {
 // ---- named dates
 
 bool TimeManager::LoadStoredTimeData(const std::string& timeId, platform::WallTime& out) {
-    auto* gm = GAMEManager::instance();
-    auto* data = gm ? gm->dataMgr() : nullptr;
-    if (!data) return false;
     bool exists = false;
-    platform::WallTime t = data->LoadTimeData(timeId, exists);
+    platform::WallTime t = Data().LoadTimeData(timeId, exists);
     if (!exists) return false;
     timeDataList[timeId] = t;
     out = t;

@@ -36,9 +36,7 @@ int UIChest::GetChestPriority(std::string_view chestId) {
 }
 
 std::string UIChest::ItemName() const {
-    auto* gm = GAMEManager::instance();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(name()) : name();
+    return Text(name());
 }
 
 void UIChest::Show(platform::Node* parent) {

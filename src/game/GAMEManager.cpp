@@ -190,11 +190,7 @@ void GAMEManager::ConnectBuffHooks() {
             if (auto* time = TimeManager::instance()) time->SetEnableAccelTimer(true);
         };
     if (!h.localize)
-        h.localize = [](const std::string& key) {
-            auto* gm = GAMEManager::instance();
-            auto* loc = gm ? gm->locMgr() : nullptr;
-            return loc ? loc->GetText(key) : key;
-        };
+        h.localize = [](const std::string& key) { return Text(key); };
 }
 
 void GAMEManager::OnStart() {

@@ -5,6 +5,7 @@
 #include "core/IntroBase.h"
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"
+#include "economy/UIStageRewardPopup.h"
 #include "services/SocialManagerBase.h"
 
 namespace runehold {
@@ -21,7 +22,7 @@ void UIManagerBase::PlayOpening() {
     auto* gm = GAMEManager::instance();
     if (!gm) return;
     gm->SetIsFirstPlay(false);
-    if (auto* social = gm->socialMgr()) social->SetFirstNotifications();
+    Social().SetFirstNotifications();
     gm->Init();
 }
 
@@ -37,6 +38,17 @@ void UIManagerBase::OpenIdleRewardPopup(RewardType rwdType, UIMoney* reward) {
     // No popup to choose in: the plain reward is taken.
     (void)rwdType;
     if (reward && reward->Use()) reward->Remove();
+}
+
+void UIManagerBase::OpenStageRewardPopup() {
+    if (UIStageRewardPopup* popup = stageRewardPopup.get()) {
+        popup->SetActive(true);
+        popup->Open();
+    }
+}
+
+void UIManagerBase::RefreshStageRewardPopup() {
+    if (UIStageRewardPopup* popup = stageRewardPopup.get()) popup->Refresh();
 }
 
 void UIManagerBase::ShowRewardView(const std::vector<UIItem*>& items) {

@@ -25,16 +25,6 @@ namespace runehold {
 
 namespace {
 
-void ShowMessage(const std::string& key) {
-    GAMEManager* gm = GAMEManager::instance();
-    if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) ui->ShowInstantMessage(key);
-}
-
-MapHost* Host() {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->battleMap() : nullptr;
-}
-
 }  // namespace
 
 UIActiveSkill::UIActiveSkill() = default;
@@ -109,14 +99,14 @@ ActionResult UIActiveSkill::BuyLevel() {
 ActionResult UIActiveSkill::PlaySkill() {
     if (level_ <= 0) return ActionResult::Refused;
     if (isCoolingDown()) return ActionResult::CoolingDown;
-    MapHost* host = Host();
+    MapHost* host = ObjectManager::CurrentMap();
     UIUnit* tower = host ? host->tower() : nullptr;
     UIUnit* wizard = host ? host->wizard() : nullptr;
     ObjectManager* om = ObjectManager::instance();
     if (!tower || !wizard || !om || !actionSkill) return ActionResult::Refused;  // no battle to cast into
     const BigInt mana = tower->currManaPoint();
     if (mana < BigInt(static_cast<double>(manaCost))) {
-        ShowMessage("NotEnoughTheMana");
+        Ui().ShowInstantMessage("NotEnoughTheMana");
         return ActionResult::NotEnoughMana;
     }
     tower->SetCurrManaPoint(mana - BigInt(static_cast<double>(manaCost)));
@@ -126,9 +116,7 @@ ActionResult UIActiveSkill::PlaySkill() {
         if (copy->priority != TargetPriority::None) copy->SetTarget();
     remainTime = cooltime;
     cooltimeWaiter = StartSequence(CooltimeWaiter());
-    GAMEManager* gm = GAMEManager::instance();
-    if (StatisticsManager* stats = gm ? gm->statMgr() : nullptr)
-        stats->AddStatistics("UseSkill", skillName(), 1);
+    if (StatisticsManager* stats = StatisticsManager::instance()) stats->AddStatistics("UseSkill", skillName(), 1);
     return ActionResult::Done;
 }
 
@@ -188,8 +176,7 @@ void UIActiveSkill::OnCreated() {
 }
 
 void UIActiveSkill::OnStart() {
-    GAMEManager* gm = GAMEManager::instance();
-    if (DataManagerBase* data = gm ? gm->dataMgr() : nullptr) data->LoadActiveSkill(this);
+    Data().LoadActiveSkill(this);
     bool counting = false;
     if (level_ > 0) {
         SetButtonUsable(true);

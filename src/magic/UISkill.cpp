@@ -14,6 +14,7 @@
 #include "magic/UIBuff.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
+#include "services/SoundManagerBase.h"
 
 namespace runehold {
 
@@ -29,8 +30,7 @@ double BuffValue(UISkill* skill, BuffType type, double origin) {
 
 // The battle map's wizard, or null.
 UIWizard* MapWizard() {
-    ObjectManager* om = ObjectManager::instance();
-    MapHost* host = om ? om->battleMap() : nullptr;
+    MapHost* host = ObjectManager::CurrentMap();
     return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
 }
 
@@ -154,8 +154,7 @@ void UISkill::SetHasScroll(int32_t value) {
     if (value > 0 && level() <= 0) {
         SetLevel(1);
         isNew = true;
-        if (GAMEManager* gm = GAMEManager::instance())
-            if (UIManagerBase* ui = gm->uiMgr()) ui->RefreshMagicMenu();
+        Ui().RefreshMagicMenu();
     }
     hasScroll_ = value;
 }
@@ -262,6 +261,8 @@ void UISkill::Enchant() {
 
 void UISkill::PlaySkillSound(const std::string& soundName) {
     lastSound = soundName;
+    auto* gm = GAMEManager::instance();
+    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play(soundName);
 }
 
 Sequence UISkill::SkillPlayer() {

@@ -63,6 +63,9 @@ class TemplateLibrary {
     // Loads every *.json under `dir` (sorted by path, so bases in earlier files are found).
     void LoadDirectory(const std::string& dir);
 
+    // Deepest nesting of children a template may have.
+    static constexpr int kMaxDepth = 100;
+
     const Template* Find(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
     std::vector<std::string> Names() const;
@@ -89,6 +92,7 @@ class TemplateLibrary {
 
     const TypeRegistry& registry_;
     uint64_t generation_ = 0;
+    mutable int parseDepth_ = 0;
     std::unordered_map<std::string, std::shared_ptr<Template>> templates_;
     // Templates of the file being loaded, visible to later entries of the same file.
     const std::unordered_map<std::string, std::shared_ptr<Template>>* pending_ = nullptr;

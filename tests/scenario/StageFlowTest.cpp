@@ -4,6 +4,7 @@
 #include "battle/UIFinalBossMonster.h"
 #include "battle/UIPortal.h"
 #include "economy/UIPotion.h"
+#include "economy/UIStageRewardPopup.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Input.h"
 #include "platform/widgets/Text.h"
@@ -152,6 +153,42 @@ TEST_F(StageFlow, EveryClearOfAThousandthDayEarnsOneMoreRewardStep) {
         EXPECT_EQ(map().stageNo(), 1001);
     }
     EXPECT_EQ(stages().GetFirstRewardStage(), 1000);
+}
+
+TEST_F(StageFlow, EachStageSetUpRefreshesTheRewardPopupSoTheNewIconFollowsEarnedSteps) {
+    Build();
+    StartPlaying();
+    UIStageRewardPopup* popup = ui().stageRewardPopup.get();
+    ASSERT_NE(popup, nullptr) << "the main scene has no stage-reward popup";
+    ASSERT_NE(map().rewardNewIcon.get(), nullptr);
+    EXPECT_FALSE(map().rewardNewIcon->activeSelf());
+
+    stages().AddClearCount(1000);  // a step earned, not claimed
+    PlayStage(5);
+    EXPECT_TRUE(popup->isNew());
+    EXPECT_TRUE(map().rewardNewIcon->activeSelf());
+
+    ui().OpenStageRewardPopup();
+    auto* title = dynamic_cast<platform::Text*>(popup->stageNoText.get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "1000" + Text("days") + " " + Text("StageReward"));
+    popup->GetReward();
+    EXPECT_FALSE(map().rewardNewIcon->activeSelf());
+    PlayStage(6);
+    EXPECT_FALSE(popup->isNew());
+    EXPECT_FALSE(map().rewardNewIcon->activeSelf());
+}
+
+TEST_F(StageFlow, TheStageTitleIsTheNumberFollowedByTheDaysText) {
+    Build();
+    StartPlaying();
+    auto* title = dynamic_cast<platform::Text*>(map().stageName.get());
+    ASSERT_NE(title, nullptr);
+    // The text carries its own spacing (" Day" in English, "일차" in Korean).
+    EXPECT_EQ(title->text, "1" + Text("days"));
+    EXPECT_EQ(title->text, "1 Day");
+    PlayStage(57);
+    EXPECT_EQ(title->text, "57" + Text("days"));
 }
 
 TEST_F(StageFlow, TheBestStageNeverFalls) {
