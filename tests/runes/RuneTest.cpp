@@ -259,6 +259,30 @@ TEST_F(RuneWorld, UnequipCostRisesThroughTheDayAndStartsAgainTheNext) {
     EXPECT_TRUE(r->isEquipped());
 }
 
+TEST_F(RuneWorld, TheDaysUnequipCountIsSavedWithItsDate) {
+    Start();
+    wizard().SetEnableRuneSlot(0, true);
+    UIRune* r = Held(Red(RuneRank::Triangle, 1));
+    GiveBlue(100);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(RuneActions::Equip(&wizard(), 0, r), EquipResult::Done);
+        ASSERT_EQ(RuneActions::Unequip(r), ActionResult::Done);
+    }
+    Data().SaveAllData();
+    const platform::KeyValueStore::Entries saved = game->store().entries();
+    const platform::WallTime now = game->calendar().Now();
+    struct Case {
+        double hoursLater;
+        int cost;
+    };
+    for (const Case& c : {Case{1, 10}, Case{30, 0}}) {
+        Start([&](GameBuilder& b) {
+            b.StoreEntries(saved).StartTime(now + platform::WallDuration::Seconds(c.hoursLater * 3600));
+        });
+        EXPECT_EQ(runes().GetUnequipCost(), c.cost) << c.hoursLater;
+    }
+}
+
 TEST_F(RuneWorld, SaveAndLoadRoundTrip) {
     Start();
     wizard().SetEnableRuneSlot(1, true);
