@@ -199,11 +199,7 @@ void AutoPlayer::ClaimMilestones() {
     StageManager* stages = StageManager::instance();
     for (int n = 0; stages && n < kMaxOpensPerLook; ++n) {
         const int stage = stages->GetFirstRewardStage();
-        if (stage <= 0) return;
-        const int step = stages->GetFirstRewardCount(stage);
-        if (step <= 0 || step > stages->GetFullCount(stage)) return;
-        if (!stages->GetClearReward(stage, step, true)) return;
-        stages->SetRewardState(stage, step, RewardState::IsFinished);
+        if (stage <= 0 || stages->ClaimMilestoneReward(stage) != ActionResult::Done) return;
         ++milestonesClaimed_;
     }
 }
