@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -32,6 +34,18 @@ constexpr int kEntries = 300;
 
 std::string EntryName(int i) {
     return "entry" + std::to_string(i);
+}
+
+// The longest kill delay: a few saves' time as measured here (at least `atLeastUs`), so that on a slow
+// or loaded machine too some kills land in the middle of a write and some saves finish first.
+int KillDelayRangeUs(const std::string& folder, int atLeastUs, int savesPerRound) {
+    FileKeyValueStore scratch(folder + "/scratch.store");
+    for (int i = 0; i < kEntries; ++i) scratch.SetString(EntryName(i), "0");
+    const auto start = std::chrono::steady_clock::now();
+    if (!scratch.Save()) return atLeastUs;
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    std::filesystem::remove(folder + "/scratch.store");
+    return std::max(atLeastUs, static_cast<int>(3 * savesPerRound * us));
 }
 
 // Loads the store, says so with one byte on `ready`, then saves in a loop.
@@ -61,6 +75,7 @@ TEST(FileStoreKill, KilledWriterLeavesOldOrNewNeverAMix) {
         store.SetString("round", "0");
         ASSERT_TRUE(store.Save());
     }
+    const int delayRangeUs = KillDelayRangeUs(folder.path(), 6000, 1);
     std::vector<std::string> log;
     SetLogSink([&log](LogLevel, std::string_view tag, std::string_view m) {
         log.push_back(std::string(tag) + ": " + std::string(m));
@@ -69,7 +84,7 @@ TEST(FileStoreKill, KilledWriterLeavesOldOrNewNeverAMix) {
     std::mt19937 rng(12345);
     // A save of this size takes a few milliseconds (most of it flushing): kill during the first save, the
     // second, or between them.
-    std::uniform_int_distribution<int> delayUs(0, 6000);
+    std::uniform_int_distribution<int> delayUs(0, delayRangeUs);
     long last = 0;
     int midWrite = 0, advanced = 0;
     for (int r = 0; r < rounds; ++r) {
@@ -148,12 +163,13 @@ TEST(FileStoreKill, TheStoreAndTheStatisticsLoadedTogetherComeFromTheSameSave) {
     if (const char* env = std::getenv("RUNEHOLD_KILL_ROUNDS")) rounds = std::max(1, std::atoi(env));
     runehold::CryptedPlayerPrefs::Configure(runehold::PrefsSecrets::BuiltIn());
     runehold::testing::TestFolder folder;
+    const int delayRangeUs = KillDelayRangeUs(folder.path(), 8000, 2);
     std::vector<std::string> log;
     SetLogSink([&log](LogLevel level, std::string_view tag, std::string_view m) {
         if (level >= LogLevel::Warning) log.push_back(std::string(tag) + ": " + std::string(m));
     });
     std::mt19937 rng(6789);
-    std::uniform_int_distribution<int> delayUs(0, 8000);
+    std::uniform_int_distribution<int> delayUs(0, delayRangeUs);
     int32_t last = 0;
     int ahead = 0, advanced = 0;
     for (int r = 0; r < rounds; ++r) {
