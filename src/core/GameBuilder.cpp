@@ -176,6 +176,7 @@ std::unique_ptr<Game> GameBuilder::Build() {
     for (const std::string& dir : templateDirs_) engine.templates().LoadDirectory(dir);
     for (size_t i = 0; i < templates_.size(); ++i)
         engine.templates().LoadText(templates_[i], "builder templates " + std::to_string(i + 1));
+    engine.templates().CheckTemplateNames();
     const std::string scene = scene_.empty() ? std::string(kHeadlessScene) : scene_;
     if (!engine.templates().Has(scene)) throw std::runtime_error("no scene template named " + scene);
     engine.SetSceneTemplate(scene);

@@ -63,6 +63,10 @@ class TemplateLibrary {
     // Loads every *.json under `dir` (sorted by path, so bases in earlier files are found).
     void LoadDirectory(const std::string& dir);
 
+    // Refuses (TemplateLoadError with the file and JSON path) a field that names a template the
+    // library does not have. Run once everything that may be named has loaded; LoadDirectory runs it.
+    void CheckTemplateNames() const;
+
     const Template* Find(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
     std::vector<std::string> Names() const;

@@ -1,13 +1,29 @@
 #pragma once
+#include <string>
+
 #include "platform/Node.h"
 
 namespace runehold {
 
-// Registry slot of the sound manager, which derives from this.
+// Registry slot of the sound manager, which derives from this. The stand-in plays nothing and keeps
+// the two mute settings in memory only.
 class SoundManagerBase : public platform::Node {
   public:
     // Reads the volume settings and starts the music.
     virtual void InitSounds() {}
+    // Plays a named sound once; false when there is none of that name.
+    virtual bool Play(const std::string& soundId) {
+        (void)soundId;
+        return false;
+    }
+    virtual bool bgSoundMute() { return bgMute_; }
+    virtual void SetBgSoundMute(bool mute) { bgMute_ = mute; }
+    virtual bool effectSoundMute() { return effectMute_; }
+    virtual void SetEffectSoundMute(bool mute) { effectMute_ = mute; }
+
+  private:
+    bool bgMute_ = false;
+    bool effectMute_ = false;
 };
 
 }  // namespace runehold

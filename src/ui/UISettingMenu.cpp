@@ -1,0 +1,128 @@
+#include "ui/UISettingMenu.h"
+
+#include "core/GAMEManager.h"
+#include "core/TimeManager.h"
+#include "economy/UIPlayer.h"
+#include "persistence/CryptedPlayerPrefs.h"
+#include "services/SocialManagerBase.h"
+#include "services/SoundManagerBase.h"
+#include "ui/UIManager.h"
+#include "ui/WindowBindings.h"
+
+namespace runehold {
+
+namespace {
+SoundManagerBase* SettingSound() {
+    auto* gm = GAMEManager::instance();
+    return gm ? gm->soundMgr() : nullptr;
+}
+void SetOnOffText(platform::Text* text, bool on) {
+    if (text) text->SetText(TextOr(on ? "ON" : "OFF"));
+}
+}  // namespace
+
+NumberNotation UISettingMenu::storedNotation() {
+    return CryptedPlayerPrefs::GetInt("NumberNotation", 0) == 1 ? NumberNotation::Scientific : NumberNotation::Letters;
+}
+
+void UISettingMenu::SetNotation(NumberNotation n) {
+    CryptedPlayerPrefs::SetInt("NumberNotation", static_cast<int32_t>(n));
+    BigInt::SetNotation(n);
+    if (auto* ui = UIManager::instance()) ui->RefreshAllMenu();
+}
+
+int UISettingMenu::storedUiScale() {
+    const int stored = CryptedPlayerPrefs::GetInt("UIScale", kUiScales[0]);
+    for (int s : kUiScales)
+        if (s == stored) return s;
+    return kUiScales[0];
+}
+
+void UISettingMenu::SetUiScale(int percent) {
+    int scale = kUiScales[0];
+    for (int s : kUiScales)
+        if (s == percent) scale = s;
+    CryptedPlayerPrefs::SetInt("UIScale", scale);
+    if (auto* ui = UIManager::instance()) ui->ApplyUiScale(scale);
+}
+
+void UISettingMenu::ApplyStoredSettings() {
+    BigInt::SetNotation(storedNotation());
+    if (auto* ui = UIManager::instance()) ui->ApplyUiScale(storedUiScale());
+}
+
+bool UISettingMenu::OnOpen() {
+    bool go = UIMenu::OnOpen();
+    auto* gm = GAMEManager::instance();
+    if (auto* social = gm ? gm->socialMgr() : nullptr)
+        if (auto* wallet = gm->player()) social->ReportScore(wallet->maxStageNo());
+    if (auto* time = TimeManager::instance()) time->PauseHard();
+    Refresh();
+    return go;
+}
+
+void UISettingMenu::OnClose() {
+    if (auto* time = TimeManager::instance()) time->PlayHard();
+    UIMenu::OnClose();
+}
+
+void UISettingMenu::Refresh() {
+    SoundManagerBase* sound = SettingSound();
+    SetOnOffText(bgmStateText.get(), !(sound && sound->bgSoundMute()));
+    SetOnOffText(effectStateText.get(), !(sound && sound->effectSoundMute()));
+    auto* ui = UIManager::instance();
+    SetOnOffText(energyText.get(), ui && !ui->mapVisible());
+    if (auto* t = notationText.get())
+        t->SetText(BigInt::notation() == NumberNotation::Scientific ? "1.23e45" : BigInt(1.23e45).ToString());
+    if (auto* t = uiScaleText.get()) t->SetText(std::to_string(storedUiScale()) + "%");
+}
+
+void UISettingMenu::ToggleBgm() {
+    SoundManagerBase* sound = SettingSound();
+    if (!sound) return;
+    const bool wasMuted = sound->bgSoundMute();
+    sound->SetBgSoundMute(!wasMuted);
+    SetOnOffText(bgmStateText.get(), wasMuted);
+}
+
+void UISettingMenu::ToggleEffect() {
+    SoundManagerBase* sound = SettingSound();
+    if (!sound) return;
+    const bool wasMuted = sound->effectSoundMute();
+    sound->SetEffectSoundMute(!wasMuted);
+    SetOnOffText(effectStateText.get(), wasMuted);
+}
+
+void UISettingMenu::ToggleEnergy() {
+    auto* ui = UIManager::instance();
+    if (!ui) return;
+    const bool wasVisible = ui->mapVisible();
+    ui->SetMapVisible(!wasVisible);
+    SetOnOffText(energyText.get(), wasVisible);
+}
+
+void UISettingMenu::ToggleNotation() {
+    SetNotation(BigInt::notation() == NumberNotation::Scientific ? NumberNotation::Letters
+                                                                  : NumberNotation::Scientific);
+    Refresh();
+}
+
+void UISettingMenu::NextUiScale() {
+    const int current = storedUiScale();
+    int next = kUiScales[0];
+    for (size_t i = 0; i < std::size(kUiScales); ++i)
+        if (kUiScales[i] == current) next = kUiScales[(i + 1) % std::size(kUiScales)];
+    SetUiScale(next);
+    Refresh();
+}
+
+void UISettingMenu::OpenLanguage() {
+    platform::Node* list = langList.get();
+    if (!list) return;
+    if (UIBase* window = AsWindow(list))
+        window->Open();
+    else
+        list->SetActive(true);
+}
+
+}  // namespace runehold
