@@ -14,8 +14,9 @@ void UIMenu::SetLocked(bool locked) {
 }
 
 void UIMenu::OnClose() {
-    UIWindow::OnClose();
+    // Before the base: an instant menu is destroyed there, and the manager finds it no more.
     if (UIManager* ui = UIManager::instance()) ui->CloseMenu(this);
+    UIWindow::OnClose();
 }
 
 }  // namespace runehold

@@ -11,6 +11,7 @@
 #include "core/GAMEManager.h"
 #include "core/GameBuilder.h"
 #include "core/GameTypes.h"
+#include "battle/MainScene.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/WidgetPath.h"
@@ -124,8 +125,10 @@ class UiGameTest : public ::testing::Test {
   protected:
     void SetUp() override { RegisterGameTypes(); }
 
-    platform::Engine& Build(const std::string& extraTemplates = {}, const std::string& scene = "UiTestScene") {
+    platform::Engine& Build(const std::string& extraTemplates = {}, const std::string& scene = "UiTestScene",
+                            bool withLayouts = false) {
         GameBuilder b;
+        if (withLayouts) b.TemplateDirectory(DefaultAssetsDir() + "/templates/ui");
         b.FirstPlay(false).Templates(kUiTestSceneJson).SceneTemplate(scene).Manager<TestTexts>().Manager<TestSound>();
         if (!extraTemplates.empty()) b.Templates(extraTemplates);
         sceneName = scene;
