@@ -164,6 +164,8 @@ std::unique_ptr<Game> GameBuilder::Build() {
     game->statisticsStorage_ = std::make_unique<StatisticsStorage>(game->dataFolder_);
     CryptedPlayerPrefs::SetStore(game->store_);
     if (firstPlay_ >= 0) CryptedPlayerPrefs::SetInt("IsFirstPlay", firstPlay_);
+    // Someone who has played before has accepted the terms.
+    if (firstPlay_ == 0 && !CryptedPlayerPrefs::HasKey("TermsCheck")) CryptedPlayerPrefs::SetInt("TermsCheck", 1);
 
     game->engine_ = std::make_unique<platform::Engine>();
     platform::Engine& engine = *game->engine_;

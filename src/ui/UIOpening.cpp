@@ -21,7 +21,8 @@ void UIOpening::Play() {
     }
     speech->Init();
     for (int i = 0; i < openingLength; ++i) {
-        std::string line = Text("Opening" + std::to_string(i));
+        // Keys: the speech box looks up their texts itself.
+        std::string line = "Opening" + std::to_string(i);
         if (i + 1 < openingLength)
             speech->Speak(line);
         else
