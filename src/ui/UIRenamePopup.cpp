@@ -76,6 +76,12 @@ bool UIRenamePopup::IsValidName(std::string_view name) {
     return platform::InputField::CharacterCount(name) <= kMaxNameLength;
 }
 
+void UIRenamePopup::OnCreated() {
+    UIWindow::OnCreated();
+    if (auto* input = nameInput.get())
+        input->onValueChanged.AddListener(this, [this](const std::string& text) { OnInputChanged(text); });
+}
+
 bool UIRenamePopup::OnOpen() {
     UIUnit* unit = namingUnit.get();
     if (!unit) {

@@ -40,6 +40,8 @@ class UIRenamePopup : public UIWindow {
     bool Rename();
     void OnRename() { Rename(); }
 
+    void OnCreated() override;
+
   protected:
     bool OnOpen() override;
 

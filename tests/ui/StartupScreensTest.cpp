@@ -19,6 +19,11 @@
 #include "ui/UIManager.h"
 #include "ui/UIOpening.h"
 #include "ui/UITermPopup.h"
+#include "ui/UIRenamePopup.h"
+#include "battle/UIBattleMap.h"
+#include "battle/UIWizard.h"
+#include "economy/UIPlayer.h"
+#include "platform/widgets/InputField.h"
 
 using namespace runehold;
 
@@ -111,6 +116,58 @@ TEST_F(StartupScreensTest, ALaterStartSkipsTheStoryAndTheTerms) {
     Press("Intro/Screen/Touch");
     game->RunFor(2);
     EXPECT_FALSE(map()->isFirst);
+}
+
+TEST_F(StartupScreensTest, ARenameIsFilteredRefusedWhenInvalidFreeOnceThenFiftyBlueGems) {
+    Build(false);
+    game->RunFor(1);
+    Press("Intro/Screen/Touch");
+    game->RunFor(2);
+    UIWizard* wizard = dynamic_cast<UIBattleMap*>(map())->wizardUnit();
+    ASSERT_NE(wizard, nullptr);
+    UIPlayer* wallet = UIPlayer::instance();
+    int renamed = 0;
+    UIManager::instance()->ShowRenamePopup(wizard, [&] { ++renamed; });
+    auto* popup = At<UIRenamePopup>("Windows/RenamePopup");
+    auto* input = At<platform::InputField>("Windows/RenamePopup/Panel/Input");
+    ASSERT_TRUE(popup->isOpened);
+    EXPECT_EQ(input->text, popup->defaultStr);
+    EXPECT_EQ(At<platform::Text>("Windows/RenamePopup/Panel/Rename/Cost")->text, "Free");
+
+    input->SetText("Mer lin!");
+    EXPECT_EQ(input->text, "Merlin");
+
+    // What reaches the field past the filter (a paste, a script) is refused and changes nothing.
+    const std::string before = wizard->unitName();
+    for (const char* bad : {"", "1234567890123", "bad name", "x!"}) {
+        input->text = bad;
+        EXPECT_FALSE(popup->Rename()) << bad;
+        EXPECT_EQ(wizard->unitName(), before) << bad;
+        EXPECT_TRUE(popup->isOpened) << bad;
+        EXPECT_EQ(At<platform::Text>("InstantMessage")->text, "InputNewName");
+    }
+    EXPECT_EQ(renamed, 0);
+
+    input->SetText("Merlin");
+    ASSERT_EQ(Press("Windows/RenamePopup/Panel/Rename"), platform::PressResult::Pressed);
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(wizard->unitName(), "Merlin");
+    EXPECT_FALSE(popup->isOpened);
+
+    // Now it costs 50 blue gems.
+    UIManager::instance()->ShowRenamePopup(wizard, [&] { ++renamed; });
+    EXPECT_EQ(At<platform::Text>("Windows/RenamePopup/Panel/Rename/Cost")->text, "50");
+    const BigInt gems = wallet->blueGem();
+    ASSERT_LT(gems, BigInt(50));
+    EXPECT_FALSE(At<UICustomButton>("Windows/RenamePopup/Panel/Rename")->isUsable());
+    input->SetText("Morgan");
+    EXPECT_FALSE(popup->Rename());
+    EXPECT_EQ(wizard->unitName(), "Merlin");
+    wallet->AddBlueGem(BigInt(60), "Test");
+    EXPECT_TRUE(popup->Rename());
+    EXPECT_EQ(wizard->unitName(), "Morgan");
+    EXPECT_EQ(wallet->blueGem(), gems + BigInt(10));
+    EXPECT_EQ(renamed, 2);
 }
 
 }  // namespace
