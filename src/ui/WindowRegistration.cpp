@@ -5,6 +5,8 @@
 #include "ui/UICheckMessagePopup.h"
 #include "ui/UICustomButton.h"
 #include "ui/UICustomToggle.h"
+#include "ui/UIDetailItem.h"
+#include "ui/UIDetails.h"
 #include "ui/UIIntro.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
@@ -80,6 +82,20 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
     registry.Register<UICheckMessagePopup>("UICheckMessagePopup", "UIMessagePopup")
         .Field("isChecked", &UICheckMessagePopup::isChecked)
         .CustomField(ButtonBindingsField("UICheckMessagePopup"));
+
+    registry.Register<UIDetailItem>("UIDetailItem", "Widget")
+        .Field("detailName", &UIDetailItem::detailName)
+        .Field("valueText", &UIDetailItem::valueText);
+    registry.Register<UIDetails>("UIDetails", "UIBase")
+        .Field("nameText", &UIDetails::nameText)
+        .Field("statusValues", &UIDetails::statusValues)
+        .Field("elemDetails", &UIDetails::elemDetails)
+        .Field("detailTargets", &UIDetails::detailTargets)
+        .Field("detailTypes", &UIDetails::detailTypes)
+        .Field("buffColors", &UIDetails::buffColors)
+        .Field("grid", &UIDetails::grid)
+        .CustomField(TemplateNamesField("prefDetail", &UIDetails::prefDetail))
+        .CustomField(ButtonBindingsField("UIDetails"));
 
     ops.Add("UIOpening", "FinishOrSkip", &UIOpening::FinishOrSkip);
     registry.Register<UIOpening>("UIOpening", "UIBase")

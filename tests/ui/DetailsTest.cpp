@@ -1,0 +1,88 @@
+// A unit's statistics panel on the real game's wizard, and layouts naming templates that are not there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "battle/MainScene.h"
+#include "battle/UIBattleMap.h"
+#include "battle/UIWizard.h"
+#include "core/GAMEManager.h"
+#include "core/GameBuilder.h"
+#include "core/GameTypes.h"
+#include "core/IntroBase.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/widgets/Text.h"
+#include "ui/UIDetailItem.h"
+#include "ui/UIDetails.h"
+#include "ui/UIManager.h"
+
+using namespace runehold;
+
+namespace {
+
+constexpr const char* kDetailsJson = R"({
+  "DetailRow": { "type": "UIDetailItem", "fields": { "detailName": "Name", "valueText": "Value" },
+    "children": [ { "name": "Name", "type": "Text" }, { "name": "Value", "type": "Text" } ] },
+  "WizardDetails": { "type": "UIDetails",
+    "fields": { "uiLevel": 2, "nameText": "Name", "statusValues": ["Attack", "Critical", "CriticalDamage", "Speed"],
+                "elemDetails": ["Fire", "Ice"], "detailTargets": ["Wizard"], "detailTypes": ["AttackUp"],
+                "grid": "Grid", "prefDetail": ["DetailRow"] },
+    "children": [ { "name": "Name", "type": "Text" }, { "name": "Attack", "type": "Text" },
+                  { "name": "Critical", "type": "Text" }, { "name": "CriticalDamage", "type": "Text" },
+                  { "name": "Speed", "type": "Text" },
+                  { "name": "Fire", "type": "UIDetailItem", "fields": { "valueText": "Fire/Value" },
+                    "children": [ { "name": "Value", "type": "Text" } ] },
+                  { "name": "Ice", "type": "UIDetailItem", "fields": { "valueText": "Ice/Value" },
+                    "children": [ { "name": "Value", "type": "Text" } ] },
+                  { "name": "Grid", "type": "Widget" } ] }
+})";
+
+TEST(DetailsTest, ShowsTheUnitsValuesAndElementBonuses) {
+    RegisterGameTypes();
+    GameBuilder b;
+    UseMainScene(b, DefaultAssetsDir());
+    b.FirstPlay(false).Templates(kDetailsJson);
+    auto game = b.Build();
+    game->RunFor(4);
+    UIManager::instance()->introRef->Close();
+    game->RunFor(2);
+    UIWizard* wizard = dynamic_cast<UIBattleMap*>(UIManager::instance()->battleMap())->wizardUnit();
+    ASSERT_NE(wizard, nullptr);
+
+    auto* details = game->engine().Instantiate<UIDetails>("WizardDetails");
+    ASSERT_NE(details, nullptr);
+    details->SetOneTarget(wizard);
+    details->Open();
+    auto text = [&](const char* path) { return static_cast<platform::Text*>(details->Find(path))->text; };
+    EXPECT_EQ(text("Name"), wizard->unitName());
+    EXPECT_EQ(text("Attack"), wizard->GetFinalAttackDamage(nullptr, wizard->level()).ToString());
+    EXPECT_NE(text("Critical").find('%'), std::string::npos);
+    EXPECT_FALSE(text("Speed").empty());
+    EXPECT_EQ(text("Fire/Value"), "0%");  // no element levels yet
+    EXPECT_EQ(details->buffRowCount(), 0u);
+    details->Close();
+}
+
+TEST(DetailsTest, ALayoutNamingAMissingTemplateIsRefusedWithItsPath) {
+    RegisterGameTypes();
+    platform::TemplateLibrary lib;
+    lib.LoadText(R"({ "Panel": { "type": "UIDetails", "fields": { "prefDetail": ["NoSuchRow"] } },
+                      "Scene": { "type": "UIManager", "fields": { "menuTemplates": ["", "SettingMenuX"] } } })",
+                 "panel.json");
+    try {
+        lib.CheckTemplateNames();
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::TemplateLoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "panel.json: /Panel/fields/prefDetail: no template named \"NoSuchRow\"");
+    }
+    lib.LoadText(R"({ "NoSuchRow": { "type": "UIDetailItem" } })", "rows.json");
+    try {
+        lib.CheckTemplateNames();
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::TemplateLoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "panel.json: /Scene/fields/menuTemplates: no template named \"SettingMenuX\"");
+    }
+}
+
+}  // namespace
