@@ -1,9 +1,14 @@
 #include "ui/UISettingMenu.h"
 
+#include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/TimeManager.h"
 #include "economy/UIPlayer.h"
 #include "persistence/CryptedPlayerPrefs.h"
+#include "persistence/SaveExport.h"
+#include "persistence/StatisticsManager.h"
+#include "platform/AtomicFile.h"
+#include "ui/UIMessagePopup.h"
 #include "services/SocialManagerBase.h"
 #include "services/SoundManagerBase.h"
 #include "ui/UIManager.h"
@@ -123,6 +128,44 @@ void UISettingMenu::OpenLanguage() {
         window->Open();
     else
         list->SetActive(true);
+}
+
+}  // namespace runehold
+
+namespace runehold {
+
+namespace {
+std::string StatisticsFilePath() {
+    auto* gm = GAMEManager::instance();
+    auto* stats = gm ? gm->statMgr() : nullptr;
+    return stats ? stats->storage().PathOf("") : std::string();
+}
+// A localised message with "##" for `detail`; the detail follows when the text has no place for it.
+std::string ExportMessage(const std::string& key, const std::string& detail) {
+    std::string text = TextOr(key);
+    if (text.find("##") == std::string::npos) return text + ": " + detail;
+    return ReplacePlaceholder(text, "##", detail);
+}
+}  // namespace
+
+std::string UISettingMenu::ExportPath() {
+    const std::string stats = StatisticsFilePath();
+    const size_t slash = stats.rfind('/');
+    return (slash == std::string::npos ? std::string() : stats.substr(0, slash + 1)) + kExportFileName;
+}
+
+bool UISettingMenu::ExportSave() {
+    auto* gm = GAMEManager::instance();
+    if (!gm) return false;
+    // What is played now goes into the file too.
+    if (auto* data = gm->dataMgr()) data->SaveAllData();
+    std::string error;
+    const std::string path = ExportPath();
+    auto save = SaveExport::Collect(CryptedPlayerPrefs::store(), StatisticsFilePath(), error);
+    bool ok = save && platform::WriteFileAtomically(path, SaveExport::Encode(*save), 0, error);
+    if (auto* ui = UIManager::instance())
+        ui->OpenPopup(ok ? ExportMessage("SaveExported", path) : ExportMessage("SaveExportFailed", error));
+    return ok;
 }
 
 }  // namespace runehold

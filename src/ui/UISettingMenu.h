@@ -13,6 +13,8 @@ namespace runehold {
 class UISettingMenu : public UIMenu {
   public:
     static constexpr int kUiScales[] = {100, 125, 150};
+    // The whole save exported beside the save data, in the format of the save tool's export.
+    static constexpr const char* kExportFileName = "runehold-save.rhsx";
 
     // ---- template data
     platform::Ref<platform::Text> bgmStateText;
@@ -40,6 +42,12 @@ class UISettingMenu : public UIMenu {
     void ToggleNotation();
     void NextUiScale();
     void OpenLanguage();
+    // Writes the whole save (store and statistics, saved first) to one file and says where, or why not.
+    // True when the file was written.
+    bool ExportSave();
+    void OnExportSave() { ExportSave(); }
+    // Where ExportSave writes.
+    static std::string ExportPath();
 
   protected:
     bool OnOpen() override;

@@ -138,6 +138,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
     ops.Add("UISettingMenu", "ToggleNotation", &UISettingMenu::ToggleNotation);
     ops.Add("UISettingMenu", "NextUiScale", &UISettingMenu::NextUiScale);
     ops.Add("UISettingMenu", "OpenLanguage", &UISettingMenu::OpenLanguage);
+    ops.Add("UISettingMenu", "ExportSave", &UISettingMenu::OnExportSave);
     registry.Register<UISettingMenu>("UISettingMenu", "UIMenu")
         .Field("bgmStateText", &UISettingMenu::bgmStateText)
         .Field("effectStateText", &UISettingMenu::effectStateText)

@@ -2,12 +2,15 @@
 // is open, and the number notation and window size kept with the other settings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/BigInt.h"
 #include "core/TimeManager.h"
 #include "persistence/CryptedPlayerPrefs.h"
+#include "persistence/SaveExport.h"
+#include "platform/AtomicFile.h"
 #include "platform/Culture.h"
 #include "platform/widgets/Text.h"
 #include "ui/UISettingMenu.h"
@@ -123,6 +126,31 @@ TEST_F(SettingMenuTest, TheWindowSizeStepsThroughItsThreeValues) {
     PressRow(menu, "UiScale");
     EXPECT_EQ(CryptedPlayerPrefs::GetInt("UIScale", 0), 125);
     EXPECT_EQ(ui().uiScale(), 125);
+}
+
+TEST_F(SettingMenuTest, ExportWritesTheWholeSaveInTheSaveToolsFormatOrSaysWhyNot) {
+    CryptedPlayerPrefs::SetInt("UIScale", 150);
+    UISettingMenu* menu = Open();
+    const std::string path = UISettingMenu::ExportPath();
+    ASSERT_EQ(PressRow(menu, "Export"), platform::PressResult::Pressed);
+    platform::FileRead read = platform::ReadWholeFile(path);
+    ASSERT_EQ(read.status, platform::ReadStatus::Ok);
+    SaveExport::Decoded decoded = SaveExport::Decode(read.bytes);
+    ASSERT_TRUE(decoded.ok) << decoded.error;
+    EXPECT_EQ(decoded.save.entries.size(), game->store().entries().size());
+    auto* message = Popup("MessagePopup");
+    EXPECT_TRUE(message->isOpened);
+    EXPECT_EQ(message->message(), "SaveExported: " + path);
+
+    // A place that cannot be written: the message says why, and the file there stays.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    message->Close();
+    EXPECT_FALSE(menu->ExportSave());
+    EXPECT_TRUE(message->isOpened);
+    EXPECT_EQ(message->message().rfind("SaveExportFailed: ", 0), 0u) << message->message();
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    std::filesystem::remove(path);
 }
 
 }  // namespace
