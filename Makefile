@@ -1,13 +1,30 @@
-# The two commands of the README: `make play` and `make test`.
+# The two commands of the README are `make play` and `make test`; `make sim ARGS=...` and
+# `make save ARGS=...` run the two programs without installing them.
 JOBS ?= $(shell nproc)
-.PHONY: play test deps debug release asan test-asan web test-web fuzz bench sim soak report format clean
+SIM := ./build/release/app/sim/runehold-sim
+SAVE := ./build/release/app/save/runehold-save
+.PHONY: play programs sim save test deps debug release asan test-asan web test-web fuzz bench soak report format clean
 
-play: release
-	@echo "Runehold: no window yet; runehold-sim plays the game headless for one game minute, an automatic player tapping and levelling up (see runehold-sim --help)."
-	./build/release/app/sim/runehold-sim --seconds 60
+# No window yet: the headless simulator plays a game minute with its automatic player, in the game's
+# own data folder, so every `make play` goes on from the last one and runehold-save sees the save.
+play: programs
+	@echo "Runehold has no window yet: make play runs the headless simulator for one game minute, an automatic player tapping and levelling up; the save stays in the game's data folder and the next make play goes on from it."
+	$(SIM) --game-data --seconds 60
 
+# Only what playing needs: the simulator and the save tool.
+programs: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target runehold-sim runehold-save
+
+sim: programs
+	$(SIM) $(ARGS)
+
+save: programs
+	$(SAVE) $(ARGS)
+
+# ctest shows a skipped test's reason only with -V: the reasons follow the summary.
 test: debug
-	ctest --preset debug
+	@status=0; ctest --preset debug || status=$$?; scripts/skip-reasons.sh build/debug; exit $$status
 
 deps:
 	@scripts/install-deps.sh native
@@ -26,7 +43,7 @@ asan:
 	cmake --build --preset asan -j $(JOBS)
 
 test-asan: asan
-	ctest --preset asan
+	@status=0; ctest --preset asan || status=$$?; scripts/skip-reasons.sh build/asan; exit $$status
 
 web:
 	@scripts/install-deps.sh web
@@ -44,12 +61,12 @@ fuzz:
 
 # Not part of `make test`: a day of game time with the automatic player, checked after every stage
 # (balances, health, buffs of removed objects, memory); figures on the terminal, plots in build/soak.
-soak: release
-	./build/release/app/sim/runehold-sim --soak --quiet --progress --report build/soak
+soak: programs
+	$(SIM) --soak --quiet --progress --report build/soak
 
 # The balance report of one game hour: CSV tables and SVG plots in build/report (open index.html).
-report: release
-	./build/release/app/sim/runehold-sim --seconds 3600 --quiet --report build/report
+report: programs
+	$(SIM) --seconds 3600 --quiet --report build/report
 
 bench: release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done

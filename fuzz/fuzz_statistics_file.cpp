@@ -17,8 +17,9 @@ void Check(std::string_view bytes) {
     }
     const runehold::Statistics& s = d.record;
     FUZZ_CHECK(s.dataIds.size() == s.dataParts.size() && s.dataIds.size() == s.dataValues.size());
-    StatisticsFile::Decoded again = StatisticsFile::Decode(StatisticsFile::Encode(s));
-    FUZZ_CHECK(again.kind == StatisticsFile::Kind::Record && again.record == s);
+    StatisticsFile::Decoded again = StatisticsFile::Decode(StatisticsFile::Encode(s, d.saveSequence));
+    FUZZ_CHECK(again.kind == StatisticsFile::Kind::Record && again.record == s &&
+               again.saveSequence == d.saveSequence);
     // Reading values of what was loaded is safe whatever it holds.
     for (size_t i = 0; i < s.size(); ++i) (void)s.GetValue(s.dataIds[i], s.dataParts[i]);
 }

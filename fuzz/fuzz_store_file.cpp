@@ -15,8 +15,10 @@ void Check(std::string_view bytes) {
         FUZZ_CHECK(!d.error.empty() && d.entries.empty());
         return;
     }
-    FileKeyValueStore::Decoded again = FileKeyValueStore::Decode(FileKeyValueStore::Encode(d.entries));
-    FUZZ_CHECK(again.ok && again.entries == d.entries);
+    FileKeyValueStore::Decoded again = FileKeyValueStore::Decode(
+        FileKeyValueStore::Encode(d.entries, d.sequence, d.fingerprint ? *d.fingerprint : std::string()));
+    FUZZ_CHECK(again.ok && again.entries == d.entries && again.sequence == d.sequence &&
+               again.fingerprint == d.fingerprint);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #   GoogleTest from /usr/src/googletest (package googletest)
 #   {fmt}      headers copied from /usr/include/fmt, library from Debian's source package (fmtlib)
 #   nlohmann-json: a copy of the installed headers
+#   CLI11      a copy of the installed headers (header-only)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="${RUNEHOLD_WEB_DEPS:-$root/build/web-deps}"
@@ -40,6 +41,7 @@ copy_headers() {  # name source-dir
 }
 copy_headers fmt /usr/include/fmt
 copy_headers nlohmann /usr/include/nlohmann
+copy_headers CLI /usr/include/CLI
 
 # --- mbedTLS -------------------------------------------------------------------------------------
 # A private apt state under build/: the machine's own Debian sources, turned into deb-src entries.

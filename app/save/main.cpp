@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
+
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/SaveExport.h"
+#include "persistence/SaveFolder.h"
+#include "persistence/SaveSchema.h"
 #include "persistence/StatisticsFile.h"
 #include "persistence/StatisticsStorage.h"
 #include "persistence/StoredNumber.h"
@@ -50,6 +54,8 @@ constexpr const char* kUsageText =
     "  export FILE [--force] write the whole save to one file (--force replaces an existing FILE)\n"
     "  import FILE           replace the whole save with an exported one; a damaged or foreign file\n"
     "                        changes nothing\n"
+    "  set-aside             move the save (all its files) into a new folder set-aside-<time> of the\n"
+    "                        data folder, so that the game starts anew; nothing is deleted\n"
     "  help                  print this text\n"
     "\n"
     "Exit status: 0 done, 1 the command could not be carried out, 2 a wrong command line.\n";
@@ -123,6 +129,7 @@ class Tool {
         if (c == "stats") return Stats();
         if (c == "export") return Export();
         if (c == "import") return Import();
+        if (c == "set-aside") return SetAside();
         throw UsageError{"unknown command '" + c + "'"};
     }
 
@@ -239,6 +246,7 @@ class Tool {
             case ValueType::Int: {
                 auto v = stored::ParseInt(value);
                 if (!v) throw refuse("a 32-bit integer");
+                WarnOutOfRange(key, *v);
                 write = [&key, n = *v] { CryptedPlayerPrefs::SetInt(key, n); };
                 break;
             }
@@ -274,6 +282,16 @@ class Tool {
         OpenStore();
         write();
         return SaveStore() ? kOk : kFailed;
+    }
+
+    // The game reads a stored integer outside its key's range as the default: say so.
+    static void WarnOutOfRange(const std::string& key, int32_t value) {
+        auto k = runehold::save::FindIntKey(key);
+        if (!k || (value >= k->min && value <= k->max)) return;
+        std::fprintf(stderr,
+                     "runehold-save: warning: the game accepts %s from %d to %d; it will read %d as its "
+                     "default %d\n",
+                     key.c_str(), k->min, k->max, value, k->defaultValue);
     }
 
     int Has() {
@@ -388,6 +406,10 @@ class Tool {
         }
         std::string error;
         platform::FileKeyValueStore& store = OpenStore();
+        if (!CryptedPlayerPrefs::storeProblem().empty()) {
+            Error("cannot import over " + CryptedPlayerPrefs::storeProblem() + "; nothing was changed");
+            return kFailed;
+        }
         const bool hadStore = platform::ReadWholeFile(store.path()).status == platform::ReadStatus::Ok;
         const bool hadStatistics =
             platform::ReadWholeFile(StatisticsPath()).status == platform::ReadStatus::Ok;
@@ -405,37 +427,60 @@ class Tool {
         return kOk;
     }
 
+    int SetAside() {
+        Arguments(0, 0, "set-aside");
+        if (!NeedFolder()) return kFailed;
+        std::string error;
+        const std::string target = runehold::SaveFolder::SetAside(platform::DataFolder::Path(), error);
+        if (target.empty()) {
+            Error("nothing set aside: " + error);
+            return kFailed;
+        }
+        PrintLine("the save is set aside in " + target + "; the game starts anew");
+        return kOk;
+    }
+
     Command command_;
     std::shared_ptr<platform::FileKeyValueStore> store_;
 };
 
-// Options ("--" and a name) may stand anywhere; a lone "--" ends them.
+// Options ("--" and a name) may stand anywhere; a lone "--" ends them. CLI11 reads them; the command
+// and its arguments are the words left, checked by the command itself.
 Command ParseCommandLine(int argc, char** argv, bool& help) {
     Command command;
     std::vector<std::string> words;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (options && a == "--") {
-            options = false;
-        } else if (options && (a == "--help" || a == "-h")) {
-            help = true;
-        } else if (options && a == "--data") {
-            if (i + 1 >= argc) throw UsageError{"--data needs a folder"};
-            std::string folder = argv[++i];
-            if (folder.empty()) throw UsageError{"--data needs a folder"};
-            platform::DataFolder::SetOverride(folder);
-        } else if (options && a.rfind("--data=", 0) == 0) {
-            if (a.size() == 7) throw UsageError{"--data needs a folder"};
-            platform::DataFolder::SetOverride(a.substr(7));
-        } else if (options && a == "--force") {
-            command.force = true;
-        } else if (options && a.rfind("--", 0) == 0) {
-            throw UsageError{"unknown option '" + a + "'"};
-        } else {
-            // A single '-' may start a value (set KEY int -5).
-            words.push_back(std::move(a));
+    std::string folder;
+    CLI::App app;
+    app.set_help_flag();
+    app.allow_extras();
+    app.add_flag("-h,--help", help)->disable_flag_override();
+    app.add_flag("--force", command.force)->disable_flag_override();
+    CLI::Option* data =
+        app.add_option("--data", folder)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("words", words);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const std::string what = e.what();
+        if (what.rfind("--data", 0) == 0) throw UsageError{"--data needs a folder"};
+        if (what.find("disallowed flag override") != std::string::npos) {
+            const std::string name = what.substr(0, what.find(' '));
+            throw UsageError{(name.rfind("--", 0) == 0 ? name : "--" + name) + " takes no value"};
         }
+        throw UsageError{what};
+    }
+    // What CLI11 did not take: an option it does not know (a single '-' may start a value: set KEY int
+    // -5, and such words are the command's).
+    for (const std::string& extra : app.remaining()) {
+        if (extra == "--") continue;  // the end of the options; CLI11 gave the words after it to `words`
+        if (extra.rfind("--", 0) == 0 ||
+            (extra.size() > 1 && extra[0] == '-' && !(extra[1] >= '0' && extra[1] <= '9')))
+            throw UsageError{"unknown option '" + extra + "'"};
+        words.push_back(extra);
+    }
+    if (data->count() > 0) {
+        if (folder.empty()) throw UsageError{"--data needs a folder"};
+        platform::DataFolder::SetOverride(folder);
     }
     if (!words.empty()) {
         command.name = words.front();

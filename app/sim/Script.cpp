@@ -358,7 +358,8 @@ std::string Trimmed(std::string_view line) {
 }
 
 const char* kCommands =
-    "wait, tap, press, click, speed, away, advance, save, restart, reload, autoplay, keep, expect or print";
+    "wait, tap, press, click, widgets, speed, away, advance, save, restart, reload, autoplay, keep, "
+    "expect or print";
 
 }  // namespace
 
@@ -497,6 +498,12 @@ LineResult ParseScriptLine(std::string_view line, int lineNo, ScriptCommand& out
         ok = need("a wall-clock duration (59m, 2h, 1d)") && ParseDuration(tokens[i].text, c.seconds, error);
         ++i;
         ok = ok && NoMore(tokens, i, "the duration", error);
+    } else if (word == "widgets") {
+        c.kind = CommandKind::Widgets;
+        ok = NoMore(tokens, i, "'widgets'", error);
+    } else if (word == "back") {
+        c.kind = CommandKind::Back;
+        ok = NoMore(tokens, i, "'back'", error);
     } else if (word == "save") {
         c.kind = CommandKind::Save;
         ok = NoMore(tokens, i, "'save'", error);

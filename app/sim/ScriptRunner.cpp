@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <map>
@@ -130,6 +132,10 @@ class Runner {
                 calendarBase_ = calendarBase_ + platform::WallDuration::Seconds(c.seconds);
                 SyncCalendar();
                 break;
+            case CommandKind::Back:
+                engine().input().QueueBackKey();
+                Frame();
+                break;
             case CommandKind::Save: {
                 DataManagerBase* data = gm().dataMgr();
                 if (!data) throw Failure{"there is no save data manager"};
@@ -162,11 +168,31 @@ class Runner {
                     throw Failure{"expected " + Describe(c.condition) + ", but " + why};
                 break;
             }
+            case CommandKind::Widgets: {
+                if (options_.quiet) break;
+                const auto list = platform::PressableWidgets(engine());
+                std::fprintf(out_, "%s:%d: %zu pressable widgets shown\n", name.c_str(), c.line, list.size());
+                for (const platform::PressableWidget& w : list)
+                    std::fprintf(out_, "  %s%s\n", ScriptPath(*w.node).c_str(),
+                                 w.interactable ? "" : "  (not interactable)");
+                break;
+            }
             case CommandKind::Print: {
                 std::string line;
+                const PrintItem* before = nullptr;
                 for (const PrintItem& item : c.items) {
-                    if (!line.empty()) line += "  ";
-                    line += item.isText ? item.text : item.value.ToString() + " " + Format(Read(item.value));
+                    const std::string name = item.isText ? std::string() : item.value.ToString();
+                    // A text that already names the value ("day" day) labels it: no second label.
+                    const bool labelled =
+                        !item.isText && before && before->isText && before->text.size() >= name.size() &&
+                        before->text.compare(before->text.size() - name.size(), name.size(), name) == 0;
+                    if (labelled)
+                        line += " " + Format(Read(item.value));
+                    else {
+                        if (!line.empty()) line += "  ";
+                        line += item.isText ? item.text : name + " " + Format(Read(item.value));
+                    }
+                    before = &item;
                 }
                 if (!options_.quiet) std::fprintf(out_, "%s:%d: %s\n", name.c_str(), c.line, line.c_str());
                 break;
@@ -193,6 +219,16 @@ class Runner {
         for (platform::Node* top : engine().sceneRoot().children())
             if (platform::Node* n = top->isDestroyed() ? nullptr : top->Find(rest)) return n;
         return nullptr;
+    }
+    // How a script names a node: its path without the scene's own name.
+    std::string ScriptPath(const platform::Node& n) {
+        std::string path = n.Path();
+        for (platform::Node* top : engine().sceneRoot().children()) {
+            const std::string prefix = top->name() + "/";
+            if (!top->isDestroyed() && path.rfind(prefix, 0) == 0 && n.IsDescendantOf(top))
+                return path.substr(prefix.size());
+        }
+        return path;
     }
     // The full path of what `path` names, for the engine's press and tap helpers.
     std::string Resolve(const std::string& path) {
@@ -275,7 +311,14 @@ class Runner {
         std::string why;
         for (;;) {
             try {
-                if (Holds(c.condition, why)) return;
+                if (Holds(c.condition, why)) {
+                    // The day changes a frame before the stage set-up takes its first step (title,
+                    // background); one more frame, so what the script reads next is of the new day.
+                    if (UIBattleMap* map = UIBattleMap::instance();
+                        map && map->IsSequenceRunning(map->initializer))
+                        Frame();
+                    return;
+                }
             } catch (const Failure& f) {
                 why = f.message;  // e.g. no battle map during a whole-game restart: wait on
             }
@@ -606,9 +649,12 @@ int RunScriptFile(const SimOptions& options, std::FILE* out, std::FILE* err) {
             "(the script says how long to play: wait, autoplay)\n");
         return kScriptUnusable;
     }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        std::fprintf(err, "runehold-sim: cannot read the script %s\n", path.c_str());
+        const int why = errno;
+        std::fprintf(err, "runehold-sim: cannot read the script %s: %s\n", path.c_str(),
+                     why != 0 ? std::strerror(why) : "it cannot be opened");
         return kScriptUnusable;
     }
     std::ostringstream text;

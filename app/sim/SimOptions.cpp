@@ -1,8 +1,13 @@
 #include "SimOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+#include "platform/DataFolder.h"
 
 namespace runehold::sim {
 
@@ -48,6 +53,9 @@ const char* SimUsage() {
            "  --seed N        seed of the game's random source (default 1)\n"
            "  --data DIR      keep the save and statistics in DIR and continue from a save there\n"
            "                  (default: a temporary folder, removed afterwards)\n"
+           "  --game-data     the same in the game's own data folder, found as runehold-save finds\n"
+           "                  it: $RUNEHOLD_DATA_DIR, else $XDG_DATA_HOME/runehold, else\n"
+           "                  ~/.local/share/runehold (what make play uses)\n"
            "  --looks         also make what only shows: hit sparks, damage numbers, coins,\n"
            "                  floating texts, button looks; slower, the game plays the same\n"
            "  --quiet         only the summary, no line per day\n"
@@ -65,117 +73,149 @@ const char* SimUsage() {
            "Exit status: 0 after the run, 2 for bad arguments, 1 when the game fails.\n";
 }
 
-ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
-    SimOptions o;
-    bool secondsGiven = false;
-    for (size_t i = 1; i < args.size(); ++i) {
-        std::string flag = args[i];
-        std::string value;
-        bool hasInlineValue = false;
-        if (flag.rfind("--", 0) == 0) {
-            const size_t eq = flag.find('=');
-            if (eq != std::string::npos) {
-                value = flag.substr(eq + 1);
-                flag = flag.substr(0, eq);
-                hasInlineValue = true;
-            }
-        }
-        auto takeValue = [&]() -> bool {
-            if (hasInlineValue) return true;
-            if (i + 1 >= args.size()) {
-                error = flag + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        auto noValue = [&]() -> bool {
-            if (!hasInlineValue) return true;
-            error = flag + " takes no value";
-            return false;
-        };
-        auto number = [&](double lo, double hi, bool loOpen, double& dst, const char* what) -> bool {
-            if (!takeValue()) return false;
-            double v = 0;
-            if (!ParseDecimal(value, v) || v < lo || (loOpen && v == lo) || v > hi) {
-                error = flag + " expects " + what + ", got '" + value + "'";
-                return false;
-            }
-            dst = v;
-            return true;
-        };
+namespace {
 
-        if (flag == "--help" || flag == "-h") {
-            if (!noValue()) return ParseResult::Error;
-            o.help = true;
-        } else if (flag == "--seconds") {
-            if (!number(0, 1e9, false, o.seconds, "a number of game seconds from 0 to 1e9"))
-                return ParseResult::Error;
-            secondsGiven = true;
-        } else if (flag == "--step") {
-            if (!number(0, 1, true, o.step, "a number of seconds above 0 and at most 1"))
-                return ParseResult::Error;
-        } else if (flag == "--tap-rate") {
-            if (!number(0, 1000, false, o.tapRate, "taps per second from 0 to 1000"))
-                return ParseResult::Error;
-        } else if (flag == "--until-day") {
-            if (!takeValue()) return ParseResult::Error;
-            uint64_t d = 0;
-            if (!ParseWhole(value, d) || d < 1 || d > 20000) {
-                error = "--until-day expects a whole day from 1 to 20000, got '" + value + "'";
-                return ParseResult::Error;
-            }
-            o.untilDay = static_cast<int>(d);
-        } else if (flag == "--seed") {
-            if (!takeValue()) return ParseResult::Error;
-            if (!ParseWhole(value, o.seed)) {
-                error = "--seed expects a non-negative whole number, got '" + value + "'";
-                return ParseResult::Error;
-            }
-        } else if (flag == "--data") {
-            if (!takeValue()) return ParseResult::Error;
-            if (value.empty()) {
-                error = "--data needs a folder";
-                return ParseResult::Error;
-            }
-            o.dataDir = value;
-        } else if (flag == "--script") {
-            if (!takeValue()) return ParseResult::Error;
-            if (value.empty()) {
-                error = "--script needs a file";
-                return ParseResult::Error;
-            }
-            o.script = value;
-        } else if (flag == "--no-spend") {
-            if (!noValue()) return ParseResult::Error;
-            o.spend = false;
-        } else if (flag == "--looks") {
-            if (!noValue()) return ParseResult::Error;
-            o.looks = true;
-        } else if (flag == "--quiet") {
-            if (!noValue()) return ParseResult::Error;
-            o.quiet = true;
-        } else if (flag == "--report") {
-            if (!takeValue()) return ParseResult::Error;
-            if (value.empty()) {
-                error = "--report needs a folder";
-                return ParseResult::Error;
-            }
-            o.reportDir = value;
-        } else if (flag == "--soak") {
-            if (!noValue()) return ParseResult::Error;
-            o.soak = true;
-        } else if (flag == "--progress") {
-            if (!noValue()) return ParseResult::Error;
-            o.progress = true;
-        } else {
-            error = "unknown argument '" + args[i] + "'";
-            return ParseResult::Error;
+// A check for CLI11: `accept` reads the text into the option's value, else the option is refused with
+// "<flag>: expects <what>, got '<text>'".
+template <class T, class Accept>
+CLI::Validator Expects(const std::string& what, Accept accept, T& dst) {
+    return CLI::Validator(
+        [what, accept, &dst](std::string& text) -> std::string {
+            if (accept(text, dst)) return {};
+            return "expects " + what + ", got '" + text + "'";
+        },
+        "", what);
+}
+
+bool DecimalIn(const std::string& text, double lo, double hi, bool loOpen, double& out) {
+    double v = 0;
+    if (!ParseDecimal(text, v) || v < lo || (loOpen && v == lo) || v > hi) return false;
+    out = v;
+    return true;
+}
+
+// CLI11's own words for the few mistakes the checks above do not see, in the words this program has
+// always used.
+std::string Reworded(const CLI::ParseError& e) {
+    const std::string what = e.what();
+    const std::string flag = what.substr(0, what.find(':'));
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
+        if (what.find("disallowed flag override") != std::string::npos) {
+            const std::string name = what.substr(0, what.find(' '));
+            return (name.rfind("--", 0) == 0 ? name : "--" + name) + " takes no value";
+        }
+        if (what.find("missing") != std::string::npos) {
+            const bool folder = flag == "--data" || flag == "--report";
+            return flag + " needs " + (folder ? "a folder" : flag == "--script" ? "a file" : "a value");
         }
     }
+    if (dynamic_cast<const CLI::ValidationError*>(&e) && what.rfind("--", 0) == 0)
+        return flag + " " + what.substr(flag.size() + 2);  // "--seed expects ..., got '-1'"
+    return what;
+}
+
+}  // namespace
+
+ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
+    SimOptions o;
+    bool gameData = false;
+    // The usage text is our own (SimUsage), so CLI11's help flag is replaced by a plain one; anything it
+    // does not know is left over and refused below, naming the word.
+    CLI::App app;
+    app.set_help_flag();
+    app.allow_extras();
+    auto flag = [&](const char* names, bool& dst) {
+        app.add_flag(names, dst)
+            ->disable_flag_override()
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    auto value = [&](const char* name, CLI::Validator check) {
+        app.add_option(name)->check(std::move(check))->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    };
+    bool noSpend = false;
+    flag("-h,--help", o.help);
+    value("--seconds",
+          Expects(
+              "a number of game seconds from 0 to 1e9",
+              [](const std::string& t, double& d) { return DecimalIn(t, 0, 1e9, false, d); }, o.seconds));
+    value("--step", Expects(
+                        "a number of seconds above 0 and at most 1",
+                        [](const std::string& t, double& d) { return DecimalIn(t, 0, 1, true, d); }, o.step));
+    value("--tap-rate",
+          Expects(
+              "taps per second from 0 to 1000",
+              [](const std::string& t, double& d) { return DecimalIn(t, 0, 1000, false, d); }, o.tapRate));
+    value("--until-day", Expects(
+                             "a whole day from 1 to 20000",
+                             [](const std::string& t, int& d) {
+                                 uint64_t v = 0;
+                                 if (!ParseWhole(t, v) || v < 1 || v > 20000) return false;
+                                 d = static_cast<int>(v);
+                                 return true;
+                             },
+                             o.untilDay));
+    value("--seed", Expects(
+                        "a non-negative whole number",
+                        [](const std::string& t, uint64_t& d) { return ParseWhole(t, d); }, o.seed));
+    app.add_option("--data")
+        ->check(CLI::Validator(
+            [&o](std::string& t) -> std::string {
+                if (t.empty()) return "needs a folder";
+                o.dataDir = t;
+                return {};
+            },
+            "", "DIR"))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--script")
+        ->check(CLI::Validator(
+            [&o](std::string& t) -> std::string {
+                if (t.empty()) return "needs a file";
+                o.script = t;
+                return {};
+            },
+            "", "FILE"))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    app.add_option("--report")
+        ->check(CLI::Validator(
+            [&o](std::string& t) -> std::string {
+                if (t.empty()) return "needs a folder";
+                o.reportDir = t;
+                return {};
+            },
+            "", "DIR"))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    flag("--game-data", gameData);
+    flag("--no-spend", noSpend);
+    flag("--looks", o.looks);
+    flag("--quiet", o.quiet);
+    flag("--soak", o.soak);
+    flag("--progress", o.progress);
+
+    // CLI11 takes the words without the program's name, last first.
+    std::vector<std::string> words(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+    std::reverse(words.begin(), words.end());
+    try {
+        app.parse(words);
+    } catch (const CLI::ParseError& e) {
+        error = Reworded(e);
+        return ParseResult::Error;
+    }
+    if (!app.remaining().empty()) {
+        error = "unknown argument '" + app.remaining().front() + "'";
+        return ParseResult::Error;
+    }
+    if (noSpend) o.spend = false;
+    const bool secondsGiven = app.count("--seconds") > 0;
     if (o.help) {
         out = o;
         return ParseResult::Help;
+    }
+    if (gameData) {
+        if (!o.dataDir.empty()) {
+            error = "--data and --game-data name two folders; give one of them";
+            return ParseResult::Error;
+        }
+        o.dataDir = platform::DataFolder::Path();
     }
     if (o.soak && !secondsGiven) o.seconds = 24 * 3600;
     if (!o.script.empty() && (o.soak || !o.reportDir.empty())) {

@@ -6,12 +6,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/BigInt.h"
 #include "sim/RunTools.h"
 #include "sim/SvgPlot.h"
 
 namespace runehold::sim {
 
 namespace {
+
+// The game's short form, explained once on each page (the CSV tables keep plain numbers).
+constexpr const char* kNotation =
+    "Large numbers are written as the game shows them: the letter after a number counts thousands, "
+    "a = 1000, b = a million, c = a billion, ... z, then aa, ab and on; 27.6a is 27,600 and 3.12b is "
+    "3,120,000, cut (not rounded) to three digits. The CSV tables give the plain numbers.";
 
 std::string Fmt(const char* format, double v) {
     char buf[64];
@@ -256,14 +263,24 @@ bool WriteReport(const std::string& dirName, const RunRecorder& rec, const SimSu
     }
     {
         plot::LineChart c;
-        c.title = "Kills so far";
+        c.title = "Monsters killed so far";
         c.xLabel = axis.label;
         c.yLabel = "kills";
         c.series.push_back(series(
             "monsters", [](const RunSample& s) { return double(s.monsterKills); }, false));
-        c.series.push_back(series(
-            "bosses", [](const RunSample& s) { return double(s.bossKills); }, false));
         w.Put("kills.svg", plot::RenderLineChart(c));
+    }
+    {
+        // Bosses come one every ten days: on the monsters' scale their line would lie flat at zero.
+        plot::LineChart c;
+        c.title = "Bosses killed so far";
+        c.xLabel = axis.label;
+        c.yLabel = "kills";
+        plot::Series bosses = series(
+            "bosses (final bosses included)", [](const RunSample& s) { return double(s.bossKills); }, true);
+        bosses.color = "#d62728";
+        c.series.push_back(bosses);
+        w.Put("boss_kills.svg", plot::RenderLineChart(c));
     }
     {
         plot::BarChart c;
@@ -354,7 +371,7 @@ bool WriteReport(const std::string& dirName, const RunRecorder& rec, const SimSu
         {"day at the end (best)", Int(last.day) + " (" + Int(last.bestDay) + ")"},
         {"falls", Int(last.falls)},
         {"rebirths", Int(last.rebirths)},
-        {"gold at the end", Fmt("%.4g", last.gold)},
+        {"gold at the end", BigInt(last.gold).ToString()},
         {"wizard / tower level", Int(last.wizardLevel) + " / " + Int(last.towerLevel)},
         {"kills: monsters / bosses", Int(last.monsterKills) + " / " + Int(last.bossKills)},
         {"seed, tap rate", Int(static_cast<int64_t>(options.seed)) + ", " + Fmt("%g", options.tapRate) +
@@ -369,7 +386,8 @@ bool WriteReport(const std::string& dirName, const RunRecorder& rec, const SimSu
         {"blocks.svg", "Time per block of ten days"},
         {"gold.svg", "Gold held"},
         {"levels.svg", "Wizard and tower levels"},
-        {"kills.svg", "Kills so far"},
+        {"kills.svg", "Monsters killed so far"},
+        {"boss_kills.svg", "Bosses killed so far"},
         {"kills_by_kind.svg", "Kills by kind"},
         {"memory.svg", "Resident memory"},
     };
@@ -383,7 +401,8 @@ bool WriteReport(const std::string& dirName, const RunRecorder& rec, const SimSu
         {"falls.csv", "the falls"},
     };
 
-    std::string md = "# Runehold balance report\n\n| figure | value |\n|---|---|\n";
+    std::string md =
+        "# Runehold balance report\n\n" + std::string(kNotation) + "\n\n| figure | value |\n|---|---|\n";
     for (const auto& [k, v] : figures) md += "| " + k + " | " + v + " |\n";
     md += "\n## Plots\n\n";
     for (const auto& [file, what] : plots) md += "### " + what + "\n\n![" + what + "](" + file + ")\n\n";
@@ -399,7 +418,8 @@ bool WriteReport(const std::string& dirName, const RunRecorder& rec, const SimSu
         "collapse}"
         "td{border-bottom:1px solid #ddd;padding:4px 12px}img{display:block;margin:8px 0 28px;border:1px "
         "solid #eee}"
-        "</style>\n</head>\n<body>\n<h1>Runehold balance report</h1>\n<table>\n";
+        "</style>\n</head>\n<body>\n<h1>Runehold balance report</h1>\n<p>" +
+        XmlEscape(kNotation) + "</p>\n<table>\n";
     for (const auto& [k, v] : figures)
         html += "<tr><td>" + XmlEscape(k) + "</td><td>" + XmlEscape(v) + "</td></tr>\n";
     html += "</table>\n";

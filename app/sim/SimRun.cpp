@@ -17,6 +17,7 @@
 #include "core/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"
+#include "persistence/DataManager.h"
 #include "platform/Engine.h"
 #include "platform/widgets/Selectable.h"
 #include "sim/AutoPlayer.h"
@@ -93,6 +94,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     const auto wallStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     int status = 0;
+    bool started = false;
     // Nothing draws here: buttons and bars need not keep their looks up every frame.
     struct PollLooks {
         bool saved = platform::Selectable::pollLooks;
@@ -104,6 +106,7 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         builder.Seed(options.seed).DataFolder(folder.path()).FirstPlay(false);
         UseMainScene(builder, DefaultAssetsDir());
         std::unique_ptr<Game> game = builder.Build();
+        started = true;
         platform::Engine& engine = game->engine();
         const platform::WallTime calendarStart = game->calendar().Now();
         // Nothing draws here, so the effects that only show are not made.
@@ -147,11 +150,23 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         }
         if (tools) tools->OnEnd(*game);
         // Leaving saves, so a later run with the same --data goes on from here.
+        platform::Ref<DataManager> data = DataManager::instance();
         game->Quit();
         game->Step(step);
+        // A summary ahead of what is stored would be a lie about the save.
+        if (data && !data->lastSaveSucceeded()) {
+            std::fprintf(err,
+                         "runehold-sim: saving failed (%s; %d failed saves in this run); the data folder "
+                         "does not hold this run's progress\n",
+                         data->lastSaveError().c_str(), data->failedSaves());
+            status = 1;
+        }
     } catch (const std::exception& e) {
-        std::fprintf(err, "runehold-sim: the game failed on day %d after %d days cleared: %s\n",
-                     observer.stage(), observer.cleared(), e.what());
+        if (started)
+            std::fprintf(err, "runehold-sim: the game failed on day %d after %d days cleared: %s\n",
+                         observer.stage(), observer.cleared(), e.what());
+        else
+            std::fprintf(err, "runehold-sim: the game cannot start: %s\n", e.what());
         status = 1;
     }
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -196,6 +211,9 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         static_cast<long long>(summary.skillLevelUps), static_cast<long long>(summary.skillsCast),
         static_cast<long long>(summary.chestsOpened), static_cast<long long>(summary.milestonesClaimed),
         static_cast<long long>(summary.magicLevelUps), summary.magicsKnown, summary.magicCount);
+    if (!options.dataDir.empty())
+        std::fprintf(out, "  saved in %s; the next run with it goes on from there\n",
+                     options.dataDir.c_str());
     if (summaryOut) *summaryOut = summary;
     return tools ? tools->Finish(summary, out, err) : 0;
 }

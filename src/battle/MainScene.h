@@ -11,9 +11,10 @@ inline constexpr const char* kMainScene = "MainScene";
 // Content templates of the managers whose data is content.
 inline constexpr const char* kStageManagerTemplate = "StageManager";
 inline constexpr const char* kObjectManagerTemplate = "MainObjectManager";
+inline constexpr const char* kPlayerTemplate = "Player";
 
 // Sets a builder up for the real game: the templates of `assetsDir`/templates, the main scene, and
-// the stage catalogue and object manager built from their templates.
+// the stage catalogue, the object manager and the wallet built from their templates.
 GameBuilder& UseMainScene(GameBuilder& builder, const std::string& assetsDir);
 
 // $RUNEHOLD_ASSETS when set, else the assets folder of the source tree.

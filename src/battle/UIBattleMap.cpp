@@ -26,6 +26,7 @@
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "services/LocalizationManagerBase.h"
@@ -69,6 +70,10 @@ UIBattleMap* UIBattleMap::instance() {
 }
 
 void UIBattleMap::OnCreated() {
+    if (auto* b = dynamic_cast<platform::Button*>(stageRewardBtn.get()))
+        b->onClick.AddListener(this, [] {
+            if (UIManagerBase* ui = Ui()) ui->OpenStageRewardPopup();
+        });
     Connect();
 }
 
@@ -169,6 +174,8 @@ void UIBattleMap::InitBattle(bool first) {
     if (first && gm)
         if (auto* stats = gm->statMgr()) stats->InitStatistics();
     if (auto* buffs = BuffManager::instance()) buffs->InitBuffs();
+    // Triple gold is owned for good: the reset took its buff, so it is switched on again.
+    if (auto* wallet = UIPlayer::instance(); wallet && wallet->tripleGold()) wallet->SetTripleGold(true);
     UIManagerBase* ui = Ui();
     if (ui) ui->ApplyMapVisible();
     if (auto* stages = StageManager::instance()) stages->InitDungeon(first);
@@ -228,7 +235,10 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     co_await platform::NextFrame();
 
     UIManagerBase* ui = Ui();
-    if (ui) ui->RefreshElementView(false);
+    if (ui) {
+        ui->RefreshElementView(false);
+        ui->RefreshStageRewardPopup();
+    }
     if (auto* w = wizardUnit()) w->Init(false, true);
     if (auto* t = towerUnit()) t->Init(false, true);
     for (auto& a : apprentices)
@@ -244,7 +254,7 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
 
     if (UIUnit* old = portal_.get()) old->RemoveObject();
     portal_.reset();
-    SetTitle(std::to_string(sNo) + " " + Text("days"));
+    SetTitle(std::to_string(sNo) + Text("days"));
     if (auto* bg = dynamic_cast<platform::Image*>(backgroundImage.get()); bg && ui)
         bg->sprite = ui->GetStageBackground(sNo);
     ShowNode(bossHealthBarRef.get(), false);

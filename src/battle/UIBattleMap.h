@@ -44,7 +44,7 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     std::vector<std::string> prefApprentices;   // the roster, in apprentice order
     MapSpace space;                             // "originPos", "yDirection"
     int32_t stageInterval = 10;
-    platform::Ref<platform::Node> stageName;        // a Text: "<n> <days>"
+    platform::Ref<platform::Node> stageName;        // a Text: "<n><days>"
     platform::Ref<platform::Node> backgroundImage;  // an Image: the stage background
     platform::Ref<UIWizard> wizardRef;              // "wizard"
     platform::Ref<UITower> towerRef;                // "tower"

@@ -12,6 +12,7 @@
 #include "magic/UIDoTBuff.h"
 #include "magic/UIRuneBuff.h"
 #include "magic/UISkill.h"
+#include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
 
@@ -123,6 +124,11 @@ void UIUnit::ApplyAnimation(int unitStateParam, float speed, const char* playSta
     if (playState) {
         animPlayedState = playState;
         animPlayedTime = normalizedTime;
+    }
+    if (auto* a = dynamic_cast<platform::Animator*>(anim.get())) {
+        a->unitState = unitStateParam;
+        a->speed = speed;
+        if (playState) a->Play(playState, normalizedTime);
     }
 }
 
@@ -253,14 +259,19 @@ void UIUnit::PlayAttackMotion(float speed) {
     animSpeed = speed;
     animPlayedState = "Attack";
     animPlayedTime = 0;
+    if (auto* a = dynamic_cast<platform::Animator*>(anim.get())) {
+        a->speed = speed;
+        a->Play("Attack", 0);
+    }
 }
 
 void UIUnit::DeliverHit() {
     UIUnit* t = target.get();
-    if (attackSkill) {
-        if (ObjectManager* om = ObjectManager::instance()) om->DuplicateSkill(attackSkill.get(), this, t);
-        return;
-    }
+    // A skill copy that cannot be made still lands as a direct hit.
+    if (attackSkill)
+        if (ObjectManager* om = ObjectManager::instance();
+            om && om->DuplicateSkill(attackSkill.get(), this, t))
+            return;
     if (t) t->SetDamage(GetFinalAttackDamage(t, level(), false), this);
 }
 
@@ -280,8 +291,13 @@ void UIUnit::SetLevel(int value) {
 void UIUnit::Init(bool isFirst, bool setVisible) {
     UIMapObject::Init(isFirst, setVisible);
     if (!unitView) unitView = Find("UnitView");
-    // The animation controller is looked up here as well once the engine has one; until then it is
-    // whatever the template names as `anim`.
+    if (!anim) {
+        for (platform::Node* c : children())
+            if (auto* a = c->GetComponentInChildren<platform::Animator>(true)) {
+                anim = a;
+                break;
+            }
+    }
     GetFinalHealthPoint(level(), false);
     SetMaxManaPoint(GetFinalManaPoint(level(), false));
 }

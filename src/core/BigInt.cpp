@@ -295,6 +295,18 @@ void PutShort(NumberText& t, double value, const Culture& c) {
 
 }  // namespace
 
+std::string FormatFixed(double v, int decimals) {
+    return FormatFixed(v, decimals, platform::CurrentCulture());
+}
+
+std::string FormatFixed(double v, int decimals, const platform::Culture& culture) {
+    NumberText t;
+    if (std::isinf(v)) v = v > 0 ? BigInt::kMax : -BigInt::kMax;
+    // Far more places than any shown number has would run past the text buffer.
+    PutFixed(t, v, decimals < 0 ? 0 : (decimals > 15 ? 15 : decimals), culture, false);
+    return t.Str();
+}
+
 int32_t BigInt::GetHashCode() const {
     if (std::isnan(value)) return 0;
     if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();

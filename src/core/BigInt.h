@@ -68,4 +68,10 @@ struct BigInt {
     static inline NumberNotation notation_ = NumberNotation::Letters;
 };
 
+// A shown number with `decimals` places, as the fixed-point formats "F0", "F1", "F2" give it: reduced to
+// 15 significant digits, then rounded half away from zero (12.25 shows 12.3, 0.15 shows 0.2), with the
+// culture's decimal separator and no group separators. The first form uses platform::CurrentCulture().
+std::string FormatFixed(double v, int decimals);
+std::string FormatFixed(double v, int decimals, const platform::Culture& culture);
+
 }  // namespace runehold

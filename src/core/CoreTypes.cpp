@@ -10,6 +10,7 @@
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "economy/UIStageRewardPopup.h"
 #include "services/AdsManagerBase.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SocialManagerBase.h"
@@ -41,7 +42,8 @@ void RegisterCoreTypes(platform::TypeRegistry& registry) {
     registry.Register<LocalizationManagerBase>("LocalizationManagerBase", "Node");
     registry.Register<UIManagerBase>("UIManagerBase", "Node")
         .Field("battleMap", &UIManagerBase::battleMapRef)
-        .Field("intro", &UIManagerBase::introRef);
+        .Field("intro", &UIManagerBase::introRef)
+        .Field("stageRewardPopup", &UIManagerBase::stageRewardPopup);
     registry.Register<IntroBase>("IntroBase", "Node");
     registry.Register<BattleMapBase>("BattleMapBase", "Node");
 }

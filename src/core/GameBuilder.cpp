@@ -163,6 +163,9 @@ std::unique_ptr<Game> GameBuilder::Build() {
     }
     game->statisticsStorage_ = std::make_unique<StatisticsStorage>(game->dataFolder_);
     CryptedPlayerPrefs::SetStore(game->store_);
+    // A save this game cannot read is never played on: nothing may write over it.
+    if (const std::string& problem = CryptedPlayerPrefs::storeProblem(); !problem.empty())
+        throw std::runtime_error(problem);
     if (firstPlay_ >= 0) CryptedPlayerPrefs::SetInt("IsFirstPlay", firstPlay_);
     // Someone who has played before has accepted the terms.
     if (firstPlay_ == 0 && !CryptedPlayerPrefs::HasKey("TermsCheck")) CryptedPlayerPrefs::SetInt("TermsCheck", 1);

@@ -5,6 +5,7 @@
 #include "core/IntroBase.h"
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"
+#include "economy/UIStageRewardPopup.h"
 #include "services/SocialManagerBase.h"
 
 namespace runehold {
@@ -37,6 +38,17 @@ void UIManagerBase::OpenIdleRewardPopup(RewardType rwdType, UIMoney* reward) {
     // No popup to choose in: the plain reward is taken.
     (void)rwdType;
     if (reward && reward->Use()) reward->Remove();
+}
+
+void UIManagerBase::OpenStageRewardPopup() {
+    if (UIStageRewardPopup* popup = stageRewardPopup.get()) {
+        popup->SetActive(true);
+        popup->Open();
+    }
+}
+
+void UIManagerBase::RefreshStageRewardPopup() {
+    if (UIStageRewardPopup* popup = stageRewardPopup.get()) popup->Refresh();
 }
 
 void UIManagerBase::ShowRewardView(const std::vector<UIItem*>& items) {

@@ -12,6 +12,7 @@ class BattleMapBase;
 class IntroBase;
 class UIMoney;
 class UIItem;
+class UIStageRewardPopup;
 
 // What the core and the wallet ask of the window manager, which lives in the main scene (and is
 // rebuilt by every scene load). The window manager derives from this. The stand-in has no windows:
@@ -24,6 +25,8 @@ class UIManagerBase : public platform::Node {
     // Template fields: the battle map and the intro screen of the scene.
     platform::Ref<BattleMapBase> battleMapRef;
     platform::Ref<IntroBase> introRef;
+    // The milestone-reward popup of the scene; may be missing.
+    platform::Ref<UIStageRewardPopup> stageRewardPopup;
 
     virtual BattleMapBase* battleMap() const;
 
@@ -70,6 +73,9 @@ class UIManagerBase : public platform::Node {
     virtual void RefreshDungeonMenu() {}
     virtual void RefreshElementView(bool isNew) { (void)isNew; }
     virtual void RefreshAutoTouchPopup() {}
+    // Opens or refreshes the milestone-reward popup (its refresh also sets the battle map's new-icon).
+    virtual void OpenStageRewardPopup();
+    virtual void RefreshStageRewardPopup();
     // The chest on the main screen.
     virtual void ShowChest(platform::Node* chest) { (void)chest; }
     virtual void HideChest(platform::Node* chest) { (void)chest; }

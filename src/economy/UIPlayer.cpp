@@ -18,6 +18,7 @@
 #include "persistence/StatisticsManager.h"
 #include "platform/AppServices.h"
 #include "platform/Engine.h"
+#include "platform/TemplateLibrary.h"
 
 namespace runehold {
 
@@ -284,9 +285,24 @@ void UIPlayer::SetMaxStageNo(int value) {
 
 void UIPlayer::SetTripleGold(bool on) {
     tripleGold_ = on;
-    if (!on) return;
+    if (!on || !goldBuff) return;
     auto* gm = GAMEManager::instance();
-    if (auto* buffs = gm ? gm->buffMgr() : nullptr) buffs->SetActiveBuff(goldBuff.get());
+    BuffManager* buffs = gm ? gm->buffMgr() : nullptr;
+    if (!buffs) return;
+    if (UIBuff* active = activeGoldBuff_.get(); active && buffs->IsActiveBuff(active)) return;
+    activeGoldBuff_ = goldBuff.get();
+    // A copy from the wallet's template, so that the template's buff outlives a reset of the buffs.
+    if (goldBuff->parent() == this && !templateName().empty())
+        if (const platform::Template* t = engine().templates().Find(templateName()))
+            if (const platform::TemplateNode* part = t->root.FindChild(goldBuff->name())) {
+                std::unique_ptr<platform::Node> built = platform::TemplateLibrary::BuildTree(*part);
+                platform::TemplateLibrary::ResolveTree(*part, *built, *this);
+                if (auto* copy = dynamic_cast<UIBuff*>(built.get())) {
+                    copy->SetName(goldBuff->name() + "Active");
+                    activeGoldBuff_ = static_cast<UIBuff*>(AddChild(std::move(built)));
+                }
+            }
+    buffs->SetActiveBuff(activeGoldBuff_.get());
 }
 
 void UIPlayer::SetFreeAutoCount(int count) {

@@ -69,7 +69,9 @@ class UIPlayer : public platform::Node {
     // Opens the features whose stage thresholds the new value passes and records "MaxStage".
     void SetMaxStageNo(int value);
     bool tripleGold() const { return tripleGold_; }
-    // Switching it on activates goldBuff; switching it off leaves the buff alone.
+    // Switching it on activates goldBuff; switching it off leaves the buff alone. Resetting the buffs
+    // destroys the registered ones, so what takes part in the sums is a fresh copy of goldBuff (when
+    // the wallet comes from a template), made again by switching on once more after a reset.
     void SetTripleGold(bool on);
     int freeAutoCount() const { return freeAutoCount_; }
     void SetFreeAutoCount(int count);
@@ -137,6 +139,7 @@ class UIPlayer : public platform::Node {
     int rebirthCount_ = 0;
     int maxStageNo_ = 1;
     bool tripleGold_ = false;
+    platform::Ref<UIBuff> activeGoldBuff_;  // the registered copy of goldBuff
     int freeAutoCount_ = 1;
 };
 

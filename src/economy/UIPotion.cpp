@@ -6,6 +6,7 @@
 #include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "core/BigInt.h"
 #include "core/TimeManager.h"
 #include "economy/UIPlayer.h"
 #include "platform/widgets/Slider.h"
@@ -29,9 +30,7 @@ void UIPotion::Show(platform::Node* parent) {
         cooltimeBar->maxValue = cooltime;
         cooltimeBar->SetValue(itemCount > 0 ? remainTime : cooltime);
     }
-    if (cooltimeText)
-        cooltimeText->SetText(remainTime > 0 ? std::to_string(static_cast<long>(std::lround(remainTime)))
-                                             : std::string());
+    if (cooltimeText) cooltimeText->SetText(remainTime > 0 ? FormatFixed(remainTime, 0) : std::string());
     if (countText) countText->SetText(showCount ? std::to_string(itemCount) : std::string());
 }
 

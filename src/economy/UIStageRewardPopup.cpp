@@ -9,6 +9,7 @@
 #include "core/UIManagerBase.h"
 #include "economy/UIChest.h"
 #include "economy/UIItemSlot.h"
+#include "platform/widgets/Button.h"
 #include "platform/widgets/Selectable.h"
 #include "platform/widgets/Text.h"
 #include "services/LocalizationManagerBase.h"
@@ -27,6 +28,11 @@ void Show(const std::vector<platform::Ref<platform::Node>>& layers, size_t i, bo
 }
 
 }  // namespace
+
+void UIStageRewardPopup::OnCreated() {
+    if (auto* b = dynamic_cast<platform::Button*>(getBtn.get()))
+        b->onClick.AddListener(this, [this] { GetReward(); });
+}
 
 void UIStageRewardPopup::Open() {
     isOpen = true;

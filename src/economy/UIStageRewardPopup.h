@@ -42,6 +42,10 @@ class UIStageRewardPopup : public platform::Node {
     // The claim button: grants the first waiting step's chest and marks the step finished.
     void GetReward();
 
+  protected:
+    // The claim button, when it is a button, claims.
+    void OnCreated() override;
+
   private:
     int currStageNo_ = 1000;
     bool isNew_ = false;

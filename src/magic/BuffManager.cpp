@@ -1,12 +1,12 @@
 #include "magic/BuffManager.h"
 
-#include <fmt/format.h>
 #include <algorithm>
 
 #include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIMapObject.h"
 #include "battle/UIUnit.h"
+#include "core/BigInt.h"
 #include "magic/UIBuff.h"
 #include "magic/UIDoTBuff.h"
 #include "magic/UISkill.h"
@@ -742,8 +742,8 @@ std::string BuffManager::FormatBuffName(BuffTarget target, BuffType type,
 
 std::string BuffManager::FormatBuffValue(BuffType type, double buffValue) {
     // Rune slots are shown counted from 1.
-    if (type == BuffType::UnlockRuneSlot) return fmt::format("{:.0f}", buffValue + 1);
-    return fmt::format("{:.1f}%", buffValue);
+    if (type == BuffType::UnlockRuneSlot) return FormatFixed(buffValue + 1, 0);
+    return FormatFixed(buffValue, 1) + "%";
 }
 
 std::string BuffManager::GetBuffName(BuffTarget target, BuffType type, BuffPart, const UIUnit*) const {

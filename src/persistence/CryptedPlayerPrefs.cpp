@@ -67,23 +67,86 @@ std::shared_ptr<platform::KeyValueStore>& StoreSlot() {
 void SetTyped(std::string_view key, const std::string& text) {
     CryptedPlayerPrefs::SetSecurityValue(key, text);
 }
+
+std::string& StoreProblemSlot() {
+    static std::string problem;
+    return problem;
+}
+
+// True when the stored value decrypts and passes its digest check.
+bool Decodes(std::string_view stored) {
+    auto plain = CryptedPlayerPrefs::Decrypt(stored);
+    if (!plain || plain->size() < static_cast<size_t>(CryptedPlayerPrefs::hashLen)) return false;
+    std::string_view text(*plain);
+    return CryptedPlayerPrefs::GetHashString(text.substr(CryptedPlayerPrefs::hashLen)) ==
+           text.substr(0, CryptedPlayerPrefs::hashLen);
+}
+
+void CheckStore() {
+    std::string& problem = StoreProblemSlot();
+    problem.clear();
+    auto& slot = StoreSlot();
+    if (!slot) return;
+    auto* file = dynamic_cast<platform::FileKeyValueStore*>(slot.get());
+    const std::string where = file ? "the save in " + file->path() : std::string("the save");
+    std::string fingerprint;
+    try {
+        fingerprint = CryptedPlayerPrefs::KeyFingerprint();
+    } catch (const std::exception&) {
+        return;  // settings that cannot be used stop the first read or write with their own message
+    }
+    if (file) {
+        file->SetFingerprint(fingerprint);
+        if (file->storedFingerprint() && *file->storedFingerprint() != fingerprint)
+            problem = where +
+                      " was written with other pass phrases or salt than this game uses (its key "
+                      "fingerprint differs)";
+    }
+    const auto& entries = slot->entries();
+    if (problem.empty() && !entries.empty()) {
+        bool any = false;
+        for (const auto& [name, value] : entries)
+            if (Decodes(value)) {
+                any = true;
+                break;
+            }
+        if (!any)
+            problem = where + " holds " + std::to_string(entries.size()) +
+                      " entries and none of them decodes with this game's pass phrases and salt";
+    }
+    if (!problem.empty()) {
+        problem +=
+            "; the files are left as they are. Run with the pass phrases and salt it was written with, or "
+            "set it aside and start anew with 'runehold-save set-aside'";
+        platform::Log(platform::LogLevel::Error, "prefs", problem);
+    }
+    if (file) file->Refuse(problem);
+}
 }  // namespace
 
 // --- set-up
 
 void CryptedPlayerPrefs::Configure(const PrefsSecrets& secrets) {
     KeysSlot() = std::make_unique<Keys>(secrets);
+    CheckStore();
 }
 
 void CryptedPlayerPrefs::SetStore(std::shared_ptr<platform::KeyValueStore> store) {
     StoreSlot() = std::move(store);
+    CheckStore();
 }
 
 platform::KeyValueStore& CryptedPlayerPrefs::store() {
     auto& slot = StoreSlot();
-    if (!slot)
+    if (!slot) {
         slot = std::make_shared<platform::FileKeyValueStore>(platform::FileKeyValueStore::DefaultPath());
+        CheckStore();
+    }
     return *slot;
+}
+
+const std::string& CryptedPlayerPrefs::storeProblem() {
+    return StoreProblemSlot();
 }
 
 const std::string& CryptedPlayerPrefs::saltForKey() {

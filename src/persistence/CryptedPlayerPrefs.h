@@ -88,6 +88,12 @@ class CryptedPlayerPrefs {
     // use.
     static void SetStore(std::shared_ptr<platform::KeyValueStore> store);
     static platform::KeyValueStore& store();
+
+    // Why the store in use must not be played on: it names another key set than the one in use, or it
+    // holds entries of which none decodes with these keys. Such a store is refused for saving (a file
+    // store then writes nothing), so a run with the wrong pass phrases cannot wipe the save. Empty
+    // when the store is fine. Checked whenever the store or the keys change.
+    static const std::string& storeProblem();
 };
 
 }  // namespace runehold

@@ -1,6 +1,8 @@
 #include "persistence/DataManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "battle/UIApprentice.h"
@@ -91,17 +93,41 @@ void DataManager::SaveAllData() {
     if (map)
         for (auto& magic : map->magicSkillList) SaveMagic(magic.get());
     SaveAchievements();
+    std::string failure;
     if (auto* stats = gm ? gm->statMgr() : nullptr) {
         try {
             SaveStatistics(&stats->totalPlayStatistics);
         } catch (const std::exception& e) {
-            // The preference entries are written already; a statistics file that cannot be replaced
-            // keeps its previous contents.
-            platform::Log(platform::LogLevel::Error, "save", e.what());
+            // The store still goes on: a statistics file that cannot be replaced keeps its previous
+            // contents, and the store written without it stays paired with those.
+            failure = e.what();
+            platform::Log(platform::LogLevel::Error, "save", failure);
         }
     }
     // Everything above only reached the store in memory.
-    lastSaveSucceeded_ = CryptedPlayerPrefs::Save();
+    if (!CryptedPlayerPrefs::Save())
+        failure += (failure.empty() ? "" : "; ") + CryptedPlayerPrefs::store().lastError();
+    lastSaveTime_ = engine().clock().realTime();
+    lastSaveSucceeded_ = failure.empty();
+    lastSaveError_ = failure;
+    if (!lastSaveSucceeded_) {
+        ++failedSaves_;
+        // The player must know that progress is not being kept; the autosave tries again soon.
+        if (auto* ui = Ui()) ui->ShowInstantMessage("SaveFailed");
+    }
+}
+
+platform::Sequence DataManager::Autosave() {
+    for (;;) {
+        const double interval = lastSaveSucceeded_ ? kAutosaveSeconds : kRetrySeconds;
+        const double wait = lastSaveTime_ + interval - engine().clock().realTime();
+        if (wait > 0) {
+            // Never longer than a retry, so that a save failing meanwhile is tried again in time.
+            co_await platform::RealSeconds(std::min(wait, kRetrySeconds));
+            continue;
+        }
+        SaveAllData();
+    }
 }
 
 // ---- data version
@@ -164,6 +190,8 @@ void DataManager::SavePlayer() {
         }
     }
     r.accelerator = CurrentAccelerator();
+    engine().calendar().Now();  // the mark includes this moment
+    r.latestClockTime = engine().clockGuard().latest();
     save::WritePlayer(r);
     held_ = r;
     if (auto* gm = GAMEManager::instance())
@@ -173,6 +201,9 @@ void DataManager::SavePlayer() {
 void DataManager::LoadPlayer() {
     StageManager* stages = Stages();
     const save::PlayerRecord r = save::ReadPlayer(RewardsPerMilestone(stages));
+    // Time before the latest moment an earlier run saw does not count again (a clock set back).
+    if (r.latestClockTime) engine().clockGuard().Raise(*r.latestClockTime);
+    if (r.lastSavedDate) engine().clockGuard().Raise(*r.lastSavedDate);
     UIPlayer* wallet = UIPlayer::instance();
     UIBattleMap* map = Map();
 
@@ -241,6 +272,10 @@ void DataManager::LoadPlayer() {
     }
     held_ = r;
     playerIsLoaded = true;
+    if (!IsSequenceRunning(autosave_)) {
+        lastSaveTime_ = engine().clock().realTime();
+        autosave_ = StartSequence(Autosave());
+    }
 }
 
 save::AcceleratorRecord DataManager::CurrentAccelerator() const {
@@ -331,12 +366,13 @@ void DataManager::LoadWizard(UIWizard* wizard) {
     for (int s = 1; s < static_cast<int>(r.skinEnable.size()); ++s)
         if (r.skinEnable[s]) wizard->SetEnableSkin(s, true);
     wizard->SetSkinNo(r.skinNo);
-    int used = 0;
+    // Each level is in range (the schema sees to it); their sum is kept in range too.
+    int64_t used = 0;
     for (size_t i = 0; i < wizard->abilityBuffs.size(); ++i) {
         if (auto* a = wizard->abilityBuffs[i].get()) a->SetLevel(r.abilityLevels[i]);
         used += r.abilityLevels[i];
     }
-    wizard->usedAbilityPoint = used;
+    wizard->usedAbilityPoint = static_cast<int>(std::min<int64_t>(used, std::numeric_limits<int32_t>::max() / 2));
     wizardAbilityLevels_ = r.abilityLevels;
     wizard->savedAbilityPoint = r.savedAbilityPoint;
     wizard->SetLevel(r.level);

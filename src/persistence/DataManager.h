@@ -8,6 +8,7 @@
 #include "core/DataManagerBase.h"
 #include "persistence/SaveSchema.h"
 #include "persistence/Statistics.h"
+#include "platform/Sequence.h"
 
 namespace runehold {
 
@@ -42,10 +43,19 @@ class DataManager : public DataManagerBase {
     // The statistics file's guard (shared with the statistics manager, which loads through it).
     bool statisticsAreLoaded() const;
 
-    // ---- the whole save, in its fixed order; ends by writing the store to the device
+    // ---- the whole save, in its fixed order; ends by writing the store to the device. A save that
+    // fails shows the instant message "SaveFailed" and is tried again after kRetrySeconds.
     void SaveAllData() override;
-    // False when the last full save could not be written to the device (see the log).
+    // False when the last full save (store or statistics) could not be written to the device.
     bool lastSaveSucceeded() const { return lastSaveSucceeded_; }
+    // Why it failed (empty after a save that worked), and how many full saves failed in this process.
+    const std::string& lastSaveError() const { return lastSaveError_; }
+    int failedSaves() const { return failedSaves_; }
+
+    // Besides the moments the game saves at, it saves every kAutosaveSeconds of real time while it
+    // runs, from the moment the player's state is loaded, so that a crash loses at most that much.
+    static constexpr double kAutosaveSeconds = 30.0;
+    static constexpr double kRetrySeconds = 5.0;
 
     // ---- data version
     std::string GetDataVersion() override;
@@ -86,6 +96,7 @@ class DataManager : public DataManagerBase {
     void RemoveStatistics(std::string_view statId);
 
   private:
+    platform::Sequence Autosave();
     StatisticsStorage& statisticsStorage();
     save::AcceleratorRecord CurrentAccelerator() const;
 
@@ -100,6 +111,10 @@ class DataManager : public DataManagerBase {
     std::map<std::pair<int, int>, save::RuneRecord> apprenticeRunes_;
     std::unique_ptr<StatisticsStorage> ownStatistics_;
     bool lastSaveSucceeded_ = true;
+    std::string lastSaveError_;
+    int failedSaves_ = 0;
+    double lastSaveTime_ = 0;  // real time of the last full save
+    platform::SequenceHandle autosave_;
 };
 
 }  // namespace runehold

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/StatisticsFile.h"
 #include "persistence/StatisticsStorage.h"
@@ -72,18 +74,34 @@ SaveExport::Decoded SaveExport::Decode(std::string_view bytes) {
     if (flags != 0) return fail(fmt::format("unknown flags {:#x}", flags));
     uint32_t count = 0;
     if (!r.Text(d.save.keyFingerprint) || !r.U32(count)) return fail("damaged (cut short)");
+    if (count > kMaxEntries)
+        return fail(fmt::format("it holds {} entries, more than a save of this game ever has (at most {})", count,
+                                kMaxEntries));
+    std::string previous;
     for (uint32_t i = 0; i < count; ++i) {
         std::string name, value;
         if (!r.Text(name) || !r.Text(value))
             return fail(fmt::format("damaged (entry {} of {} is cut short)", i, count));
-        if (!d.save.entries.emplace(std::move(name), std::move(value)).second)
-            return fail(fmt::format("damaged (entry {} repeats a name)", i));
+        if (name.size() > kMaxNameBytes || value.size() > kMaxValueBytes)
+            return fail(fmt::format("entry {} has a {} of {} bytes, more than a save of this game ever has "
+                                    "(names at most {}, values at most {} bytes)",
+                                    i, name.size() > kMaxNameBytes ? "name" : "value",
+                                    std::max(name.size() > kMaxNameBytes ? name.size() : 0, value.size()),
+                                    kMaxNameBytes, kMaxValueBytes));
+        if (i > 0 && name == previous) return fail(fmt::format("damaged (entry {} repeats a name)", i));
+        if (i > 0 && name < previous)
+            return fail(fmt::format("damaged (entry {} is out of order: names must ascend)", i));
+        previous = name;
+        d.save.entries.emplace_hint(d.save.entries.end(), std::move(name), std::move(value));
     }
     uint8_t hasStatistics = 0;
     if (!r.U8(hasStatistics) || hasStatistics > 1) return fail("damaged (statistics marker)");
     if (hasStatistics) {
         std::string file;
         if (!r.Text(file)) return fail("damaged (statistics cut short)");
+        if (file.size() > kMaxStatisticsBytes)
+            return fail(fmt::format("its statistics take {} bytes, more than this game ever writes (at most {})",
+                                    file.size(), kMaxStatisticsBytes));
         StatisticsFile::Decoded stats = StatisticsFile::Decode(file);
         if (stats.kind == StatisticsFile::Kind::Damaged)
             return fail("its statistics are damaged (" + stats.error + ")");
@@ -97,19 +115,15 @@ SaveExport::Decoded SaveExport::Decode(std::string_view bytes) {
 std::optional<SaveExport> SaveExport::Collect(const platform::KeyValueStore& store,
                                               const std::string& statisticsPath, std::string& error) {
     SaveExport save;
-    platform::FileRead read = platform::ReadWholeFile(statisticsPath);
-    if (read.status == platform::ReadStatus::Failed) {
-        error = read.error;
+    // The statistics that go with the store as it stands, as the game would load them.
+    StatisticsStorage::Pick pick =
+        StatisticsStorage::ReadGenerations(statisticsPath, store.saveSequence(), false);
+    if (pick.generation < 0 && !pick.problems.empty()) {
+        error = "the statistics file " + statisticsPath + " is damaged and no earlier one can be read (" +
+                pick.problems.front() + ")";
         return std::nullopt;
     }
-    if (read.status == platform::ReadStatus::Ok) {
-        StatisticsFile::Decoded stats = StatisticsFile::Decode(read.bytes);
-        if (stats.kind == StatisticsFile::Kind::Damaged) {
-            error = "the statistics file " + statisticsPath + " is damaged (" + stats.error + ")";
-            return std::nullopt;
-        }
-        save.statisticsFile = std::move(read.bytes);
-    }
+    if (pick.generation >= 0) save.statisticsFile = std::move(pick.bytes);
     save.entries = store.entries();
     save.keyFingerprint = CryptedPlayerPrefs::KeyFingerprint();
     return save;
@@ -140,6 +154,11 @@ bool SaveExport::Restore(const SaveExport& save, platform::KeyValueStore& store,
         error = "the store could not be saved (" + store.lastError() + "); nothing was changed";
         ReplaceEntries(store, before);
         return false;
+    }
+    // Renumbered so that the statistics go with the store save just written.
+    if (statistics) {
+        StatisticsFile::Decoded d = StatisticsFile::Decode(*statistics);
+        if (d.kind == StatisticsFile::Kind::Record) statistics = StatisticsFile::Encode(d.record, store.saveSequence());
     }
     std::string statsError;
     if (statistics && !WriteStatistics(statisticsPath, *statistics, statsError)) {

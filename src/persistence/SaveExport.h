@@ -18,6 +18,12 @@ namespace runehold {
 
 struct SaveExport {
     static constexpr uint16_t kFormatVersion = 1;
+    // Far beyond what the game writes (a few hundred entries of short values); an export past them is
+    // refused, so that no save has to carry it from then on.
+    static constexpr uint32_t kMaxEntries = 100000;
+    static constexpr size_t kMaxNameBytes = 1024;
+    static constexpr size_t kMaxValueBytes = 64 * 1024;
+    static constexpr size_t kMaxStatisticsBytes = 4 * 1024 * 1024;
 
     std::string keyFingerprint;
     platform::KeyValueStore::Entries entries;

@@ -157,6 +157,7 @@ PlayerRecord ReadPlayer(int rewardsPerMilestone) {
     r.manaPotion = Read(kManaPotion);
     r.manaPotionDelay = Read(kManaPotionDelay);
     r.lastSavedDate = Read(kLastSavedDate);
+    r.latestClockTime = Read(kLatestClockTime);
     r.adsLevel = Read(kAdsLevel);
     r.adsCount = Read(kAdsCount);
     r.autoLevel = Read(kAutoLevel);
@@ -224,6 +225,8 @@ void WritePlayer(const PlayerRecord& r) {
         WriteAt(kElementCount, e, r.elementCounts[e]);
         WriteAt(kElementLevel, e, r.elementLevels[e]);
     }
+    // Not a key of the fixed order: it comes after it.
+    if (r.latestClockTime) Write(kLatestClockTime, *r.latestClockTime);
 }
 
 // ---- runes
@@ -386,6 +389,48 @@ void WriteActiveSkill(const std::string& displayName, const std::string& nameKey
         CryptedPlayerPrefs::SetInt(*stem + std::string(activeSkill::kLevel.name), r.level);
         CryptedPlayerPrefs::SetFloat(*stem + std::string(activeSkill::kDelay.name), r.delay);
     }
+}
+
+namespace {
+bool AllDigits(std::string_view s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+}  // namespace
+
+std::optional<IntKey> FindIntKey(std::string_view key) {
+    using namespace player;
+    static constexpr IntKey kExact[] = {
+        kRebirthCount, kMaxStageNo, kStageNo,  kChestCount,   kManaPotion,     kAdsLevel,
+        kAdsCount,     kAutoLevel,  kAutoCount, kFreeAutoCount, wizard::kSkinNo, wizard::kSavedAP,
+        wizard::kLevel, tower::kLevel,
+    };
+    // Literal part + a decimal index.
+    static constexpr IntKey kIndexed[] = {
+        kChestStackCount,   kElementCount,        kElementLevel,    wizard::kAbilityPoint, wizard::kMagic,
+        wizard::kRune,      apprentice::kLevel,   apprentice::kSkinNo, magic::kLevel,      magic::kScroll,
+    };
+    for (const IntKey& k : kExact)
+        if (key == k.name) return k;
+    for (const IntKey& k : kIndexed)
+        if (key.substr(0, k.name.size()) == k.name && AllDigits(key.substr(k.name.size()))) return k;
+    // "RewardState" + m + "_" + i and "Apprentice" + n + "_Rune" + j
+    auto twoIndexes = [&key](std::string_view prefix, std::string_view middle) {
+        if (key.substr(0, prefix.size()) != prefix) return false;
+        std::string_view rest = key.substr(prefix.size());
+        size_t at = rest.find(middle);
+        return at != std::string_view::npos && AllDigits(rest.substr(0, at)) &&
+               AllDigits(rest.substr(at + middle.size()));
+    };
+    if (twoIndexes(kRewardState.name, "_")) return kRewardState;
+    if (twoIndexes(apprentice::kRune.name, "_Rune")) return IntKey{"Apprentice_Rune", -1, -1, 1};
+    // An active skill's level: its display name + "Level".
+    constexpr std::string_view kLevelSuffix = "Level";
+    if (key.size() > kLevelSuffix.size() && key.substr(key.size() - kLevelSuffix.size()) == kLevelSuffix)
+        return activeSkill::kLevel;
+    return std::nullopt;
 }
 
 }  // namespace runehold::save

@@ -72,6 +72,10 @@ void Write(const TextKey& key, std::string_view value);
 void Write(const FlagKey& key, bool value);
 void Write(const DateKey& key, platform::WallTime value);
 
+// The integer key a stored game key is read as (an indexed key by its literal part), to say whether a
+// value lies in the range the game accepts; nothing for keys that are no integers or unknown.
+std::optional<IntKey> FindIntKey(std::string_view key);
+
 // Reads of an indexed key.
 int32_t ReadAt(const IntKey& key, int64_t n);
 float ReadAt(const FloatKey& key, int64_t n);
@@ -108,6 +112,8 @@ inline constexpr IntKey kChestStackCount{"ChestCount", 0};  // + n: chests in st
 inline constexpr IntKey kManaPotion{"ManaPotion", 0, 0};
 inline constexpr FloatKey kManaPotionDelay{"ManaPotionDelay", 0};
 inline constexpr DateKey kLastSavedDate{"LastSavedDate"};
+// The latest wall-clock time the game has seen (see platform::ClockGuard).
+inline constexpr DateKey kLatestClockTime{"LatestClockTime"};
 inline constexpr IntKey kAdsLevel{"AdsLevel", 1, 1};
 inline constexpr IntKey kAdsCount{"AdsCount", 0, 0};
 inline constexpr IntKey kAutoLevel{"AutoLevel", 1, 1};
@@ -134,8 +140,8 @@ namespace wizard {
 inline constexpr TextKey kName{"WizardName", ""};
 inline constexpr IntKey kSkinNo{"WizardSkinNo", 0, 0};
 inline constexpr FlagKey kSkinEnable{"WizardSkinEnable", false};  // + s
-inline constexpr IntKey kAbilityPoint{"AbilityPoint", 0, 0};      // + i
-inline constexpr IntKey kSavedAP{"WizardSavedAP", 0, 0};
+inline constexpr IntKey kAbilityPoint{"AbilityPoint", 0, 0, kMaxUnitLevel};  // + i
+inline constexpr IntKey kSavedAP{"WizardSavedAP", 0, 0, kMaxUnitLevel};
 inline constexpr IntKey kLevel{"WizardLevel", 1, 1, kMaxUnitLevel};
 inline constexpr IntKey kMagic{"WizardMagic", -1, -1};   // + slot: a magic index, -1 empty
 inline constexpr IntKey kRune{"WizardRune", -1, -1, 1};  // + slot: -1 locked, 0 open, 1 holds a rune
@@ -199,6 +205,7 @@ struct PlayerRecord {
     int32_t manaPotion = 0;
     float manaPotionDelay = 0;
     std::optional<platform::WallTime> lastSavedDate;  // nothing: absent or unreadable
+    std::optional<platform::WallTime> latestClockTime;
     int32_t adsLevel = player::kAdsLevel.defaultValue;
     int32_t adsCount = 0;
     int32_t autoLevel = player::kAutoLevel.defaultValue;

@@ -14,9 +14,9 @@ namespace runehold {
 
 namespace {
 constexpr std::string_view kStatsMagic = "RHOB";
-enum : uint8_t { kText = 1, kTextList = 2, kIntList = 3 };
+enum : uint8_t { kText = 1, kTextList = 2, kIntList = 3, kU64 = 4 };
 
-using FieldValue = std::variant<std::string, std::vector<std::string>, std::vector<int32_t>>;
+using FieldValue = std::variant<std::string, std::vector<std::string>, std::vector<int32_t>, uint64_t>;
 
 void WriteTexts(platform::ByteWriter& w, std::string_view name, const std::vector<std::string>& list) {
     w.Text(name);
@@ -55,19 +55,25 @@ bool ReadField(platform::ByteReader& r, uint8_t kind, FieldValue& out) {
             out = std::move(list);
             return true;
         }
+        case kU64: {
+            uint64_t v = 0;
+            if (!r.U64(v)) return false;
+            out = v;
+            return true;
+        }
         default:
             return false;
     }
 }
 }  // namespace
 
-std::string StatisticsFile::Encode(const Statistics& record) {
+std::string StatisticsFile::Encode(const Statistics& record, uint64_t saveSequence) {
     platform::ByteWriter w;
     w.Raw(kStatsMagic);
     w.U16(kFormatVersion);
     w.U16(0);
     w.Text(kTypeName);
-    w.U32(4);
+    w.U32(5);
     w.Text("statisticsId");
     w.U8(kText);
     w.Text(record.statisticsId);
@@ -77,6 +83,9 @@ std::string StatisticsFile::Encode(const Statistics& record) {
     w.U8(kIntList);
     w.U32(static_cast<uint32_t>(record.dataValues.size()));
     for (int32_t v : record.dataValues) w.I32(v);
+    w.Text("saveSequence");
+    w.U8(kU64);
+    w.U64(saveSequence);
     w.Raw(platform::crypto::Sha256Bytes(w.bytes()));
     return w.Take();
 }
@@ -136,6 +145,8 @@ StatisticsFile::Decoded StatisticsFile::Decode(std::string_view bytes) {
         return damaged("a field of the record is missing or of the wrong kind");
     if (s.dataIds.size() != s.dataParts.size() || s.dataIds.size() != s.dataValues.size())
         return damaged("the record's lists differ in length");
+    if (fields.count("saveSequence") && !take("saveSequence", d.saveSequence))
+        return damaged("the save sequence is of the wrong kind");
     d.kind = Kind::Record;
     d.record = std::move(s);
     return d;

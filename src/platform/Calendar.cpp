@@ -79,7 +79,8 @@ int WallTime::DayOfWeek() const {
 std::string WallTime::ToText() const {
     int y, m, d, hh, mm, ss;
     ToCivil(y, m, d, hh, mm, ss);
-    char buf[40];
+    // Room for any six ints, so the compiler can see that nothing is cut off.
+    char buf[80];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mm, ss);
     return buf;
 }

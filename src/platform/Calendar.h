@@ -67,4 +67,31 @@ class ManualCalendar final : public Calendar {
     WallTime now_;
 };
 
+// What the game reads "now" from: another calendar, never earlier than the latest time it has shown.
+// A clock set back therefore reads as standing still until it passes that mark again, so no setting of
+// the device clock back and forth makes more time pass than the latest time ever seen (idle rewards,
+// date rewards and daily limits all read through it). The mark is kept with the save (Raise on load).
+class ClockGuard final : public Calendar {
+  public:
+    explicit ClockGuard(const Calendar* source = nullptr) : source_(source) {}
+    void SetSource(const Calendar* source) { source_ = source; }
+    WallTime Now() const override {
+        if (source_) {
+            const WallTime t = source_->Now();
+            if (t > latest_) latest_ = t;
+        }
+        return latest_;
+    }
+    // The latest time shown so far.
+    WallTime latest() const { return latest_; }
+    // Moves the mark up to `t` (never back).
+    void Raise(WallTime t) {
+        if (t > latest_) latest_ = t;
+    }
+
+  private:
+    const Calendar* source_;
+    mutable WallTime latest_{INT64_MIN};
+};
+
 }  // namespace platform

@@ -21,6 +21,7 @@ Engine::Engine()
       calendar_(std::make_unique<SystemCalendar>()),
       input_(std::make_unique<InputRouter>()) {
     current_ = this;
+    clockGuard_.SetSource(calendar_.get());
     persistentRoot_ = std::make_unique<RootNode>();
     persistentRoot_->SetName("");
     persistentRoot_->inEngineTree_ = true;

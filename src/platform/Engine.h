@@ -53,8 +53,13 @@ class Engine {
     Scheduler& scheduler() { return scheduler_; }
     TemplateLibrary& templates() { return templates_; }
     Random& random() { return random_; }
-    Calendar& calendar() { return *calendar_; }
-    void SetCalendar(std::unique_ptr<Calendar> c) { calendar_ = std::move(c); }
+    // The device's calendar behind the clock guard: game code never sees time go back.
+    Calendar& calendar() { return clockGuard_; }
+    ClockGuard& clockGuard() { return clockGuard_; }
+    void SetCalendar(std::unique_ptr<Calendar> c) {
+        calendar_ = std::move(c);
+        clockGuard_.SetSource(calendar_.get());
+    }
     InputRouter& input() { return *input_; }
     void SetRenderer(Renderer* r) { renderer_ = r; }
     Renderer* renderer() const { return renderer_; }
@@ -117,6 +122,7 @@ class Engine {
     TemplateLibrary templates_;
     Random random_;
     std::unique_ptr<Calendar> calendar_;
+    ClockGuard clockGuard_;
     std::unique_ptr<InputRouter> input_;
     Renderer* renderer_ = nullptr;
     Screen screen_;

@@ -16,11 +16,13 @@ constexpr size_t kHeaderSize = 4 + 2 + 2 + 4;
 
 }  // namespace
 
-std::string FileKeyValueStore::Encode(const Entries& entries) {
+std::string FileKeyValueStore::Encode(const Entries& entries, uint64_t sequence, std::string_view fingerprint) {
     ByteWriter w;
     w.Raw(kStoreMagic);
     w.U16(kFormatVersion);
     w.U16(0);
+    w.U64(sequence);
+    w.Text(fingerprint);
     w.U32(static_cast<uint32_t>(entries.size()));
     for (const auto& [name, value] : entries) {
         w.Text(name);
@@ -43,7 +45,6 @@ FileKeyValueStore::Decoded FileKeyValueStore::Decode(std::string_view bytes) {
     r.Raw(4, magic);
     r.U16(version);
     r.U16(flags);
-    r.U32(count);
     if (magic != kStoreMagic) {
         d.error = "not a store file";
         return d;
@@ -59,6 +60,23 @@ FileKeyValueStore::Decoded FileKeyValueStore::Decode(std::string_view bytes) {
     }
     if (flags != 0) {
         d.error = fmt::format("unknown flags {:#x}", flags);
+        return d;
+    }
+    if (version >= 2) {
+        std::string fingerprint;
+        if (!r.U64(d.sequence) || !r.Text(fingerprint)) {
+            d.error = "the header is cut short";
+            return d;
+        }
+        if (!fingerprint.empty()) d.fingerprint = std::move(fingerprint);
+    }
+    if (!r.U32(count)) {
+        d.error = "the header is cut short";
+        return d;
+    }
+    // Each entry takes at least its two lengths.
+    if (count > r.left() / 8) {
+        d.error = fmt::format("{} entries cannot fit in the file", count);
         return d;
     }
     for (uint32_t i = 0; i < count; ++i) {
@@ -108,6 +126,8 @@ void FileKeyValueStore::Load() {
             Decoded d = Decode(read.bytes);
             if (d.ok) {
                 entries_ = std::move(d.entries);
+                saveSequence_ = d.sequence;
+                storedFingerprint_ = std::move(d.fingerprint);
                 report_.generation = g;
                 break;
             }
@@ -183,6 +203,10 @@ void FileKeyValueStore::DeleteAll() {
 }
 
 bool FileKeyValueStore::Save() {
+    if (!refused_.empty()) {
+        error_ = refused_;
+        return false;
+    }
     if (!blocked_.empty()) {
         error_ = "not saving over a file that could not be read: " + blocked_;
         return false;
@@ -194,9 +218,12 @@ bool FileKeyValueStore::Save() {
     size_t slash = path_.find_last_of('/');
     if (slash != std::string::npos && slash > 0 && !DataFolder::Ensure(path_.substr(0, slash), error_))
         return false;
-    if (!WriteFileAtomically(path_, Encode(entries_), keep_, error_)) return false;
+    if (!WriteFileAtomically(path_, Encode(entries_, saveSequence_ + 1, fingerprint_), keep_, error_))
+        return false;
     error_.clear();
     dirty_ = false;
+    ++saveSequence_;
+    if (!fingerprint_.empty()) storedFingerprint_ = fingerprint_;
     return true;
 }
 

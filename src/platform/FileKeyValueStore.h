@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,22 +17,31 @@ namespace platform {
 // aside as <file>.damaged-<time> so that no save replaces it. If a file cannot be read and cannot be
 // moved aside either, the store refuses to save rather than overwrite it.
 //
+// The file also names the key set its values were written with (a fingerprint, see SetFingerprint). A
+// store whose fingerprint differs from the one in use can be read but is refused for saving, so that a
+// game run with other keys never writes over a save it cannot read.
+//
 // File layout (little-endian):
-//   "RHKV"  u16 format version  u16 flags (0)  u32 entry count
+//   "RHKV"  u16 format version  u16 flags (0)
+//   version 2 on: u64 save sequence, key fingerprint (u32 length + text, empty when none was given)
+//   u32 entry count
 //   per entry: u32 name length, name bytes, u32 value length, value bytes (names ascending, unique)
 //   SHA-256 of everything before it (32 bytes)
+// Version 1 files (no sequence, no fingerprint) are still read.
 class FileKeyValueStore : public KeyValueStore {
   public:
-    static constexpr uint16_t kFormatVersion = 1;
+    static constexpr uint16_t kFormatVersion = 2;
     static constexpr int kDefaultGenerations = 3;
     static constexpr std::string_view kDefaultFileName = "prefs.store";
 
     struct Decoded {
         bool ok = false;
         Entries entries;
+        uint64_t sequence = 0;
+        std::optional<std::string> fingerprint;  // none in a version 1 file, or when none was written
         std::string error;
     };
-    static std::string Encode(const Entries& entries);
+    static std::string Encode(const Entries& entries, uint64_t sequence = 0, std::string_view fingerprint = {});
     static Decoded Decode(std::string_view bytes);
 
     struct LoadReport {
@@ -56,8 +67,18 @@ class FileKeyValueStore : public KeyValueStore {
     const std::string& path() const { return path_; }
     const LoadReport& loadReport() const { return report_; }
     bool dirty() const { return dirty_; }
-    // False when a file that could not be read is still in the way (see above).
-    bool canSave() const { return blocked_.empty(); }
+    // False when a file that could not be read is still in the way (see above), or the store is refused.
+    bool canSave() const { return blocked_.empty() && refused_.empty(); }
+
+    // The key fingerprint written with every save from now on.
+    void SetFingerprint(std::string fingerprint) { fingerprint_ = std::move(fingerprint); }
+    // The fingerprint of the file that was loaded; none for a file written before there were any.
+    const std::optional<std::string>& storedFingerprint() const { return storedFingerprint_; }
+    // Saving is refused with this reason (empty: allowed again); the files stay as they are.
+    void Refuse(std::string why) { refused_ = std::move(why); }
+    const std::string& refused() const { return refused_; }
+
+    void MarkChanged() override { dirty_ = true; }
 
   private:
     void Load();
@@ -68,6 +89,9 @@ class FileKeyValueStore : public KeyValueStore {
     bool dirty_ = false;
     LoadReport report_;
     std::string blocked_;
+    std::string refused_;
+    std::string fingerprint_;
+    std::optional<std::string> storedFingerprint_;
     std::string error_;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,16 @@ class KeyValueStore {
 
     // Every entry in name order (tools, export).
     virtual const Entries& entries() const = 0;
+
+    // The number of the save now on the device: each Save that writes counts one up. The statistics
+    // file carries the number of the store save it belongs to, so a pair left by a crash between the
+    // two writes can be matched again.
+    uint64_t saveSequence() const { return saveSequence_; }
+    // Makes the next Save write (and count) even when no entry changed.
+    virtual void MarkChanged() {}
+
+  protected:
+    uint64_t saveSequence_ = 0;
 };
 
 }  // namespace platform

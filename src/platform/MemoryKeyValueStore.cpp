@@ -25,7 +25,9 @@ void MemoryKeyValueStore::DeleteAll() {
 
 bool MemoryKeyValueStore::Save() {
     ++saveCount_;
-    return error_.empty();
+    if (!error_.empty()) return false;
+    ++saveSequence_;
+    return true;
 }
 
 }  // namespace platform

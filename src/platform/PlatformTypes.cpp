@@ -1,5 +1,6 @@
 #include "platform/PlatformTypes.h"
 
+#include "platform/Animator.h"
 #include "platform/Curve.h"
 #include "platform/SkeletonLook.h"
 #include "platform/widgets/Button.h"
@@ -70,6 +71,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
         .Field("fontSize", &Text::fontSize)
         .Field("alignment", &Text::alignment)
         .Field("richText", &Text::richText);
+    registry.Register<Animator>("Animator", "Node");
     registry.Register<SkeletonLook>("SkeletonLook", "Node")
         .Field("skins", &SkeletonLook::skins)
         .Field("skin", &SkeletonLook::skin)

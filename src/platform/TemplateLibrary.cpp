@@ -102,6 +102,14 @@ const TemplateNode* TemplateNode::FindChild(std::string_view childName) const {
 TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, const TemplateNode* base,
                                         bool isRoot, const std::string& templateName) const {
     if (!j.is_object()) Fail(path, std::string("expected an object, got ") + detail::JsonKindName(j));
+    // Children nest by recursion here and when the tree is built: bound it well before the stack.
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(++depth) {}
+        ~Depth() { --d; }
+    } depth(parseDepth_);
+    if (depth.d > kMaxDepth)
+        Fail(path, "children nested more than " + std::to_string(kMaxDepth) + " deep");
     static const char* kKeys[] = {"type",  "base",  "name",  "active", "position", "rotation",
                                   "scale", "layer", "order", "fields", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -238,7 +246,8 @@ void TemplateLibrary::LoadText(std::string_view text, const std::string& sourceN
     Json doc;
     try {
         doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors, and numbers out of range such as 1e999.
         throw TemplateLoadError(sourceName + ": malformed JSON: " + e.what());
     }
     if (!doc.is_object())

@@ -67,6 +67,9 @@ class TemplateLibrary {
     // library does not have. Run once everything that may be named has loaded; LoadDirectory runs it.
     void CheckTemplateNames() const;
 
+    // Deepest nesting of children a template may have.
+    static constexpr int kMaxDepth = 100;
+
     const Template* Find(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
     std::vector<std::string> Names() const;
@@ -93,6 +96,7 @@ class TemplateLibrary {
 
     const TypeRegistry& registry_;
     uint64_t generation_ = 0;
+    mutable int parseDepth_ = 0;
     std::unordered_map<std::string, std::shared_ptr<Template>> templates_;
     // Templates of the file being loaded, visible to later entries of the same file.
     const std::unordered_map<std::string, std::shared_ptr<Template>>* pending_ = nullptr;

@@ -48,6 +48,24 @@ PressResult Press(Engine& engine, std::string_view path) {
     return PressResult::Pressed;
 }
 
+namespace {
+
+void CollectPressable(Node& node, std::vector<PressableWidget>& out) {
+    if (!IsShown(node)) return;
+    const auto* selectable = dynamic_cast<const Selectable*>(&node);
+    if (selectable || node.ReceivesPointer())
+        out.push_back({&node, !selectable || selectable->IsInteractable()});
+    for (Node* c : node.children()) CollectPressable(*c, out);
+}
+
+}  // namespace
+
+std::vector<PressableWidget> PressableWidgets(Engine& engine) {
+    std::vector<PressableWidget> out;
+    for (Node* top : engine.sceneRoot().children()) CollectPressable(*top, out);
+    return out;
+}
+
 const char* ToString(PressResult r) {
     switch (r) {
         case PressResult::Pressed:

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -33,5 +34,13 @@ PressResult QueueTapOn(Engine& engine, std::string_view path);
 // be used), or the node's own click handling.
 PressResult Press(Engine& engine, std::string_view path);
 const char* ToString(PressResult r);
+
+// Everything shown in the scene that Press would act on (buttons, other usable controls, nodes that
+// take taps), in tree order. `interactable` is false for a control that is shown but switched off.
+struct PressableWidget {
+    Node* node;
+    bool interactable;
+};
+std::vector<PressableWidget> PressableWidgets(Engine& engine);
 
 }  // namespace platform

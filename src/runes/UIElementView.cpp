@@ -3,10 +3,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/BigInt.h"
 #include "core/GAMEManager.h"
 #include "economy/UIItemSlot.h"
 #include "economy/UIPlayer.h"
 #include "persistence/CryptedPlayerPrefs.h"
+#include "platform/Culture.h"
 #include "platform/widgets/Text.h"
 #include "runes/UIElement.h"
 #include "services/LocalizationManagerBase.h"
@@ -41,15 +43,21 @@ void Put(const std::vector<platform::Ref<platform::Text>>& list, size_t i, std::
 }  // namespace
 
 std::string UIElementView::NoDecimals(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return buf;
+    return FormatFixed(v, 0);
 }
 
 std::string UIElementView::Plain(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    // The general form, with the player's decimal separator.
+    std::string out;
+    for (const char* c = buf; *c; ++c) {
+        if (*c == '.')
+            out += platform::CurrentCulture().decimalSeparator;
+        else
+            out += *c;
+    }
+    return out;
 }
 
 bool UIElementView::hasNew() {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "battle/UnitTestWorld.h"
+#include "platform/Animator.h"
 
 using namespace runehold;
 using runehold::testing::ProbeUnit;
@@ -107,6 +108,42 @@ TEST(UnitAttack, FirstHitPlaysTheAttackSoundAndDealsTheLevelDamage) {
     ASSERT_EQ(victim->hitDamages.size(), 2u);
     EXPECT_DOUBLE_EQ(victim->hitDamages[0], 20);
     EXPECT_DOUBLE_EQ(victim->hitDamages[1], 20);
+}
+
+TEST(UnitAttack, AnAttackSkillThatCannotBeCopiedLandsAsADirectHit) {
+    UnitWorld w;
+    auto* attacker = w.Spawn(0, Team::Ally, [](ProbeUnit& u) {
+        u.initDamage = 40;
+        u.attackSpeed = 2;
+        // Made in code, not from a template: the object manager has nothing to copy it from.
+        u.attackSkill = u.AddChild<UISkill>();
+    });
+    auto* victim = w.Spawn(200, Team::Enemy);
+    victim->SetState(UnitState::Idle);
+    attacker->ChangeState(UnitState::Attack);
+    w.Run(0.2);
+    ASSERT_EQ(victim->hitDamages.size(), 1u);
+    EXPECT_DOUBLE_EQ(victim->hitDamages[0], 40);
+}
+
+TEST(UnitAttack, InitFindsTheAnimationControllerAmongTheChildrenAndDrivesIt) {
+    UnitWorld w;
+    platform::Animator* controller = nullptr;
+    auto* attacker = w.Spawn(0, Team::Ally, [&](ProbeUnit& u) {
+        auto* view = u.AddChild<platform::Node>();
+        view->SetName("UnitView");
+        controller = view->AddChild<platform::Animator>();
+    });
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(attacker->anim.get(), controller);
+    auto* victim = w.Spawn(200, Team::Enemy, [](ProbeUnit& u) { u.initHealth = 1e12; });
+    victim->SetState(UnitState::Idle);
+    attacker->ChangeState(UnitState::Attack);
+    w.Run(0.3);
+    EXPECT_EQ(controller->unitState, 3);
+    EXPECT_EQ(controller->playedState, "Attack");
+    EXPECT_GE(controller->playCount, 1);
+    EXPECT_EQ(victim->anim.get(), nullptr);  // a unit without one stays without
 }
 
 TEST(UnitAttack, LaterHitsOfAMotionNeedTheTargetInReach) {

@@ -262,6 +262,29 @@ TEST(BigIntCulture, SeparatorsFollowTheCurrentCulture) {
     EXPECT_EQ(BigInt(12345).ToString("N", platform::Culture::Get("en-DE")), "12.345");
 }
 
+TEST(FixedForm, FifteenDigitsThenHalfAwayFromZeroInTheCulture) {
+    struct Case {
+        double v;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12.25, 1, "12.3"},  // 12.25 is exact in binary: half away from zero, not to even
+        {0.15, 1, "0.2"},    // 0.1499999... in binary, 0.15 at 15 digits
+        {12.34, 1, "12.3"}, {1.5, 0, "2"},     {2.5, 0, "3"},
+        {0.5, 0, "1"},      {0.4, 0, "0"},     {-2.5, 0, "-3"},
+        {-0.04, 1, "0.0"},                                                    // a zero shows no sign
+        {1.005, 2, "1.01"}, {100, 1, "100.0"}, {1234567.25, 1, "1234567.3"},  // no group separators
+        {0, 2, "0.00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(runehold::FormatFixed(c.v, c.decimals), c.text) << c.v << " F" << c.decimals;
+    platform::CultureScope scope("en-DE");
+    EXPECT_EQ(runehold::FormatFixed(12.25, 1), "12,3");
+    EXPECT_EQ(runehold::FormatFixed(1234.5, 0), "1235");
+    EXPECT_EQ(runehold::FormatFixed(12.25, 1, platform::Culture::Get("en-US")), "12.3");
+}
+
 TEST(BigIntValue, InfinityClampsToTheLargestDouble) {
     EXPECT_EQ(BigInt(kInf).value, kMax);
     EXPECT_EQ(BigInt(-kInf).value, kMax);

@@ -114,6 +114,8 @@ struct TestUIManager : UIManagerBase {
     std::vector<int> closedLevels;
     std::vector<std::pair<RewardType, double>> idlePopups;
     std::map<std::string, int> refreshes;
+    std::vector<std::string> messages;
+    void ShowInstantMessage(const std::string& key) override { messages.push_back(key); }
     void PlayOpening() override {
         ++openings;
         if (!holdOpening) UIManagerBase::PlayOpening();

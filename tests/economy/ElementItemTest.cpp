@@ -7,6 +7,7 @@
 
 #include "economy/ItemWorld.h"
 #include "economy/UIItemSlot.h"
+#include "platform/Culture.h"
 #include "platform/widgets/Text.h"
 #include "runes/UIElement.h"
 #include "runes/UIElementView.h"
@@ -113,6 +114,16 @@ TEST_F(Elements, TheViewWritesLevelsCountsAndTheBonusOfTheWeakestElement) {
     EXPECT_EQ(view->elemSlots[3]->itemCountText->text, "0");
     EXPECT_FALSE(view->hasNew()) << "seen once open";
     EXPECT_FALSE(view->newIcon->activeSelf());
+}
+
+TEST(ElementTexts, WholeNumbersRoundHalfAwayFromZeroAndFollowTheCulture) {
+    EXPECT_EQ(UIElementView::NoDecimals(2.5), "3");  // not to even
+    EXPECT_EQ(UIElementView::NoDecimals(0.5), "1");
+    EXPECT_EQ(UIElementView::NoDecimals(4), "4");
+    EXPECT_EQ(UIElementView::Plain(1.5), "1.5");
+    platform::CultureScope scope("en-DE");
+    EXPECT_EQ(UIElementView::Plain(1.5), "1,5");
+    EXPECT_EQ(UIElementView::NoDecimals(1234.5), "1235");
 }
 
 TEST_F(Elements, TheNewMarkIsStored) {

@@ -166,7 +166,10 @@ TEST_F(BuffTest, DisplayTexts) {
         const char* text;
     };
     for (Case c : {Case{BuffType::UnlockRuneSlot, 2, "3"},
+                   {BuffType::UnlockRuneSlot, 1.5, "3"},
                    {BuffType::AttackUp, 12.34, "12.3%"},
+                   {BuffType::AttackUp, 12.25, "12.3%"},
+                   {BuffType::AttackUp, 0.15, "0.2%"},
                    {BuffType::HealthUp, 0, "0.0%"},
                    {BuffType::GoldRewardUp, 100, "100.0%"}})
         EXPECT_EQ(mgr->GetBuffValueString(BuffTarget::All, c.type, BuffPart::Normal, c.value, nullptr),

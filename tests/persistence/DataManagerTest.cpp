@@ -2,7 +2,10 @@
 // order, a save and load of everything into a second game, and bad stored values.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -16,6 +19,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/SaveSchema.h"
 #include "persistence/StatisticsManager.h"
+#include "persistence/StatisticsFile.h"
 #include "persistence/StatisticsStorage.h"
 #include "persistence/TestFolder.h"
 #include "platform/MemoryKeyValueStore.h"
@@ -243,6 +247,8 @@ TEST_F(SaveDataTest, PlayerKeysAreWrittenInTheirFixedOrderAfterTheDates) {
         expected.push_back("ElementCount" + std::to_string(e));
         expected.push_back("ElementLevel" + std::to_string(e));
     }
+    // The clock guard's mark follows the fixed order.
+    expected.push_back("LatestClockTime");
     std::vector<std::string> names;
     for (auto& k : expected) names.push_back(CryptedPlayerPrefs::StoredName(k));
     EXPECT_EQ(recording->writes, names);
@@ -275,6 +281,84 @@ TEST_F(SaveDataTest, EverythingSavedComesBackInTheNextGame) {
     time().SetEnableAccelTimer(true);
     EXPECT_FALSE(time().isAccelerated);
     EXPECT_TRUE(time().enableFullAccelTimer());
+}
+
+// ---- saves between the fixed moments, and saves that fail
+
+TEST_F(SaveDataTest, PlayIsSavedOnATimerOfRealTime) {
+    Build();
+    data().LoadPlayer();
+    auto& memory = static_cast<platform::MemoryKeyValueStore&>(game->store());
+    const int before = memory.saveCount();
+    game->RunFor(DataManager::kAutosaveSeconds - 1);
+    EXPECT_EQ(memory.saveCount(), before);
+    game->RunFor(2);
+    EXPECT_EQ(memory.saveCount(), before + 1);
+    // Paused game time does not stop it.
+    time().PauseHard();
+    game->RunFor(DataManager::kAutosaveSeconds);
+    EXPECT_EQ(memory.saveCount(), before + 2);
+}
+
+TEST_F(SaveDataTest, AFailedSaveIsShownAndTriedAgainUntilItWorks) {
+    Build();
+    data().LoadPlayer();
+    auto& memory = static_cast<platform::MemoryKeyValueStore&>(game->store());
+    auto& ui = static_cast<TestUIManager&>(*game->gameManager()->uiMgr());
+    memory.FailSaves("disk full");
+    data().SaveAllData();
+    EXPECT_FALSE(data().lastSaveSucceeded());
+    EXPECT_NE(data().lastSaveError().find("disk full"), std::string::npos) << data().lastSaveError();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"SaveFailed"});
+    const int tries = memory.saveCount();
+    game->RunFor(DataManager::kRetrySeconds + 0.5);
+    EXPECT_EQ(memory.saveCount(), tries + 1);
+    EXPECT_EQ(ui.messages.size(), 2u);
+    memory.FailSaves("");
+    game->RunFor(DataManager::kRetrySeconds + 0.5);
+    EXPECT_TRUE(data().lastSaveSucceeded());
+    EXPECT_EQ(data().failedSaves(), 2);
+    EXPECT_EQ(ui.messages.size(), 2u);
+}
+
+TEST_F(SaveDataTest, StatisticsThatCannotBeWrittenFailTheSave) {
+    TestFolder folder;
+    Build({}, folder.path());
+    data().LoadPlayer();
+    game->gameManager()->statMgr()->AddStatistics("PlayTime", "", 1);
+    // A folder where the statistics file should be.
+    std::filesystem::create_directories(folder.File("TotalData.stat.tmp." + std::to_string(getpid())));
+    data().SaveAllData();
+    EXPECT_FALSE(data().lastSaveSucceeded());
+    EXPECT_NE(data().lastSaveError().find("statistics"), std::string::npos) << data().lastSaveError();
+}
+
+// ---- the clock guard
+
+TEST_F(SaveDataTest, AClockSetBackAndForwardPaysTheIdleRewardOnlyOnce) {
+    Build();
+    data().LoadPlayer();
+    game->gameManager()->uiMgr()->battleMap()->StartGame();
+    auto& ui = static_cast<TestUIManager&>(*game->gameManager()->uiMgr());
+    const WallTime start = now();
+    game->GoToBackground();
+    game->calendar().Set(start + WallDuration::Hours(2));
+    game->ComeBack();
+    ASSERT_EQ(ui.idlePopups.size(), 1u);
+    // Back to the start, a save, and forward again: nothing more is due.
+    game->calendar().Set(start);
+    EXPECT_EQ(game->engine().calendar().Now(), start + WallDuration::Hours(2));
+    game->GoToBackground();
+    game->calendar().Set(start + WallDuration::Hours(2));
+    game->ComeBack();
+    EXPECT_EQ(ui.idlePopups.size(), 1u);
+    // The mark is kept with the save: a new run with the clock back sees no earlier time either.
+    data().SaveAllData();
+    Reopen();
+    game->calendar().Set(start);
+    data().LoadPlayer();
+    EXPECT_EQ(game->engine().calendar().Now(), start + WallDuration::Hours(2));
+    EXPECT_EQ(player().lastPlayTime, start + WallDuration::Hours(2));
 }
 
 TEST_F(SaveDataTest, TestModeBalancesAreNotSaved) {
@@ -451,14 +535,22 @@ TEST_F(SaveStatisticsTest, AFullSaveWritesTheStatisticsLastAndTheNextGameReadsTh
     EXPECT_EQ(player().gold().value, 600);
 }
 
-TEST_F(SaveStatisticsTest, AnUnreadableFileIsNeverSavedOver) {
+TEST_F(SaveStatisticsTest, AnUnreadableFileIsSetAsideAndSavingGoesOn) {
     const std::string file = folder.File("TotalData.stat");
     TestFolder::Write(file, "not a statistics file");
     Build({}, folder.path());
     stats().AddStatistics("PlayTime", "", 3);
-    EXPECT_FALSE(data().statisticsAreLoaded());
+    EXPECT_TRUE(data().statisticsAreLoaded());
     data().SaveAllData();
-    EXPECT_EQ(TestFolder::Read(file), "not a statistics file");
+    EXPECT_TRUE(data().lastSaveSucceeded());
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder.path()))
+        if (e.path().filename().string().rfind("TotalData.stat.damaged-", 0) == 0) {
+            ++aside;
+            EXPECT_EQ(TestFolder::Read(e.path().string()), "not a statistics file");
+        }
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(StatisticsFile::Decode(TestFolder::Read(file)).record.GetValue("PlayTime", ""), 3);
 }
 
 TEST_F(SaveStatisticsTest, RemovingEmptiesTheFileAndStopsItsSaves) {

@@ -2,7 +2,9 @@
 // and a full save read back by the next start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,11 @@
 #include "magic/UISkill.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/DataManager.h"
+#include "persistence/SaveFolder.h"
+#include "persistence/TestFolder.h"
+#include "platform/BinaryIO.h"
+#include "platform/Crypto.h"
+#include "platform/FileKeyValueStore.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "support/RecordingStore.h"
 
@@ -41,6 +48,19 @@ class GameSaveTest : public ::testing::Test {
         game.reset();
         GameBuilder b;
         b.FirstPlay(false).StoreEntries(std::move(entries)).StartTime(startTime);
+        UseMainScene(b, DefaultAssetsDir());
+        game = b.Build();
+        for (int i = 0; i < 600 && !(map() && !map()->isFirst); ++i) {
+            game->Step();
+            if (i == 10 && map() && map()->isFirst) game->gameManager()->uiMgr()->introRef->Close();
+        }
+        ASSERT_TRUE(map() && !map()->isFirst) << "the battle did not start";
+    }
+    // The same on the save kept in a data folder.
+    void StartIn(const std::string& folder) {
+        game.reset();
+        GameBuilder b;
+        b.FirstPlay(false).DataFolder(folder).StartTime(kStartTime);
         UseMainScene(b, DefaultAssetsDir());
         game = b.Build();
         for (int i = 0; i < 600 && !(map() && !map()->isFirst); ++i) {
@@ -296,6 +316,10 @@ TEST_F(GameSaveTest, BadUnitValuesReadAsDefaults) {
         CryptedPlayerPrefs::SetInt("WizardSkinNo", 99);
         CryptedPlayerPrefs::SetInt("MagicLevel8", -1);
         CryptedPlayerPrefs::SetInt("WizardMagic1", 12345);
+        // Counts whose arithmetic would overflow.
+        CryptedPlayerPrefs::SetInt("AbilityPoint0", 2147483647);
+        CryptedPlayerPrefs::SetInt("AbilityPoint1", 2147483647);
+        CryptedPlayerPrefs::SetInt("WizardSavedAP", 2147483647);
         saved = store->entries();
         CryptedPlayerPrefs::SetStore(nullptr);
     }
@@ -306,6 +330,129 @@ TEST_F(GameSaveTest, BadUnitValuesReadAsDefaults) {
     EXPECT_EQ(wizard().skinNo(), 0);
     EXPECT_EQ(Magic(8)->level(), 1);
     EXPECT_EQ(wizard().GetMagic(1), nullptr);
+    EXPECT_EQ(wizard().savedAbilityPoint, 0);
+    EXPECT_EQ(wizard().usedAbilityPoint, 0);
+    EXPECT_EQ(wizard().remainAbilityPoint(), wizard().totalAbilityPoint());
+}
+
+// ---- a save this game cannot read
+
+// Every file of a folder (not of its subfolders), by name.
+std::map<std::string, std::string> Files(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        if (e.is_regular_file()) files[e.path().filename().string()] = TestFolder::Read(e.path().string());
+    return files;
+}
+
+// A store file as this game wrote it before files named their key set.
+std::string FirstLayout(const Entries& entries) {
+    platform::ByteWriter w;
+    w.Raw("RHKV");
+    w.U16(1);
+    w.U16(0);
+    w.U32(static_cast<uint32_t>(entries.size()));
+    for (const auto& [name, value] : entries) {
+        w.Text(name);
+        w.Text(value);
+    }
+    auto sum = platform::crypto::Sha256(platform::crypto::AsBytes(w.bytes()));
+    w.Raw(std::string_view(reinterpret_cast<const char*>(sum.data()), sum.size()));
+    return w.Take();
+}
+
+class SaveRefusalTest : public GameSaveTest {
+  protected:
+    void SetUp() override { CryptedPlayerPrefs::Configure(PrefsSecrets::BuiltIn()); }
+    void TearDown() override {
+        game.reset();
+        CryptedPlayerPrefs::Configure(PrefsSecrets::BuiltIn());
+    }
+    // A game on day 57 saved a few times, so that every generation is there.
+    void PlayAndSave() {
+        StartIn(folder.path());
+        map()->SetStageNo(57);
+        for (int i = 0; i < 4; ++i) {
+            game->RunFor(1.5);
+            DataManager::instance()->SaveAllData();
+        }
+        game->Quit();
+        game.reset();
+    }
+    TestFolder folder;
+};
+
+TEST_F(SaveRefusalTest, ASaveOfOtherKeysIsNeverPlayedOnAndEveryFileStaysAsItWas) {
+    PlayAndSave();
+    ASSERT_TRUE(std::filesystem::exists(folder.File("prefs.store.3")));
+    ASSERT_TRUE(std::filesystem::exists(folder.File("TotalData.stat.2")));
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        const char* message;
+    };
+    const Entries stored = platform::FileKeyValueStore(folder.File("prefs.store")).entries();
+    const Case cases[] = {
+        {"another value pass phrase",
+         [] {
+             PrefsSecrets other = PrefsSecrets::BuiltIn();
+             other.valuePhrase = "0123456789abcdef0123";
+             CryptedPlayerPrefs::Configure(other);
+         },
+         "other pass phrases or salt"},
+        {"another salt",
+         [] {
+             PrefsSecrets other = PrefsSecrets::BuiltIn();
+             other.salt[3] ^= 0x40;
+             CryptedPlayerPrefs::Configure(other);
+         },
+         "other pass phrases or salt"},
+        // An intact file (right checksum, no fingerprint yet) of which no value decodes.
+        {"values that do not decode",
+         [this, &stored] {
+             Entries spoilt;
+             for (const auto& [name, value] : stored) spoilt[name] = std::string(value.size(), 'A');
+             TestFolder::Write(folder.File("prefs.store"), FirstLayout(spoilt));
+         },
+         "none of them decodes"},
+    };
+    const auto original = Files(folder.path());
+    for (const Case& c : cases) {
+        for (const auto& [name, bytes] : original) TestFolder::Write(folder.File(name), bytes);
+        c.spoil();
+        const auto before = Files(folder.path());
+        for (int run = 0; run < 2; ++run) {
+            try {
+                StartIn(folder.path());
+                ADD_FAILURE() << c.what << ": the game started";
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
+                EXPECT_NE(std::string(e.what()).find("set-aside"), std::string::npos) << e.what();
+            }
+            EXPECT_EQ(Files(folder.path()), before) << c.what;
+        }
+        CryptedPlayerPrefs::Configure(PrefsSecrets::BuiltIn());
+    }
+
+    // The way out: the save goes aside as it is, and the game starts anew.
+    const auto before = Files(folder.path());
+    std::string error;
+    const std::string aside = SaveFolder::SetAside(folder.path(), error);
+    ASSERT_FALSE(aside.empty()) << error;
+    EXPECT_EQ(Files(aside), before);
+    StartIn(folder.path());
+    EXPECT_EQ(map()->stageNo(), 1);
+}
+
+TEST_F(SaveRefusalTest, AStoreFileWrittenBeforeFingerprintsStillLoads) {
+    PlayAndSave();
+    const Entries stored = platform::FileKeyValueStore(folder.File("prefs.store")).entries();
+    TestFolder::Write(folder.File("prefs.store"), FirstLayout(stored));
+    StartIn(folder.path());
+    EXPECT_EQ(map()->stageNo(), 57);
+    DataManager::instance()->SaveAllData();
+    EXPECT_EQ(platform::FileKeyValueStore(folder.File("prefs.store")).storedFingerprint(),
+              CryptedPlayerPrefs::KeyFingerprint());
 }
 
 }  // namespace

@@ -117,12 +117,36 @@ TEST_F(SaveExportTest, RefusalsSayWhy) {
     SaveExport brokenStats = Collected();
     brokenStats.statisticsFile->back() ^= 1;
 
+    // Exports of a given entry list and statistics, the checksum made to match.
+    auto exportOf = [](const std::vector<std::pair<std::string, std::string>>& entries, size_t statsBytes,
+                       uint32_t claimedCount) {
+        platform::ByteWriter w;
+        w.Raw("RHSX");
+        w.U16(1);
+        w.U16(0);
+        w.Text(CryptedPlayerPrefs::KeyFingerprint());
+        w.U32(claimedCount ? claimedCount : static_cast<uint32_t>(entries.size()));
+        for (const auto& [name, value] : entries) {
+            w.Text(name);
+            w.Text(value);
+        }
+        w.U8(statsBytes ? 1 : 0);
+        if (statsBytes) w.Text(std::string(statsBytes, 'x'));
+        return w.Take();
+    };
+    const std::string bigValue(SaveExport::kMaxValueBytes + 1, 'A');
+
     struct Case {
         const char* what;
         std::string bytes;
         const char* error;
     };
     const Case cases[] = {
+        {"a huge value", Sealed(exportOf({{"a", bigValue}}, 0, 0)), "more than a save of this game ever has"},
+        {"millions of entries", Sealed(exportOf({{"a", "b"}}, 0, 3500000)), "3500000 entries"},
+        {"huge statistics", Sealed(exportOf({{"a", "b"}}, SaveExport::kMaxStatisticsBytes + 1, 0)),
+         "more than this game ever writes"},
+        {"names out of order", Sealed(exportOf({{"b", "1"}, {"a", "2"}}, 0, 0)), "out of order"},
         {"empty", "", "not a save export"},
         {"a store file", platform::FileKeyValueStore::Encode(store->entries()), "not a save export"},
         {"a statistics file", StatisticsFile::Encode(SampleStatistics()), "not a save export"},
@@ -146,6 +170,13 @@ TEST_F(SaveExportTest, CollectTakesTheStatisticsFileAsItIs) {
 
     std::filesystem::remove(StatsPath(from));
     EXPECT_FALSE(Collected().statisticsFile);
+
+    // A damaged newest file: the statistics the game would load, from the earlier one.
+    const std::string good = StatisticsFile::Encode(SampleStatistics());
+    TestFolder::Write(StatsPath(from) + ".1", good);
+    TestFolder::Write(StatsPath(from), "junk");
+    EXPECT_EQ(Collected().statisticsFile, good);
+    std::filesystem::remove(StatsPath(from) + ".1");
 
     // An export without the statistics would not restore the save.
     TestFolder::Write(StatsPath(from), "junk");
@@ -241,8 +272,11 @@ TEST_F(SaveExportTest, RefusedOrFailedRestoreChangesNothing) {
     TestFolder::Write(to.File("a-file"), "x");
     EXPECT_FALSE(SaveExport::Restore(good, *target, to.File("a-file/TotalData.stat"), error));
     EXPECT_NE(error.find("put back"), std::string::npos) << error;
+    // Putting it back is a save of its own (one more in the sequence), with the same entries.
     EXPECT_EQ(platform::FileKeyValueStore(to.File("prefs.store")).entries(), target->entries());
-    unchanged("statistics cannot be written");
+    EXPECT_EQ(TestFolder::Read(StatsPath(to)), statsBefore);
+    EXPECT_EQ(target->GetString("old"), "entry");
+    EXPECT_EQ(target->entries().size(), 1u);
 }
 
 }  // namespace

@@ -282,6 +282,60 @@ TEST_F(SaveToolTest, DamagedOrForeignImportsChangeNothing) {
     EXPECT_EQ(Tool({"get", "StageNo", "int"}).out, "5\n");
 }
 
+TEST_F(SaveToolTest, SetWarnsOfValuesTheGameDoesNotAccept) {
+    struct Case {
+        std::vector<std::string> args;
+        bool warns;
+    };
+    const Case cases[] = {
+        {{"StageNo", "int", "0"}, true},
+        {{"WizardLevel", "int", "2147483647"}, true},
+        {{"AbilityPoint0", "int", "2147483647"}, true},
+        {{"WizardSavedAP", "int", "2147483647"}, true},
+        {{"RewardState1000_2", "int", "3"}, true},
+        {{"StageNo", "int", "200"}, false},
+        {{"AbilityPoint3", "int", "12"}, false},
+        {{"SomethingElse", "int", "2147483647"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"set"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = Tool(args);
+        EXPECT_EQ(r.code, 0) << c.args[0] << ": " << r.err;
+        EXPECT_EQ(r.err.find("warning") != std::string::npos, c.warns) << c.args[0] << ": " << r.err;
+        if (c.warns) {
+            EXPECT_NE(r.err.find(c.args[0]), std::string::npos) << r.err;
+        }
+    }
+}
+
+TEST_F(SaveToolTest, ASaveOfOtherKeysIsOnlySetAsideNeverWrittenOver) {
+    ASSERT_EQ(Tool({"set", "StageNo", "int", "77"}).code, 0);
+    ASSERT_EQ(Tool({"set", "Gold", "bigint", "1000"}).code, 0);
+    const std::string file = folder.File("backup.rhsx");
+    ASSERT_EQ(Tool({"export", file}).code, 0);
+    const std::string before = StoreBytes();
+    const std::vector<std::string> other = {"RUNEHOLD_PREFS_VALUE_PHRASE=00112233445566778899"};
+    // Under other keys: writing and importing are refused, and the file stays as it is.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"set", "StageNo", "int", "1"}, {"delete", "Gold"}, {"import", file}}) {
+        Result r = Tool(args, other);
+        EXPECT_EQ(r.code, 1) << args[0];
+        EXPECT_NE(r.err.find("other pass phrases or salt"), std::string::npos) << args[0] << ": " << r.err;
+        EXPECT_EQ(StoreBytes(), before) << args[0];
+    }
+    // The way out: set it aside, nothing deleted.
+    Result aside = Tool({"set-aside"}, other);
+    ASSERT_EQ(aside.code, 0) << aside.err;
+    const std::string moved = aside.out.substr(aside.out.find(Data()), aside.out.find(';') - aside.out.find(Data()));
+    EXPECT_EQ(TestFolder::Read(moved + "/prefs.store"), before) << aside.out;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("data/prefs.store")));
+    EXPECT_EQ(Tool({"set", "StageNo", "int", "3"}, other).code, 0);
+    EXPECT_EQ(Tool({"get", "StageNo", "int"}, other).out, "3\n");
+    EXPECT_EQ(Tool({"set-aside"}).code, 0);
+    EXPECT_EQ(Tool({"set-aside"}).code, 1);  // nothing left to set aside
+}
+
 TEST_F(SaveToolTest, SecretsAreNeverPrinted) {
     const std::string name = "0123456789abcdef0123", value = "fedcba9876543210fedc",
                       salt = "0a1b2c3d4e5f6071";

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "persistence/PrefsFixture.h"
 #include "persistence/StatisticsFile.h"
@@ -8,6 +10,7 @@
 #include "persistence/TestFolder.h"
 #include "platform/BinaryIO.h"
 #include "platform/Crypto.h"
+#include "platform/FileKeyValueStore.h"
 #include "platform/Log.h"
 
 namespace runehold {
@@ -40,6 +43,7 @@ class StatisticsStorageTest : public testing::PrefsTest {
         writer.statisticsAreLoaded = true;
         Statistics s = Sample();
         writer.SaveStatistics(&s);
+        CryptedPlayerPrefs::Save();  // the store save the statistics go with
     }
 
     testing::TestFolder folder;
@@ -71,46 +75,121 @@ TEST_F(StatisticsStorageTest, SaveBeforeLoadOrWithoutRecordDoesNothing) {
     EXPECT_FALSE(CryptedPlayerPrefs::HasKey("DataVersion"));
 }
 
-TEST_F(StatisticsStorageTest, DamagedFilesLeaveStatisticsUnloadedAndTheFileUntouched) {
-    SaveSample();
-    const std::string good = testing::TestFolder::Read(File());
+// Files of a folder whose names contain `part`.
+std::vector<std::string> FilesWith(const std::string& folder, const std::string& part) {
+    std::vector<std::string> found;
+    for (auto& e : std::filesystem::directory_iterator(folder))
+        if (e.path().filename().string().find(part) != std::string::npos) found.push_back(e.path().string());
+    return found;
+}
+
+TEST_F(StatisticsStorageTest, DamagedOrMissingNewestFileFallsBackToTheNewestReadableOne) {
     struct Case {
         const char* what;
-        std::string bytes;
+        std::function<std::string(const std::string&)> damage;  // the bytes to put in place; none: delete
+        bool deleted = false;
     };
-    std::string flipped = good;
-    flipped[flipped.size() / 2] ^= 0x10;
-    std::string newer = good;
-    newer[4] = 9;
+    auto flip = [](std::string b) {
+        b[b.size() / 2] ^= 0x10;
+        return b;
+    };
+    auto newer = [](std::string b) {
+        b[4] = 9;
+        return b;
+    };
     const Case cases[] = {
-        {"empty", ""},
-        {"cut short", good.substr(0, good.size() - 7)},
-        {"one bit flipped", flipped},
-        {"zero-filled", std::string(good.size(), '\0')},
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"cut short", [](const std::string& g) { return g.substr(0, g.size() - 7); }},
+        {"one bit flipped", flip},
+        {"zero-filled", [](const std::string& g) { return std::string(g.size(), '\0'); }},
         {"a newer layout", newer},
-        {"text", "KillMonster=12\n"},
+        {"text", [](const std::string&) { return std::string("KillMonster=12\n"); }},
+        {"deleted", nullptr, true},
     };
     for (const Case& c : cases) {
-        testing::TestFolder::Write(File(), c.bytes);
+        std::filesystem::remove_all(folder.path());
+        std::filesystem::create_directories(folder.path());
+        log.clear();
+        SaveSample();
+        {
+            StatisticsStorage writer(folder.path());
+            writer.statisticsAreLoaded = true;
+            Statistics later = Sample();
+            later.AddValue("PlayTime", "", 100);
+            writer.SaveStatistics(&later);
+            CryptedPlayerPrefs::Save();
+        }
+        const std::string bytes = c.deleted ? std::string() : c.damage(testing::TestFolder::Read(File()));
+        if (c.deleted)
+            std::filesystem::remove(File());
+        else
+            testing::TestFolder::Write(File(), bytes);
+
         StatisticsStorage s(folder.path());
-        Statistics record = s.LoadStatistics("");
-        EXPECT_FALSE(s.statisticsAreLoaded) << c.what;
-        EXPECT_EQ(record, Statistics{}) << c.what;
-        EXPECT_FALSE(s.loadError().empty()) << c.what;
-        // The saves of this run leave it alone.
+        EXPECT_EQ(s.LoadStatistics(""), Sample()) << c.what;
+        EXPECT_TRUE(s.statisticsAreLoaded) << c.what;
+        ASSERT_EQ(log.size(), 1u) << c.what;
+        EXPECT_NE(log[0].find("TotalData.stat.1"), std::string::npos) << log[0];
+        // The damaged file is kept aside as it was, and saving goes on.
+        const auto aside = FilesWith(folder.path(), ".damaged-");
+        ASSERT_EQ(aside.size(), c.deleted ? 0u : 1u) << c.what;
+        if (!c.deleted) {
+            EXPECT_EQ(testing::TestFolder::Read(aside[0]), bytes) << c.what;
+        }
         Statistics changed = Sample();
-        changed.AddValue("PlayTime", "", 100);
+        changed.AddValue("PlayTime", "", 7);
         s.SaveStatistics(&changed);
-        EXPECT_EQ(testing::TestFolder::Read(File()), c.bytes) << c.what;
+        CryptedPlayerPrefs::Save();
+        log.clear();
+        StatisticsStorage again(folder.path());
+        EXPECT_EQ(again.LoadStatistics(""), changed) << c.what;
+        EXPECT_TRUE(log.empty()) << c.what << ": " << log.front();
     }
 }
 
-TEST_F(StatisticsStorageTest, FailedLoadKeepsTheAskedId) {
+TEST_F(StatisticsStorageTest, NothingReadableLeftGivesAnEmptyRecordAndSavingGoesOn) {
     testing::TestFolder::Write(folder.File("Dungeon.stat"), "junk");
     Statistics s = storage.LoadStatistics("Dungeon");
     EXPECT_EQ(s.statisticsId, "Dungeon");
-    EXPECT_FALSE(storage.statisticsAreLoaded);
+    EXPECT_EQ(s.size(), 0u);
+    EXPECT_TRUE(storage.statisticsAreLoaded);
+    EXPECT_EQ(FilesWith(folder.path(), "Dungeon.stat.damaged-").size(), 1u);
 }
+
+TEST_F(StatisticsStorageTest, StatisticsAheadOfTheStoreGiveWayToTheOnesOfItsSave) {
+    // A full save writes the statistics first and then the store; a crash between the two leaves the
+    // statistics one save ahead.
+    auto file = std::make_shared<platform::FileKeyValueStore>(folder.File("prefs.store"));
+    CryptedPlayerPrefs::SetStore(file);
+    Statistics first = Sample();
+    StatisticsStorage writer(folder.path());
+    writer.statisticsAreLoaded = true;
+    writer.SaveStatistics(&first);
+    ASSERT_TRUE(CryptedPlayerPrefs::Save());
+    Statistics ahead = first;
+    ahead.AddValue("PlayTime", "", 10);
+    writer.SaveStatistics(&ahead);  // ... and the store save never happens
+
+    CryptedPlayerPrefs::SetStore(std::make_shared<platform::FileKeyValueStore>(folder.File("prefs.store")));
+    EXPECT_EQ(CryptedPlayerPrefs::store().saveSequence(), 1u);
+    StatisticsStorage reader(folder.path());
+    EXPECT_EQ(reader.LoadStatistics(""), first);
+    EXPECT_TRUE(reader.statisticsAreLoaded);
+    EXPECT_EQ(StatisticsFile::Decode(testing::TestFolder::Read(File())).saveSequence, 2u);
+    EXPECT_EQ(StatisticsFile::Decode(testing::TestFolder::Read(File() + ".1")).saveSequence, 1u);
+}
+
+// The browser has no other processes, so no writer can die in the middle of a write.
+#ifndef __EMSCRIPTEN__
+TEST_F(StatisticsStorageTest, TemporariesOfDeadWritersAreRemoved) {
+    SaveSample();
+    // No process runs with a number this large.
+    const std::string stale = File() + ".tmp.2147480000";
+    testing::TestFolder::Write(stale, "half a file");
+    storage.LoadStatistics("");
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+#endif
 
 TEST_F(StatisticsStorageTest, AnotherObjectReadsAsEmptyAndSavingStaysEnabled) {
     // An intact object file of another type.

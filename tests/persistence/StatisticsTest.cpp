@@ -128,6 +128,7 @@ TEST_F(StatisticsManagerTest, InitialisesOnceOnFirstUse) {
     stored.AddValue("KillBoss", "Golem", 4);
     storage.statisticsAreLoaded = true;
     storage.SaveStatistics(&stored);
+    CryptedPlayerPrefs::Save();  // the store save the statistics go with
     storage.statisticsAreLoaded = false;
 
     EXPECT_FALSE(manager->isInited);
@@ -159,6 +160,7 @@ TEST_F(StatisticsManagerTest, ListenerRemovedDuringAnEventIsNotCalledAgain) {
 TEST_F(StatisticsManagerTest, SaveWritesTheRecordAndTheDataVersion) {
     manager->AddStatistics("UpgradeTower", "", 3);
     manager->SaveStatistics();
+    CryptedPlayerPrefs::Save();  // the store save the statistics go with
     EXPECT_EQ(CryptedPlayerPrefs::GetString("DataVersion", ""), "0.0");
     StatisticsStorage other(folder.path());
     EXPECT_EQ(other.LoadStatistics("").GetValue("UpgradeTower", ""), 3);

@@ -2,6 +2,9 @@
 // the state of the last save that finished before the kill, never a mix, and without
 // falling back or finding damage.
 //
+// The same for the whole save (statistics file, then store): the statistics loaded with the store are
+// always those of its save, even when a kill fell between the two writes.
+//
 // RUNEHOLD_KILL_ROUNDS sets the number of rounds (a few hundred by default; thousands for a long run).
 #ifndef __EMSCRIPTEN__
 #include <gtest/gtest.h>
@@ -14,7 +17,11 @@
 #include <random>
 #include <thread>
 
+#include "persistence/CryptedPlayerPrefs.h"
+#include "persistence/StatisticsFile.h"
+#include "persistence/StatisticsStorage.h"
 #include "persistence/TestFolder.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileKeyValueStore.h"
 #include "platform/Log.h"
 
@@ -113,6 +120,88 @@ TEST(FileStoreKill, KilledWriterLeavesOldOrNewNeverAMix) {
         }
     EXPECT_EQ(temporaries, 0);
     std::printf("%d rounds: %d killed in the middle of a write, %d found a newer save\n", rounds, midWrite,
+                advanced);
+}
+
+// The whole save: the statistics file and then the store, as the game writes them, in a loop.
+[[noreturn]] void SaveTheGameForever(const std::string& folder, int ready) {
+    auto store = std::make_shared<FileKeyValueStore>(folder + "/prefs.store");
+    runehold::CryptedPlayerPrefs::SetStore(store);
+    runehold::StatisticsStorage statistics(folder);
+    runehold::Statistics record = statistics.LoadStatistics("");
+    if (!statistics.statisticsAreLoaded) _exit(5);
+    char byte = 1;
+    if (write(ready, &byte, 1) != 1) _exit(4);
+    int32_t round = runehold::CryptedPlayerPrefs::GetInt("round", 0);
+    for (;;) {
+        ++round;
+        for (int i = 0; i < 50; ++i) runehold::CryptedPlayerPrefs::SetInt(EntryName(i), round);
+        runehold::CryptedPlayerPrefs::SetInt("round", round);
+        record.SetValue("round", "", round, true);
+        statistics.SaveStatistics(&record);
+        if (!runehold::CryptedPlayerPrefs::Save()) _exit(3);
+    }
+}
+
+TEST(FileStoreKill, TheStoreAndTheStatisticsLoadedTogetherComeFromTheSameSave) {
+    int rounds = 150;
+    if (const char* env = std::getenv("RUNEHOLD_KILL_ROUNDS")) rounds = std::max(1, std::atoi(env));
+    runehold::CryptedPlayerPrefs::Configure(runehold::PrefsSecrets::BuiltIn());
+    runehold::testing::TestFolder folder;
+    std::vector<std::string> log;
+    SetLogSink([&log](LogLevel level, std::string_view tag, std::string_view m) {
+        if (level >= LogLevel::Warning) log.push_back(std::string(tag) + ": " + std::string(m));
+    });
+    std::mt19937 rng(6789);
+    std::uniform_int_distribution<int> delayUs(0, 8000);
+    int32_t last = 0;
+    int ahead = 0, advanced = 0;
+    for (int r = 0; r < rounds; ++r) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            SaveTheGameForever(folder.path(), pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        char byte = 0;
+        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "the writer died before it loaded";
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself (status " << status << ")";
+
+        auto store = std::make_shared<FileKeyValueStore>(folder.File("prefs.store"));
+        runehold::CryptedPlayerPrefs::SetStore(store);
+        const std::string newest = runehold::testing::TestFolder::Read(folder.File("TotalData.stat"));
+        if (!newest.empty() &&
+            runehold::StatisticsFile::Decode(newest).saveSequence > store->saveSequence())
+            ++ahead;
+        runehold::StatisticsStorage statistics(folder.path());
+        const runehold::Statistics record = statistics.LoadStatistics("");
+        ASSERT_TRUE(statistics.statisticsAreLoaded) << "round " << r;
+        ASSERT_TRUE(log.empty()) << log.front();
+        const int32_t now = runehold::CryptedPlayerPrefs::GetInt("round", 0);
+        ASSERT_EQ(record.GetValue("round", ""), now) << "round " << r << ": statistics of another save";
+        ASSERT_GE(now, last) << "round " << r << " went back to an older save";
+        if (now > last) ++advanced;
+        last = now;
+    }
+    runehold::CryptedPlayerPrefs::SetStore(nullptr);
+    SetLogSink({});
+    if (rounds >= 50) {
+        EXPECT_GT(ahead, 0) << "no kill landed between the statistics and the store";
+        EXPECT_GT(advanced, 0) << "no save finished before a kill";
+    }
+    int temporaries = 0;
+    for (auto& e : std::filesystem::directory_iterator(folder.path()))
+        if (e.path().filename().string().find(".tmp.") != std::string::npos) ++temporaries;
+    EXPECT_EQ(temporaries, 0) << "stale temporaries of the statistics are removed";
+    std::printf("%d rounds: %d left the statistics one save ahead, %d found a newer save\n", rounds, ahead,
                 advanced);
 }
 

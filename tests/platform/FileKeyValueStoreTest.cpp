@@ -163,12 +163,12 @@ TEST_F(FileStoreTest, NothingReadableStartsEmptyAndKeepsTheDamage) {
 TEST_F(FileStoreTest, NewerFormatIsNotOverwritten) {
     SaveRounds(2);
     std::string b = TestFolder::Read(Path());
-    b[4] = 2;  // a format version this build does not know
+    b[4] = 3;  // a format version this build does not know
     TestFolder::Write(Path(), b);
     FileKeyValueStore s(Path());
     EXPECT_EQ(s.GetString("round"), "1");
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("format version 2"), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("format version 3"), std::string::npos) << log[0];
     ASSERT_TRUE(s.Save());
     EXPECT_EQ(TestFolder::Read(s.loadReport().setAside.at(0)), b);
 }

@@ -97,8 +97,8 @@ TEST(ScriptParser, Conditions) {
         {"expect stat KillMonster >= 10", "stat KillMonster", CompareOp::Ge, K::Number, 10, "", 0, 0, false},
         {"expect stat GetGold:Monster < 5", "stat GetGold:Monster", CompareOp::Lt, K::Number, 5, "", 0, 0,
          false},
-        {"expect text UIManager/BattleMap/StageName == \"2 days\"", "text UIManager/BattleMap/StageName",
-         CompareOp::Eq, K::Text, 0, "2 days", 0, 0, false},
+        {"expect text UIManager/BattleMap/StageName == \"2days\"", "text UIManager/BattleMap/StageName",
+         CompareOp::Eq, K::Text, 0, "2days", 0, 0, false},
         {"expect text \"A B/C\" contains \"say \\\"hi\\\" \\\\ #1\"", "text A B/C", CompareOp::Contains,
          K::Text, 0, "say \"hi\" \\ #1", 0, 0, false},
         {"expect shown UIManager/Intro == 0", "shown UIManager/Intro", CompareOp::Eq, K::Number, 0, "", 0, 0,
@@ -320,13 +320,29 @@ TEST(ScriptRunner, SpeedAndPrint) {
     Captured io;
     ASSERT_EQ(
         PlayText("speed 2\nkeep t time\nwait 10\nexpect time == $t + 10 within 0.05\nexpect speed == 2\n"
-                 "print \"now\" day speed\n",
+                 "print \"now\" day speed\nprint \"day\" day \"the speed\" speed\n",
                  io),
         kScriptPassed)
         << Captured::Read(io.err);
     const std::string out = Captured::Read(io.out);
     EXPECT_NE(out.find("t.rhs:6: now  day 1  speed 2"), std::string::npos) << out;
-    EXPECT_NE(out.find("t.rhs: passed, 6 commands, 2 checks"), std::string::npos) << out;
+    // A text that names the value labels it once.
+    EXPECT_NE(out.find("t.rhs:7: day 1  the speed 2\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("t.rhs: passed, 7 commands, 2 checks"), std::string::npos) << out;
+}
+
+TEST(ScriptRunner, WidgetsListsWhatPressCanReachWithItsScriptPath) {
+    Captured io;
+    ASSERT_EQ(PlayText("widgets\npress UIManager/BattleMap\n", io), kScriptPassed) << Captured::Read(io.err);
+    const std::string out = Captured::Read(io.out);
+    EXPECT_NE(out.find("t.rhs:1: "), std::string::npos) << out;
+    EXPECT_NE(out.find("pressable widgets shown"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  UIManager/BattleMap\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("UIManager/BattleMap/ActiveSkill0/Button  (not interactable)\n"), std::string::npos)
+        << out;
+    // Hidden ones are left out.
+    EXPECT_EQ(out.find("DungeonOut"), std::string::npos) << out;
+    EXPECT_EQ(ParseScript("widgets all\n").errors.size(), 1u);
 }
 
 TEST(ScriptOptions, ScriptFlag) {
@@ -392,8 +408,11 @@ TEST(ScriptRunner, FileChecks) {
     missing.script = "/nonexistent/folder/x.rhs";
     Captured io;
     EXPECT_EQ(RunScriptFile(missing, io.out, io.err), kScriptUnusable);
-    EXPECT_NE(Captured::Read(io.err).find("cannot read the script /nonexistent/folder/x.rhs"),
-              std::string::npos);
+    // With the system's reason, as the save tool gives it.
+    EXPECT_NE(Captured::Read(io.err).find(
+                  "cannot read the script /nonexistent/folder/x.rhs: No such file or directory"),
+              std::string::npos)
+        << Captured::Read(io.err);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "battle/UIFinalBossMonster.h"
 #include "battle/UIPortal.h"
 #include "economy/UIPotion.h"
+#include "economy/UIStageRewardPopup.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Input.h"
 #include "platform/widgets/Text.h"
@@ -152,6 +153,41 @@ TEST_F(StageFlow, EveryClearOfAThousandthDayEarnsOneMoreRewardStep) {
         EXPECT_EQ(map().stageNo(), 1001);
     }
     EXPECT_EQ(stages().GetFirstRewardStage(), 1000);
+}
+
+TEST_F(StageFlow, EachStageSetUpRefreshesTheRewardPopupSoTheNewIconFollowsEarnedSteps) {
+    Build();
+    StartPlaying();
+    UIStageRewardPopup* popup = ui().stageRewardPopup.get();
+    ASSERT_NE(popup, nullptr) << "the main scene has no stage-reward popup";
+    ASSERT_NE(map().rewardNewIcon.get(), nullptr);
+    EXPECT_FALSE(map().rewardNewIcon->activeSelf());
+
+    stages().AddClearCount(1000);  // a step earned, not claimed
+    PlayStage(5);
+    EXPECT_TRUE(popup->isNew());
+    EXPECT_TRUE(map().rewardNewIcon->activeSelf());
+
+    ui().OpenStageRewardPopup();
+    auto* title = dynamic_cast<platform::Text*>(popup->stageNoText.get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "1000days StageReward");
+    popup->GetReward();
+    EXPECT_FALSE(map().rewardNewIcon->activeSelf());
+    PlayStage(6);
+    EXPECT_FALSE(popup->isNew());
+    EXPECT_FALSE(map().rewardNewIcon->activeSelf());
+}
+
+TEST_F(StageFlow, TheStageTitleIsTheNumberFollowedByTheDaysText) {
+    Build();
+    StartPlaying();
+    auto* title = dynamic_cast<platform::Text*>(map().stageName.get());
+    ASSERT_NE(title, nullptr);
+    // The stand-in localisation gives each key back as its text.
+    EXPECT_EQ(title->text, "1days");
+    PlayStage(57);
+    EXPECT_EQ(title->text, "57days");
 }
 
 TEST_F(StageFlow, TheBestStageNeverFalls) {

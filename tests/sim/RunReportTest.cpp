@@ -123,10 +123,11 @@ TEST(BalanceReport, TablesOfAShortRunAgreeWithTheRun) {
     o.reportDir = (dir.path / "report").string();
     const RunResult run = Play(o);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("report: 16 files in"), std::string::npos) << run.out;
-    for (const char* name : {"samples.csv", "days.csv", "hours.csv", "blocks.csv", "kills.csv", "falls.csv",
-                             "progress.svg", "gold.svg", "levels.svg", "kills.svg", "kills_by_kind.svg",
-                             "days_per_hour.svg", "blocks.svg", "memory.svg", "index.html", "summary.md"})
+    EXPECT_NE(run.out.find("report: 17 files in"), std::string::npos) << run.out;
+    for (const char* name :
+         {"samples.csv", "days.csv", "hours.csv", "blocks.csv", "kills.csv", "falls.csv", "progress.svg",
+          "gold.svg", "levels.svg", "kills.svg", "boss_kills.svg", "kills_by_kind.svg", "days_per_hour.svg",
+          "blocks.svg", "memory.svg", "index.html", "summary.md"})
         EXPECT_TRUE(fs::is_regular_file(dir.path / "report" / name)) << name;
     ASSERT_GE(run.summary.daysCleared, 10);
 
@@ -196,8 +197,17 @@ TEST(BalanceReport, TablesOfAShortRunAgreeWithTheRun) {
     // The pages link every plot.
     std::ifstream html(dir.path / "report" / "index.html");
     const std::string page((std::istreambuf_iterator<char>(html)), std::istreambuf_iterator<char>());
-    for (const char* svg : {"progress.svg", "gold.svg", "levels.svg", "kills_by_kind.svg", "blocks.svg"})
+    for (const char* svg : {"progress.svg", "gold.svg", "levels.svg", "kills.svg", "boss_kills.svg",
+                            "kills_by_kind.svg", "blocks.svg"})
         EXPECT_NE(page.find(std::string("src=\"") + svg + "\""), std::string::npos) << svg;
+    // Gold in the game's notation, which the page explains; the bosses on a plot of their own.
+    EXPECT_NE(page.find("<td>gold at the end</td><td>" + BigInt(Num(last, "gold")).ToString() + "</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("27.6a is 27,600"), std::string::npos);
+    std::ifstream monsterPlot(dir.path / "report" / "kills.svg");
+    const std::string monsterSvg((std::istreambuf_iterator<char>(monsterPlot)),
+                                 std::istreambuf_iterator<char>());
+    EXPECT_EQ(monsterSvg.find("bosses"), std::string::npos);
 }
 
 TEST(BalanceReport, AFolderThatCannotBeMadeStopsTheRunFirst) {

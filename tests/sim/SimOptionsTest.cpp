@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
+#include "platform/DataFolder.h"
 #include "sim/SimOptions.h"
 
 using namespace runehold::sim;
@@ -43,6 +46,21 @@ TEST(SimOptions, DefaultsAndValues) {
     ASSERT_EQ(Parse({"--seconds", "1", "--help"}, o, error), ParseResult::Help);
 }
 
+TEST(SimOptions, GameDataIsTheFolderEveryProgramFindsTheSameWay) {
+    const char* saved = std::getenv("RUNEHOLD_DATA_DIR");
+    const std::string restore = saved ? saved : "";
+    setenv("RUNEHOLD_DATA_DIR", "/tmp/runehold-game-data-test", 1);
+    SimOptions o;
+    std::string error;
+    ASSERT_EQ(Parse({"--game-data"}, o, error), ParseResult::Ok) << error;
+    EXPECT_EQ(o.dataDir, "/tmp/runehold-game-data-test");
+    EXPECT_EQ(o.dataDir, platform::DataFolder::Path());  // the save tool's rule
+    if (saved)
+        setenv("RUNEHOLD_DATA_DIR", restore.c_str(), 1);
+    else
+        unsetenv("RUNEHOLD_DATA_DIR");
+}
+
 TEST(SimOptions, BadArgumentsAreRefusedWithTheReason) {
     struct Case {
         std::vector<std::string> args;
@@ -70,6 +88,8 @@ TEST(SimOptions, BadArgumentsAreRefusedWithTheReason) {
         {{"--until-day", "20001"}, "--until-day"},
         {{"--data", ""}, "--data"},
         {{"--quiet=yes"}, "takes no value"},
+        {{"--game-data", "--data", "/tmp/x"}, "--data and --game-data"},
+        {{"--game-data=/tmp/x"}, "takes no value"},
         {{"--fast"}, "unknown argument '--fast'"},
         {{"100"}, "unknown argument '100'"},
     };

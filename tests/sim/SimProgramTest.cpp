@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,9 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-Outcome RunSim(const std::vector<std::string>& args) {
-    std::string cmd = Quote(RUNEHOLD_SIM_PROGRAM);
+// `prefix` goes before the program in the shell command (settings of the environment, limits).
+Outcome RunSim(const std::vector<std::string>& args, const std::string& prefix = {}) {
+    std::string cmd = prefix + Quote(RUNEHOLD_SIM_PROGRAM);
     for (auto& a : args) cmd += " " + Quote(a);
     cmd += " 2>&1";
     Outcome o;
@@ -102,6 +106,73 @@ TEST(SimProgram, PlaysDaysAndGoesOnFromItsDataFolder) {
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output.rfind("day     4", 0), 0u) << second.output;
     EXPECT_NE(second.output.find("days cleared 1,"), std::string::npos) << second.output;
+}
+
+// Every file of a folder and its subfolders, by path.
+std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+    return files;
+}
+
+TEST(SimProgram, AnotherValuePassPhraseStopsAndLeavesTheSaveAsItWas) {
+    const auto folder = std::filesystem::temp_directory_path() / "runehold-sim-test-phrase";
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(RunSim({"--until-day", "2", "--seconds", "600", "--tap-rate", "5", "--data", folder}).status, 0);
+    ASSERT_EQ(RunSim({"--seconds", "60", "--data", folder}).status, 0);
+    const auto before = Files(folder);
+    for (int run = 0; run < 5; ++run) {
+        const Outcome o = RunSim({"--seconds", "60", "--data", folder},
+                                 "RUNEHOLD_PREFS_VALUE_PHRASE=0123456789abcdef0123 ");
+        EXPECT_EQ(o.status, 1) << o.output;
+        EXPECT_NE(o.output.find("other pass phrases or salt"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("summary"), std::string::npos) << o.output;
+    }
+    EXPECT_EQ(Files(folder), before);
+    // With the right settings it goes on from where it was.
+    const Outcome again = RunSim({"--seconds", "10", "--data", folder});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_EQ(again.output.find("day 1 (best"), std::string::npos) << again.output;
+}
+
+TEST(SimProgram, SavesThatFailExitNonZero) {
+    const auto folder = std::filesystem::temp_directory_path() / "runehold-sim-test-full";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    // No file may grow by a byte: a full disk, for root too.
+    const Outcome o = RunSim({"--seconds", "120", "--data", folder}, "trap '' XFSZ; ulimit -f 0; ");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(o.status, 1) << o.output;
+    EXPECT_NE(o.output.find("saving failed"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("summary"), std::string::npos) << o.output;
+}
+
+TEST(SimProgram, MissingContentStopsTheStartAndNamesTheFile) {
+    const auto assets = std::filesystem::temp_directory_path() / "runehold-sim-test-assets";
+    struct Case {
+        const char* what;
+        bool asFolder;
+        const char* says;
+    };
+    const Case cases[] = {{"deleted", false, "missing"}, {"a folder of that name", true, "not a file"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(assets);
+        std::filesystem::create_directories(assets);
+        std::filesystem::copy(std::string(RUNEHOLD_ASSETS_DIR) + "/templates", assets / "templates",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove(assets / "templates" / "monsters.json");
+        if (c.asFolder) std::filesystem::create_directories(assets / "templates" / "monsters.json");
+        const Outcome o = RunSim({"--seconds", "30"}, "RUNEHOLD_ASSETS=" + Quote(assets.string()) + " ");
+        EXPECT_EQ(o.status, 1) << c.what << ": " << o.output;
+        EXPECT_NE(o.output.find("monsters.json: " + std::string(c.says)), std::string::npos)
+            << c.what << ": " << o.output;
+    }
+    std::filesystem::remove_all(assets);
 }
 
 }  // namespace
