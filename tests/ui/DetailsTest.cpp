@@ -11,6 +11,8 @@
 #include "core/GameBuilder.h"
 #include "core/GameTypes.h"
 #include "core/IntroBase.h"
+#include "economy/UIChest.h"
+#include "economy/UIPlayer.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/widgets/Text.h"
 #include "ui/UIDetailItem.h"
@@ -83,6 +85,43 @@ TEST(DetailsTest, ALayoutNamingAMissingTemplateIsRefusedWithItsPath) {
     } catch (const platform::TemplateLoadError& e) {
         EXPECT_EQ(std::string(e.what()), "panel.json: /Scene/fields/menuTemplates: no template named \"SettingMenuX\"");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The chest on the main screen, on the real game: the last kind held, counted when more than one.
+TEST(ChestDisplayTest, ShowsTheLastKindAndCountsItsChestsFromTwo) {
+    RegisterGameTypes();
+    GameBuilder b;
+    UseMainScene(b, DefaultAssetsDir());
+    b.FirstPlay(false);
+    auto game = b.Build();
+    game->RunFor(4);
+    UIManager* ui = UIManager::instance();
+    ui->introRef->Close();
+    game->RunFor(2);
+    auto* count = static_cast<platform::Text*>(ui->chestCount.get());
+    ASSERT_NE(count, nullptr);
+
+    UIChest* first = UIChest::Create("OldChest", 1);
+    ASSERT_NE(first, nullptr);
+    first->Get();
+    EXPECT_EQ(ui->activeChest.get(), first);
+    ASSERT_NE(ui->activeChestView.get(), nullptr);
+    EXPECT_EQ(ui->activeChestView->parent(), ui->chestView.get());
+    EXPECT_TRUE(ui->activeChestView->isUsed);
+    EXPECT_EQ(count->text, "");
+    UIChest::Create("OldChest", 2)->Get();
+    EXPECT_EQ(count->text, "x3");
+
+    // Opening takes one from the stack shown; a stack that runs out hands over to the one before.
+    const size_t stacks = UIPlayer::instance()->chestList.size();
+    ui->OpenCurrentChest();
+    game->RunFor(1);
+    EXPECT_LE(UIPlayer::instance()->chestList.size(), stacks);
+    EXPECT_EQ(count->text, "x2");
 }
 
 }  // namespace
