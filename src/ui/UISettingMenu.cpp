@@ -1,5 +1,7 @@
 #include "ui/UISettingMenu.h"
 
+#include <memory>
+
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/TimeManager.h"
@@ -9,6 +11,7 @@
 #include "persistence/StatisticsManager.h"
 #include "platform/AtomicFile.h"
 #include "ui/UIMessagePopup.h"
+#include "platform/Log.h"
 #include "services/SocialManagerBase.h"
 #include "services/SoundManagerBase.h"
 #include "ui/UIManager.h"
@@ -166,6 +169,40 @@ bool UISettingMenu::ExportSave() {
     if (auto* ui = UIManager::instance())
         ui->OpenPopup(ok ? ExportMessage("SaveExported", path) : ExportMessage("SaveExportFailed", error));
     return ok;
+}
+
+bool UISettingMenu::ImportSave() {
+    auto* gm = GAMEManager::instance();
+    auto* ui = UIManager::instance();
+    if (!gm || !ui) return false;
+    const std::string path = ExportPath();
+    platform::FileRead read = platform::ReadWholeFile(path);
+    if (read.status != platform::ReadStatus::Ok) {
+        ui->OpenPopup(ExportMessage("SaveImportFailed", read.error.empty() ? path : read.error));
+        return false;
+    }
+    auto decoded = std::make_shared<SaveExport::Decoded>(SaveExport::Decode(read.bytes));
+    if (!decoded->ok) {
+        ui->OpenPopup(ExportMessage("SaveImportFailed", decoded->error));
+        return false;
+    }
+    // The running game would save over an import made now: it goes in after the last save, and the
+    // next start plays it.
+    ui->OpenPopup(
+        TextOr("SaveImportRestart"),
+        [decoded] {
+            auto* game = GAMEManager::instance();
+            if (!game) return;
+            const std::string statistics = StatisticsFilePath();
+            game->afterFinalSave = [decoded, statistics] {
+                std::string error;
+                if (!SaveExport::Restore(decoded->save, CryptedPlayerPrefs::store(), statistics, error))
+                    platform::Log(platform::LogLevel::Error, "save", "import of the exported save: " + error);
+            };
+            game->QuitGame();
+        },
+        nullptr);
+    return true;
 }
 
 }  // namespace runehold

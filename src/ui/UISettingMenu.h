@@ -48,6 +48,11 @@ class UISettingMenu : public UIMenu {
     void OnExportSave() { ExportSave(); }
     // Where ExportSave writes.
     static std::string ExportPath();
+    // Reads the export file back. A file that is not an intact export is refused with the reason and
+    // changes nothing; a good one is confirmed, then the game closes and the file replaces the save
+    // after the last save of this run. True when the file was good.
+    bool ImportSave();
+    void OnImportSave() { ImportSave(); }
 
   protected:
     bool OnOpen() override;

@@ -139,6 +139,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
     ops.Add("UISettingMenu", "NextUiScale", &UISettingMenu::NextUiScale);
     ops.Add("UISettingMenu", "OpenLanguage", &UISettingMenu::OpenLanguage);
     ops.Add("UISettingMenu", "ExportSave", &UISettingMenu::OnExportSave);
+    ops.Add("UISettingMenu", "ImportSave", &UISettingMenu::OnImportSave);
     registry.Register<UISettingMenu>("UISettingMenu", "UIMenu")
         .Field("bgmStateText", &UISettingMenu::bgmStateText)
         .Field("effectStateText", &UISettingMenu::effectStateText)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,42 @@ TEST_F(SettingMenuTest, ExportWritesTheWholeSaveInTheSaveToolsFormatOrSaysWhyNot
     EXPECT_EQ(message->message().rfind("SaveExportFailed: ", 0), 0u) << message->message();
     EXPECT_TRUE(std::filesystem::is_directory(path));
     std::filesystem::remove(path);
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+TEST_F(SettingMenuTest, ImportRefusesADamagedFileAndPutsAGoodOneInAfterTheLastSave) {
+    UISettingMenu* menu = Open();
+    CryptedPlayerPrefs::SetInt("UIScale", 125);
+    ASSERT_TRUE(menu->ExportSave());
+    Popup("MessagePopup")->Close();
+    const std::string path = UISettingMenu::ExportPath();
+    const std::string good = platform::ReadWholeFile(path).bytes;
+    std::string damaged = good;
+    damaged[damaged.size() / 2] ^= 0x5a;
+    WriteBytes(path, damaged);
+
+    CryptedPlayerPrefs::SetInt("UIScale", 150);
+    EXPECT_FALSE(menu->ImportSave());
+    EXPECT_EQ(Popup("MessagePopup")->message().rfind("SaveImportFailed: ", 0), 0u) << Popup("MessagePopup")->message();
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("UIScale", 0), 150);
+    EXPECT_FALSE(Popup("OkPopup")->isOpened);
+    Popup("MessagePopup")->Close();
+
+    WriteBytes(path, good);
+    EXPECT_TRUE(menu->ImportSave());
+    // Asked first; nothing changes until the game closes.
+    ASSERT_TRUE(Popup("OkPopup")->isOpened);
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("UIScale", 0), 150);
+    ASSERT_EQ(Press("UIManager/OkPopup/OK"), platform::PressResult::Pressed);
+    Frames(1);
+    EXPECT_EQ(game->services().quitRequests, 1);
+    EXPECT_TRUE(GAMEManager::appIsFinished());
+    // The exported save replaced the one the quit wrote.
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("UIScale", 0), 125);
 }
 
 }  // namespace
