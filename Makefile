@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 SIM := ./build/release/app/sim/runehold-sim
 SAVE := ./build/release/app/save/runehold-save
-.PHONY: play programs sim save test deps debug release asan test-asan web test-web fuzz bench soak report format clean
+.PHONY: play programs sim save test check-layers deps debug release asan test-asan web test-web fuzz bench soak report format clean
 
 # No window yet: the headless simulator plays a game minute with its automatic player, in the game's
 # own data folder, so every `make play` goes on from the last one and runehold-save sees the save.
@@ -23,8 +23,12 @@ save: programs
 	$(SAVE) $(ARGS)
 
 # ctest shows a skipped test's reason only with -V: the reasons follow the summary.
-test: debug
+test: check-layers debug
 	@status=0; ctest --preset debug || status=$$?; scripts/skip-reasons.sh build/debug; exit $$status
+
+# The include direction between the game's layers (docs/architecture.md).
+check-layers:
+	@python3 scripts/check-layers.py
 
 deps:
 	@scripts/install-deps.sh native

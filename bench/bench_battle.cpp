@@ -9,7 +9,7 @@
 #include "battle/ObjectManager.h"
 #include "battle/UIDamageEffect.h"
 #include "battle/UIUnit.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "magic/BuffManager.h"
 #include "platform/Engine.h"
 

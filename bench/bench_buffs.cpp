@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "battle/UIUnit.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
 #include "platform/Engine.h"

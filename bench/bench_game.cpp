@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "BenchFolder.h"
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
@@ -24,7 +24,7 @@
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "core/IntroBase.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"

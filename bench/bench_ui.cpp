@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
-#include "core/GameTypes.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
 #include "ui/UIManager.h"
 #include "ui/UIMenu.h"
 

@@ -9,7 +9,7 @@
 #include "battle/UITower.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"
@@ -27,7 +27,7 @@
 namespace runehold::sim {
 
 namespace {
-constexpr int kLastLevel = 9999999;
+constexpr int kLastLevel = Commons::maxLevel;
 // Enough single levels for one look at the gold; the rest waits for the next look.
 constexpr int kMaxBuysPerLook = 2000;
 // Chests and magic levels in one look; more wait for the next.
@@ -38,18 +38,6 @@ bool AtSkillLimit(const UIActiveSkill& s) {
     return s.maxLevel > 0 && s.level() >= s.maxLevel;
 }
 }  // namespace
-
-bool AutoPlayer::LevelUp(UIUnit& unit, int lvl, const char* part, const char* statistic) {
-    UIPlayer* player = UIPlayer::instance();
-    const int from = unit.level();
-    if (!player || lvl <= 0 || from < 1 || from > kLastLevel - lvl) return false;
-    const BigInt cost = unit.GetTotalFinalCost(from, from + lvl);
-    if (player->gold() < cost || !player->UseGold(cost, part)) return false;
-    unit.SetLevel(from + lvl);
-    if (auto* gm = GAMEManager::instance())
-        if (auto* stats = gm->statMgr()) stats->AddStatistics(statistic, "", lvl);
-    return true;
-}
 
 void AutoPlayer::FillSlotted(const UIWizard* wizard) {
     // The magics in the slots as UISkill::isEquipped reads them (the last slot, the bonus one, not counted).
@@ -64,19 +52,6 @@ bool IsIn(const std::vector<UISkill*>& list, const UISkill* magic) {
 }
 }  // namespace
 
-bool AutoPlayer::LevelUpMagic(UISkill& magic) {
-    UIPlayer* player = UIPlayer::instance();
-    const int lvl = magic.level();
-    if (!player || lvl < 1 || lvl >= kLastLevel) return false;
-    const int scrolls = magic.GetScrollCost(lvl);
-    const BigInt cost = magic.GetFinalCost(lvl);
-    if (magic.hasScroll() < scrolls || player->redGem() < cost) return false;
-    if (!player->UseRedGem(cost, "MagicLevelUp")) return false;
-    magic.SetHasScroll(magic.hasScroll() - scrolls);
-    magic.SetLevel(lvl + 1);
-    return true;
-}
-
 UIBattleMap* AutoPlayer::Map() {
     if (!map_) map_ = UIBattleMap::instance();
     return map_.get();
@@ -86,9 +61,7 @@ void AutoPlayer::AfterFrame(double realDelta, double gameDelta) {
     UIBattleMap* map = Map();
     if (!map || map->isFirst) {
         // The start-up ends on the intro screen, which waits for a tap to start play.
-        auto* gm = GAMEManager::instance();
-        auto* ui = gm ? gm->uiMgr() : nullptr;
-        IntroBase* intro = ui ? ui->introRef.get() : nullptr;
+        IntroBase* intro = Ui().introRef.get();
         if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
         return;
     }
@@ -159,12 +132,12 @@ void AutoPlayer::Spend(UIBattleMap& map) {
             buyTower = true;
         }
         if (buyTower) {
-            if (!LevelUp(*tower, 1, "TowerLevelUp", "UpgradeTower")) return;
+            if (tower->BuyLevels(1) != ActionResult::Done) return;
             goldSpent_ += towerCost;
             ++towerLevelUps_;
             if (urgentTowerLeft_ > 0) --urgentTowerLeft_;
         } else {
-            if (!LevelUp(*wizard, 1, "WizardLevelUp", "UpgradeWizard")) return;
+            if (wizard->BuyLevels(1) != ActionResult::Done) return;
             goldSpent_ += wizardCost;
             ++wizardLevelUps_;
         }
@@ -237,7 +210,7 @@ void AutoPlayer::OpenChests(UIPlayer& player) {
             player.chestList.pop_back();
             continue;
         }
-        if (!chest->Use()) return;
+        if (chest->Open() != ActionResult::Done) return;
         ++chestsOpened_;
     }
 }
@@ -251,7 +224,7 @@ void AutoPlayer::LevelMagics(UIBattleMap& map) {
         for (auto& ref : map.magicSkillList) {
             UISkill* magic = ref.get();
             if (!magic || IsIn(slotted_, magic) != slottedPass) continue;
-            while (left > 0 && LevelUpMagic(*magic)) {
+            while (left > 0 && magic->BuyLevel() == ActionResult::Done) {
                 ++magicLevelUps_;
                 --left;
             }
@@ -278,8 +251,7 @@ void AutoPlayer::CastSkills(UIBattleMap& map, UITower& tower) {
         } else if (!dynamic_cast<UIGoldSkill*>(action) && !enemies) {
             continue;
         }
-        skill->PlaySkill();
-        if (skill->isCoolingDown()) ++skillsCast_;
+        if (skill->PlaySkill() == ActionResult::Done) ++skillsCast_;
     }
 }
 
@@ -316,12 +288,11 @@ bool AutoPlayer::BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit
     if (best < BigInt(0.0) || limit < best || player->gold() < best) return false;
     if (bestAppr) {
         const bool hire = bestAppr->level() <= 0;
-        if (bestAppr->BuyLevels(1) != UIApprentice::BuyResult::Done) return false;
+        if (bestAppr->BuyLevels(1) != ActionResult::Done) return false;
         ++apprenticeLevelUps_;
         if (hire) ++apprenticesHired_;
     } else {
-        if (!player->UseGold(best, "SkillLevelUp")) return false;
-        bestSkill->SetLevel(bestSkill->level() + 1);
+        if (bestSkill->BuyLevel() != ActionResult::Done) return false;
         ++skillLevelUps_;
     }
     goldSpent_ += best;

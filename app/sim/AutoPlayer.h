@@ -63,13 +63,6 @@ class AutoPlayer {
     int64_t magicLevelUps() const { return magicLevelUps_; }
     int64_t milestonesClaimed() const { return milestonesClaimed_; }
 
-    // One level-up as the tower menu does it: the cost of `lvl` levels from the wallet, then the level.
-    // False (nothing spent) when the gold is short or the level would pass the cap.
-    static bool LevelUp(UIUnit& unit, int lvl, const char* part, const char* statistic);
-    // One magic level as the magic menu does it: its scrolls, then its red gems ("MagicLevelUp").
-    // False (nothing spent) for an unlearned magic or when scrolls or gems are short.
-    static bool LevelUpMagic(UISkill& magic);
-
   private:
     UIBattleMap* Map();
     void Tap(UIBattleMap& map, int count);

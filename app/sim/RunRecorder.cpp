@@ -8,7 +8,7 @@
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "battle/UIBattleMap.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "platform/DataFolder.h"
 #include "platform/Engine.h"

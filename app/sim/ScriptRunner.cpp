@@ -11,18 +11,19 @@
 #include <memory>
 #include <sstream>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "core/IntroBase.h"
 #include "core/TimeManager.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
+#include "persistence/DataManager.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -80,6 +81,19 @@ class Runner {
             } catch (const std::exception&) {
             }
         }
+    }
+
+    // Leaves as the app does (a save). False, with the reason, when that last save failed: the data
+    // folder then does not hold what the script did.
+    bool Leave(std::string& why) {
+        if (!game_) return true;
+        platform::Ref<DataManager> data = DataManager::instance();
+        game_->Quit();
+        game_->Step(options_.step);
+        const bool saved = !data || data->lastSaveSucceeded();
+        if (!saved) why = data->lastSaveError();
+        game_.reset();
+        return saved;
     }
 
     void Start() {
@@ -258,8 +272,7 @@ class Runner {
         const double limit = engine().clock().realTime() + 120;
         for (;;) {
             Frame();
-            auto* ui = gm().uiMgr();
-            IntroBase* intro = ui ? ui->introRef.get() : nullptr;
+            IntroBase* intro = Ui().introRef.get();
             if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
             UIBattleMap* map = UIBattleMap::instance();
             if (map && !map->isFirst && !map->IsSequenceRunning(map->initializer) && map->portal()) return;
@@ -615,6 +628,13 @@ int RunScript(const Script& script, const std::string& name, const SimOptions& o
             }
             finalDay = runner.day();
             finalTime = runner.gameTime();
+            current = nullptr;
+            std::string why;
+            if (!runner.Leave(why)) {
+                std::fprintf(err, "%s: saving failed (%s); the data folder does not hold this run\n", name.c_str(),
+                             why.c_str());
+                status = kScriptFailed;
+            }
         } catch (const Failure& f) {
             if (current)
                 std::fprintf(err, "%s:%d: %s\n  %s\n", name.c_str(), current->line, f.message.c_str(),

@@ -8,13 +8,13 @@
 #include <exception>
 #include <memory>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"
 #include "persistence/DataManager.h"

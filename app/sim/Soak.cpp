@@ -5,7 +5,7 @@
 
 #include "battle/UIBattleMap.h"
 #include "battle/UIUnit.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "magic/UIActiveSkill.h"
@@ -63,18 +63,12 @@ void SoakPlayer::AfterFrame(Game& game) {
         UIActiveSkill* skill = ref.get();
         if (!skill || !skill->activeInHierarchy()) continue;
         if (skill->level() == 0) {
-            // Bought as the skill menu does: the price from the wallet, then the level.
-            const BigInt cost = skill->GetFinalCost();
-            if (wallet->gold() >= cost * BigInt(3.0) && wallet->UseGold(cost, "SkillLevelUp")) {
-                skill->SetLevel(1);
+            // Bought once the gold would pay for it three times over.
+            if (wallet->gold() >= skill->GetFinalCost() * BigInt(3.0) && skill->BuyLevel() == ActionResult::Done)
                 ++bought_;
-            }
             continue;
         }
-        if (!skill->isCoolingDown()) {
-            skill->PlaySkill();
-            if (skill->isCoolingDown()) ++casts_;
-        }
+        if (!skill->isCoolingDown() && skill->PlaySkill() == ActionResult::Done) ++casts_;
     }
 }
 

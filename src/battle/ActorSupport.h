@@ -15,11 +15,6 @@
 
 namespace runehold::actors {
 
-inline MapHost* Host() {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->battleMap() : nullptr;
-}
-
 // The stage catalogue: the game manager's, else one living beside the managers (tests).
 inline StageManagerBase* StageCatalogue(platform::Engine& engine) {
     if (auto* gm = GAMEManager::instance())
@@ -27,21 +22,12 @@ inline StageManagerBase* StageCatalogue(platform::Engine& engine) {
     return engine.persistentRoot().GetComponentInChildren<StageManagerBase>();
 }
 
-inline ObjectManager* Objects() {
-    return ObjectManager::instance();
-}
-
-inline StatisticsManager* Stats() {
-    auto* gm = GAMEManager::instance();
-    return gm ? gm->statMgr() : nullptr;
-}
-
 inline void AddStatistic(std::string_view stat, std::string_view part, int value) {
-    if (StatisticsManager* s = Stats()) s->AddStatistics(stat, part, value);
+    if (StatisticsManager* s = StatisticsManager::instance()) s->AddStatistics(stat, part, value);
 }
 
 inline void SetStatistic(std::string_view stat, int value) {
-    if (StatisticsManager* s = Stats()) s->SetStatistics(stat, "", value, false);
+    if (StatisticsManager* s = StatisticsManager::instance()) s->SetStatistics(stat, "", value, false);
 }
 
 inline void PayGold(BigInt gold, std::string_view part) {

@@ -7,7 +7,7 @@
 #include "economy/UIPotion.h"
 #include "magic/UIActiveSkill.h"
 #include "magic/UISkill.h"
-#include "ui/UITweenPosition.h"
+#include "ui/tween/UITweenPosition.h"
 
 namespace runehold {
 

@@ -19,8 +19,6 @@ namespace runehold {
 
 using platform::Vec3;
 
-std::vector<ObjectManager*> ObjectManager::live_;
-bool ObjectManager::appFinished_ = false;
 
 namespace {
 
@@ -147,8 +145,7 @@ ObjectManager::~ObjectManager() {
 }
 
 void ObjectManager::OnCreated() {
-    // Only managers in the live tree count; a detached copy of the template does not.
-    if (std::find(live_.begin(), live_.end(), this) == live_.end()) live_.push_back(this);
+    platform::LiveInstances<ObjectManager>::Join(this);
 }
 
 void ObjectManager::OnDestroyed() {
@@ -156,18 +153,7 @@ void ObjectManager::OnDestroyed() {
 }
 
 void ObjectManager::Forget() {
-    std::erase(live_, this);
-}
-
-ObjectManager* ObjectManager::FirstLive() {
-    // The first one stays the manager: the copy a second game root brings along removes itself.
-    for (ObjectManager* m : live_)
-        if (!m->isDestroyed()) return m;
-    return nullptr;
-}
-
-void ObjectManager::SetAppFinished(bool finished) {
-    appFinished_ = finished;
+    platform::LiveInstances<ObjectManager>::Leave(this);
 }
 
 // ---- registry

@@ -7,7 +7,9 @@
 
 #include "battle/UnitEnums.h"
 #include "core/BigInt.h"
+#include "core/GAMEManager.h"
 #include "economy/MoneyType.h"
+#include "platform/LiveInstances.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Ref.h"
@@ -46,15 +48,12 @@ class ObjectManager : public platform::Node {
     // Whether a non-empty name is one of the list's template names.
     static bool Listed(const std::vector<std::string>& list, std::string_view name);
 
-    // The live object manager; null when there is none or after the app has quit.
+    // The live object manager; null when there is none or after the app has quit. The first one
+    // stays the manager: the copy a second game root brings along removes itself.
     static ObjectManager* instance() {
-        if (appFinished_) return nullptr;
-        // Asked by every moving object every frame: the usual answer, the first one, without a call.
-        if (!live_.empty() && !live_.front()->isDestroyed()) return live_.front();
-        return FirstLive();
+        if (GAMEManager::appIsFinished()) return nullptr;
+        return platform::LiveInstances<ObjectManager>::Current();
     }
-    // The game manager marks the quit here: from then on instance() yields null.
-    static void SetAppFinished(bool finished);
 
     void OnCreated() override;
     void OnDestroyed() override;
@@ -83,6 +82,12 @@ class ObjectManager : public platform::Node {
     // ---- the battle map (a node that is a MapHost); new map objects go under it
     void SetBattleMap(platform::Node* map);
     MapHost* battleMap() const { return battleMap_ ? battleMapHost_ : nullptr; }
+    // The live object manager's battle map, or null: the one way map objects, skills, buffs and
+    // items reach the map they are on.
+    static MapHost* CurrentMap() {
+        ObjectManager* om = instance();
+        return om ? om->battleMap() : nullptr;
+    }
     // Parent of new map objects: the battle map's root, else the scene root.
     platform::Node* mapRoot() const;
 
@@ -180,7 +185,6 @@ class ObjectManager : public platform::Node {
         return &cache->units;
     }
     void Refill(TeamUnits& cache, Team mask);
-    static ObjectManager* FirstLive();
     TeamUnits allyUnits_, enemyUnits_;
     uint64_t listVersion_ = 0;  // counts changes of mapObjectList made here
 
@@ -190,8 +194,6 @@ class ObjectManager : public platform::Node {
     // The children a cast copy leaves out, by template generation, part and field (see DuplicateSkill).
     std::unordered_map<std::string, std::vector<std::string>> castLeaveOut_;
     MapHost* battleMapHost_ = nullptr;  // battleMap_ seen as a MapHost (a cross-cast, so done once)
-    static std::vector<ObjectManager*> live_;
-    static bool appFinished_;
     friend class UIMapObject;
 };
 

@@ -33,7 +33,7 @@ void InstallBuffHooks() {
         };
     if (!bm->hooks.activeApprentices)
         bm->hooks.activeApprentices = [] {
-            MapHost* host = actors::Host();
+            MapHost* host = ObjectManager::CurrentMap();
             return host ? host->hiredApprentices() : std::vector<UIUnit*>{};
         };
 }
@@ -59,8 +59,7 @@ void UIApprentice::Init(bool isFirst, bool setVisible) {
     UIUnit::Init(isFirst, setVisible);
     if (isFirst) {
         InstallBuffHooks();
-        if (auto* gm = GAMEManager::instance())
-            if (DataManagerBase* data = gm->dataMgr()) data->LoadApprentice(this, apprIndex);
+        Data().LoadApprentice(this, apprIndex);
         // Nothing stored (or no data manager): not hired yet.
         if (level() < 0) SetLevel(0);
     }
@@ -97,7 +96,7 @@ Sequence UIApprentice::Die() {
 // ---------------------------------------------------------------- levels
 
 int UIApprentice::towerLevel() const {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     UIUnit* t = host ? host->tower() : nullptr;
     return t ? std::max(t->level(), 0) : 0;
 }

@@ -53,8 +53,8 @@ class UIApprentice : public UIUnit {
     bool isUpgradable();              // initialised, tower high enough, and the next level affordable
     int towerLevel() const;           // the battle map's tower, 0 without one
 
-    // What buying `count` levels did (hiring at level 0).
-    enum class BuyResult { Done, NotEnoughGold, NeedTowerLevel, Refused };
+    // What buying `count` levels did (hiring at level 0): Done, NotEnoughGold, NeedTowerLevel or Refused.
+    using BuyResult = ActionResult;
     // Pays GetTotalFinalCost(level, level + count) through the wallet ("ApprLevelUp") and adds the
     // levels; gold is checked before the tower gate. Counts "UpgradeApprentice".
     BuyResult BuyLevels(int count);

@@ -9,14 +9,15 @@
 #include "battle/UITower.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/QuestManagerBase.h"
-#include "core/RuneManagerBase.h"
+#include "runes/RuneManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "economy/RewardType.h"
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"
@@ -31,30 +32,15 @@
 #include "platform/widgets/Text.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SocialManagerBase.h"
-#include "ui/UITweenPosition.h"
+#include "ui/tween/UITweenPosition.h"
 
 namespace runehold {
 
 namespace {
 
-GAMEManager* Gm() {
-    return GAMEManager::instance();
-}
-TutorialManagerBase* Tutorials() {
-    auto* gm = Gm();
-    return gm ? gm->tutorialMgr() : nullptr;
-}
-void InstantMessage(const char* key) {
-    if (auto* ui = Ui()) ui->ShowInstantMessage(key);
-}
-void SaveAll() {
-    auto* gm = Gm();
-    if (auto* data = gm ? gm->dataMgr() : nullptr) data->SaveAllData();
-}
 // Prepares a tutorial and starts it when it may run.
 void PrepareAndStart(Tutorial t) {
-    auto* tut = Tutorials();
-    if (tut && tut->InitTutorial(t)) tut->StartTutorial();
+    if (Tutorials().InitTutorial(t)) Tutorials().StartTutorial();
 }
 
 }  // namespace
@@ -65,14 +51,13 @@ UIBattleMap::UIBattleMap() {
 UIBattleMap::~UIBattleMap() = default;
 
 UIBattleMap* UIBattleMap::instance() {
-    auto* ui = Ui();
-    return ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
+    return dynamic_cast<UIBattleMap*>(Ui().battleMap());
 }
 
 void UIBattleMap::OnCreated() {
     if (auto* b = dynamic_cast<platform::Button*>(stageRewardBtn.get()))
         b->onClick.AddListener(this, [] {
-            if (UIManagerBase* ui = Ui()) ui->OpenStageRewardPopup();
+            Ui().OpenStageRewardPopup();
         });
     Connect();
 }
@@ -83,7 +68,7 @@ void UIBattleMap::OnStart() {
 
 void UIBattleMap::Connect() {
     // The first scene is built before the managers exist; every later hook tries again.
-    auto* gm = Gm();
+    auto* gm = GAMEManager::instance();
     if (auto* om = ObjectManager::instance()) {
         if (om->battleMap() != this) om->SetBattleMap(this);
     } else {
@@ -159,8 +144,7 @@ UITower* UIBattleMap::towerUnit() const {
 
 void UIBattleMap::StartGame() {
     Connect();
-    if (auto* gm = Gm())
-        if (auto* data = gm->dataMgr()) data->LoadPlayer();
+    Data().LoadPlayer();
     InitBattle(isFirst);
     InitStage(stageNo_, true);
     isFirst = false;
@@ -170,49 +154,48 @@ void UIBattleMap::StartGame() {
 }
 
 void UIBattleMap::InitBattle(bool first) {
-    GAMEManager* gm = Gm();
+    GAMEManager* gm = GAMEManager::instance();
     if (first && gm)
         if (auto* stats = gm->statMgr()) stats->InitStatistics();
     if (auto* buffs = BuffManager::instance()) buffs->InitBuffs();
     // Triple gold is owned for good: the reset took its buff, so it is switched on again.
     if (auto* wallet = UIPlayer::instance(); wallet && wallet->tripleGold()) wallet->SetTripleGold(true);
-    UIManagerBase* ui = Ui();
-    if (ui) ui->ApplyMapVisible();
+    UIManagerBase& ui = Ui();
+    ui.ApplyMapVisible();
     if (auto* stages = StageManager::instance()) stages->InitDungeon(first);
     if (auto* w = wizardUnit()) w->Init(first, true);
     if (auto* t = towerUnit()) t->Init(first, true);
-    if (gm)
-        if (auto* quests = gm->questMgr()) quests->InitQuest(first);
+    Quests().InitQuest(first);
     RefreshPotionView();
     for (auto& a : apprentices)
         if (a) a->Init(first, true);
     if (first) {
-        DataManagerBase* data = gm ? gm->dataMgr() : nullptr;
         for (auto& m : magicSkillList) {
             if (!m) continue;
-            if (data) data->LoadMagic(m.get());
+            Data().LoadMagic(m.get());
             m->Init(true, false);
         }
     }
 
-    // Back after more than an hour: the idle reward comes first, rebirth rewards keep waiting.
+    // Back after more than an hour: the idle reward comes first, rebirth rewards keep waiting. They
+    // live under the rune manager itself, so only a real one holds any.
     UIPlayer* wallet = UIPlayer::instance();
     RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;
     const platform::WallDuration away =
         wallet ? engine().calendar().Now() - wallet->lastPlayTime : platform::WallDuration();
     if (wallet && away.TotalHours() > 1.0) {
         UIMoney* reward = wallet->CreateIdleReward(away);
-        if (ui) ui->OpenIdleRewardPopup(RewardType::Gold, reward);
-        SaveAll();
+        ui.OpenIdleRewardPopup(RewardType::Gold, reward);
+        Data().SaveAllData();
     } else if (runes && !runes->rebirthRewards.empty()) {
         std::vector<UIItem*> items;
         for (auto& r : runes->rebirthRewards)
             if (r) items.push_back(r.get());
         runes->rebirthRewards.clear();
-        if (ui && !items.empty()) ui->ShowRewardView(items);
+        if (!items.empty()) ui.ShowRewardView(items);
     }
     CheckDateReward();
-    if (ui) ui->RefreshAllMenu();
+    ui.RefreshAllMenu();
 }
 
 void UIBattleMap::InitStage(int sNo, bool fader) {
@@ -221,24 +204,21 @@ void UIBattleMap::InitStage(int sNo, bool fader) {
 }
 
 platform::Sequence UIBattleMap::FadeInAfterSetUp(bool fader) {
-    UIManagerBase* ui = Ui();
     if (!fader) {
-        if (ui) ui->SetFadedIn();
+        Ui().SetFadedIn();
         co_return;
     }
     co_await platform::Seconds(0.5);
-    if ((ui = Ui())) ui->FadeIn(0.5f);
+    Ui().FadeIn(0.5f);
     co_await platform::Seconds(0.5);
 }
 
 platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     co_await platform::NextFrame();
 
-    UIManagerBase* ui = Ui();
-    if (ui) {
-        ui->RefreshElementView(false);
-        ui->RefreshStageRewardPopup();
-    }
+    UIManagerBase& ui = Ui();
+    ui.RefreshElementView(false);
+    ui.RefreshStageRewardPopup();
     if (auto* w = wizardUnit()) w->Init(false, true);
     if (auto* t = towerUnit()) t->Init(false, true);
     for (auto& a : apprentices)
@@ -255,8 +235,8 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     if (UIUnit* old = portal_.get()) old->RemoveObject();
     portal_.reset();
     SetTitle(std::to_string(sNo) + Text("days"));
-    if (auto* bg = dynamic_cast<platform::Image*>(backgroundImage.get()); bg && ui)
-        bg->sprite = ui->GetStageBackground(sNo);
+    if (auto* bg = dynamic_cast<platform::Image*>(backgroundImage.get()))
+        bg->sprite = ui.GetStageBackground(sNo);
     ShowNode(bossHealthBarRef.get(), false);
     isInDungeon = false;
     ShowNode(dungeonOutBtn.get(), false);
@@ -266,21 +246,20 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     if (auto* om = ObjectManager::instance()) portal_ = om->CreateMonsterPortal(sNo);
     initializer = {};
 
-    if (auto* tut = Tutorials()) {
-        if (sNo == 1) {
-            if (tut->InitTutorial(Tutorial::Magic)) {
-                tut->InitTutorial(Tutorial::Quest);
-                tut->InitTutorial(Tutorial::UpgradeWizard);
-                tut->InitTutorial(Tutorial::UpgradeTower);
-                tut->StartTutorial();
-            }
-        } else if (sNo == 11) {
-            PrepareAndStart(Tutorial::AutoTouch);
-        } else if (sNo == StageManagerBase::unlockTimeStone + 1) {
-            PrepareAndStart(Tutorial::TimeStone);
-        } else if (sNo == 401) {
-            PrepareAndStart(Tutorial::WizardSkin);
+    TutorialManagerBase& tut = Tutorials();
+    if (sNo == 1) {
+        if (tut.InitTutorial(Tutorial::Magic)) {
+            tut.InitTutorial(Tutorial::Quest);
+            tut.InitTutorial(Tutorial::UpgradeWizard);
+            tut.InitTutorial(Tutorial::UpgradeTower);
+            tut.StartTutorial();
         }
+    } else if (sNo == 11) {
+        PrepareAndStart(Tutorial::AutoTouch);
+    } else if (sNo == StageManagerBase::unlockTimeStone + 1) {
+        PrepareAndStart(Tutorial::TimeStone);
+    } else if (sNo == 401) {
+        PrepareAndStart(Tutorial::WizardSkin);
     }
 
     auto* wallet = UIPlayer::instance();
@@ -307,11 +286,11 @@ void UIBattleMap::GoNextStage() {
     const bool fade = stageNo_ % 10 == 1;
     if (fade) {
         FadeOut(0.5f);
-        SaveAll();
+        Data().SaveAllData();
     }
     if (stageNo_ % 100 == 1) {
         // The reloaded battle map starts this stage from the save.
-        if (auto* gm = Gm()) gm->RestartGame();
+        if (auto* gm = GAMEManager::instance()) gm->RestartGame();
         return;
     }
     InitStage(stageNo_, fade);
@@ -333,8 +312,8 @@ void UIBattleMap::RestartStage() {
 void UIBattleMap::RebirthWizard(bool isReset) {
     if (isFinished) return;
     isFinished = true;
-    GAMEManager* gm = Gm();
-    RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;
+    GAMEManager* gm = GAMEManager::instance();
+    RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;  // a real one keeps the rewards across the reload
 
     if (auto* stages = StageManager::instance()) {
         std::vector<UIItem*> rewards = stages->GetRebirthReward(stageNo_ - 1);
@@ -376,7 +355,7 @@ void UIBattleMap::RebirthWizard(bool isReset) {
     if (wallet && wallet->rebirthCount() == 1 && runes) runes->GetFirstRune();
     if (gm)
         if (auto* stats = gm->statMgr()) stats->AddStatistics("UseTimeStone", "Rebirth", 1);
-    SaveAll();
+    Data().SaveAllData();
     if (gm) gm->RestartGame();
 }
 
@@ -449,27 +428,32 @@ void UIBattleMap::ProcessMapTimer(float value) {
     currWorm.reset();
     if (auto* om = ObjectManager::instance()) currWorm = om->CreateWorm(stageNo_);
     wormRemainTime = 120;
-    if (auto* tut = Tutorials(); tut && tut->InitTutorial(Tutorial::CatchWorm)) {
-        tut->InitTutorial(Tutorial::AdsReward);
-        tut->StartTutorial();
+    if (Tutorials().InitTutorial(Tutorial::CatchWorm)) {
+        Tutorials().InitTutorial(Tutorial::AdsReward);
+        Tutorials().StartTutorial();
     }
 }
 
 // ---- mana potion
 
-void UIBattleMap::UsePotion(UIPotion* potion) {
-    if (!potion) return;
+ActionResult UIBattleMap::UsePotion(UIPotion* potion) {
+    if (!potion) return ActionResult::Refused;
     UITower* t = towerUnit();
     if (potion->remainTime > 0) {
-        InstantMessage("PotionCooldown");
-    } else if (t && t->currManaPoint() == t->maxManaPoint()) {
-        InstantMessage("ManaIsAlreadyFull");
-    } else if (potion->itemCount > 0 && potion->Use()) {
-        InstantMessage("ManaIsFull");
-        RefreshPotionView();
-    } else {
-        InstantMessage("PotionIsNeeded");
+        Ui().ShowInstantMessage("PotionCooldown");
+        return ActionResult::CoolingDown;
     }
+    if (t && t->currManaPoint() == t->maxManaPoint()) {
+        Ui().ShowInstantMessage("ManaIsAlreadyFull");
+        return ActionResult::AlreadyFull;
+    }
+    if (potion->itemCount > 0 && potion->Use()) {
+        Ui().ShowInstantMessage("ManaIsFull");
+        RefreshPotionView();
+        return ActionResult::Done;
+    }
+    Ui().ShowInstantMessage("PotionIsNeeded");
+    return ActionResult::NothingToUse;
 }
 
 void UIBattleMap::RefreshPotionView() {
@@ -514,18 +498,16 @@ platform::Sequence UIBattleMap::Shaking(float duration) {
 // ---- rewards and icons
 
 void UIBattleMap::CheckDateReward() {
-    auto* gm = Gm();
-    if (auto* social = gm ? gm->socialMgr() : nullptr)
-        for (UIItem* item : social->GetDateReward())
-            if (item) dateRewards.emplace_back(item);
+    for (UIItem* item : Social().GetDateReward())
+        if (item) dateRewards.emplace_back(item);
     std::erase_if(dateRewards, [](auto& r) { return !r; });
     if (dateRewards.empty()) return;
-    UIManagerBase* ui = Ui();
-    if (!ui || ui->topWindowLevel() > 1) return;
+    UIManagerBase& ui = Ui();
+    if (ui.topWindowLevel() > 1) return;
     std::vector<UIItem*> items;
     for (auto& r : dateRewards) items.push_back(r.get());
     dateRewards.clear();
-    ui->ShowRewardView(items);
+    ui.ShowRewardView(items);
 }
 
 void UIBattleMap::ShowAdsSkip(bool skip) {
@@ -582,7 +564,7 @@ std::vector<UISkill*> UIBattleMap::magicSkills() const {
 }
 
 void UIBattleMap::FadeOut(float seconds) {
-    if (auto* ui = Ui()) ui->FadeOut(seconds);
+    Ui().FadeOut(seconds);
 }
 
 // ---- input and views

@@ -4,6 +4,7 @@
 
 #include "battle/MapHost.h"
 #include "battle/UIMapObject.h"
+#include "core/ActionResult.h"
 #include "core/BattleMapBase.h"
 #include "core/BigInt.h"
 #include "persistence/StatisticsListener.h"
@@ -107,7 +108,9 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     // One tap on the map.
     void AddTouch() { ++touchCount; }
     platform::Sequence TouchListener();
-    void UsePotion(UIPotion* potion);
+    // The player's potion: fills the tower's mana unless the potion cools down, the mana is full or
+    // none is held; says which with an instant message.
+    ActionResult UsePotion(UIPotion* potion);
     void RefreshPotionView() override;
     platform::Sequence PotionWaiter();
     void ShakeMap(float duration);

@@ -30,7 +30,7 @@ void UIBossMonster::SetCurrHealthPoint(BigInt v) {
 
 Sequence UIBossMonster::Enter() {
     co_await NextFrame();
-    if (MapHost* host = actors::Host()) mainHealthBar = host->bossHealthBar();
+    if (MapHost* host = ObjectManager::CurrentMap()) mainHealthBar = host->bossHealthBar();
     if (UIBigGaugeBar* bar = mainHealthBar.get()) {
         bar->SetActive(true);
         SyncMainBar();
@@ -48,7 +48,7 @@ Sequence UIBossMonster::BossDie() {
     actors::PayGold(GetFinalRewardGold(level(), false), "BossMonster");
     actors::AddStatistic("KillBoss", name(), 1);
     SpreadGolds(3);
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->stageNo() > 0 && host->stageNo() % 100 == 0 && !host->isDungeon()) {
         // One element item of a random kind, taken at once; the item itself is not kept.
         if (UIElement* elem = UIElement::CreateRandom(1)) {
@@ -59,8 +59,8 @@ Sequence UIBossMonster::BossDie() {
     }
     co_await Seconds(1);
     if (UIBigGaugeBar* bar = mainHealthBar.get()) bar->SetActive(false);
-    ObjectManager* om = actors::Objects();
-    host = actors::Host();
+    ObjectManager* om = ObjectManager::instance();
+    host = ObjectManager::CurrentMap();
     if (om && host && om->GetMonsterCount() == 0) host->ClearStage();
     RemoveObject();
 }

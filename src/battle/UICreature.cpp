@@ -61,7 +61,7 @@ void UICreature::DeliverHit() {
     if (!skill) return;
     if (attackSkill) {
         // The copy is the summoner's: its damage, buffs and critical values are the owner's.
-        if (ObjectManager* om = actors::Objects()) om->DuplicateSkill(attackSkill.get(), skill->owner(), t);
+        if (ObjectManager* om = ObjectManager::instance()) om->DuplicateSkill(attackSkill.get(), skill->owner(), t);
         return;
     }
     if (t) t->SetDamage(GetFinalAttackDamage(t, level(), false), skill);

@@ -18,14 +18,13 @@ Sequence DungeonBossDie(UIFinalBossMonster* self) {
     co_await NextFrame();
     if (self->healthBar) self->healthBar->SetActive(false);
     co_await Seconds(1);
-    if (auto* gm = GAMEManager::instance())
-        if (StageManagerBase* sm = gm->stageMgr()) sm->ClearDungeon();
+    Stages().ClearDungeon();
     self->RemoveObject();
 }
 }  // namespace
 
 Sequence UIFinalBossMonster::Die() {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->isDungeon()) return DungeonBossDie(this);
     return BossDie();
 }

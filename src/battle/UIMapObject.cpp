@@ -30,8 +30,7 @@ UIMapObject::UIMapObject() = default;
 UIMapObject::~UIMapObject() = default;
 
 MapHost* UIMapObject::mapHost() const {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->battleMap() : nullptr;
+    return ObjectManager::CurrentMap();
 }
 
 void UIMapObject::SetMapPosition(Vec3 p) {

@@ -43,20 +43,20 @@ BigInt UIMonster::GetFinalAttackDamage(UIUnit* t, int lvl, bool forcedUpdate) {
 }
 
 void UIMonster::SpreadGolds(int multiple) {
-    ObjectManager* om = actors::Objects();
+    ObjectManager* om = ObjectManager::instance();
     if (!om) return;
     for (int i = 0; i < 2 * multiple; ++i) om->CreateEffect("GoldEffect", mapPosition());
 }
 
 void UIMonster::SpreadElement(ElementType elem) {
-    if (ObjectManager* om = actors::Objects())
+    if (ObjectManager* om = ObjectManager::instance())
         om->CreateEffect(std::string(ElementTypeName(elem)) + "ElementEffect", mapPosition());
 }
 
 namespace {
 void ClearStageWhenEmpty() {
-    ObjectManager* om = actors::Objects();
-    MapHost* host = actors::Host();
+    ObjectManager* om = ObjectManager::instance();
+    MapHost* host = ObjectManager::CurrentMap();
     if (om && host && om->GetMonsterCount() == 0) host->ClearStage();
 }
 }  // namespace

@@ -22,7 +22,7 @@ UIPortal::UIPortal() {
 UIPortal::~UIPortal() = default;
 
 UIPortal* UIPortal::instance() {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     return host ? dynamic_cast<UIPortal*>(host->portal()) : nullptr;
 }
 
@@ -51,7 +51,7 @@ void UIPortal::SpawnMonster() {
 }
 
 void UIPortal::ReleaseWave(int frameIdx) {
-    ObjectManager* om = actors::Objects();
+    ObjectManager* om = ObjectManager::instance();
     if (!om) return;
     std::vector<UIUnit*> wave = om->CreateMonsters(level(), frameIdx);
     const int n = static_cast<int>(wave.size());
@@ -68,7 +68,7 @@ void UIPortal::ReleaseWave(int frameIdx) {
 }
 
 BigInt UIPortal::SetDamage(BigInt, UIMapObject* attacker) {
-    if (ObjectManager* om = actors::Objects())
+    if (ObjectManager* om = ObjectManager::instance())
         om->CreateEffect("FireHit", attacker ? attacker->mapPosition() : mapPosition(), this, false);
     SpawnMonster();
     // Ticks never go below none left, however many hits arrive after the last one.
@@ -94,9 +94,9 @@ Sequence UIPortal::Idle() {
 Sequence UIPortal::Die() {
     co_await NextFrame();
     if (healthBar) healthBar->SetActive(false);
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->portal() == this) host->ClearPortal();
-    ObjectManager* om = actors::Objects();
+    ObjectManager* om = ObjectManager::instance();
     if (om) om->RemoveMapObject(this);
     UIUnit* boss = om ? om->CreateBossMonster(level()) : nullptr;
     if (boss) {
@@ -106,8 +106,8 @@ Sequence UIPortal::Die() {
         co_return;
     }
     co_await Seconds(1);
-    om = actors::Objects();
-    host = actors::Host();
+    om = ObjectManager::instance();
+    host = ObjectManager::CurrentMap();
     if (om && host && om->GetMonsterCount() == 0) host->ClearStage();
     RemoveObject();
 }

@@ -22,7 +22,7 @@ UITower::UITower() {
 UITower::~UITower() = default;
 
 UITower* UITower::instance() {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     return host ? dynamic_cast<UITower*>(host->tower()) : nullptr;
 }
 
@@ -74,8 +74,7 @@ void UITower::RefreshTower() {
 void UITower::Init(bool isFirst, bool setVisible) {
     UIUnit::Init(isFirst, setVisible);
     if (isFirst) {
-        if (auto* gm = GAMEManager::instance())
-            if (DataManagerBase* data = gm->dataMgr()) data->LoadTower(this);
+        Data().LoadTower(this);
         if (BuffManager* bm = BuffManager::instance(); bm && !bm->hooks.refreshTower)
             bm->hooks.refreshTower = [] {
                 if (UITower* t = UITower::instance()) t->RefreshTower();
@@ -88,7 +87,7 @@ void UITower::Init(bool isFirst, bool setVisible) {
 
 void UITower::OnStart() {
     // Set up by the battle's initialisation, after the saved state is read and the buffs are reset.
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->tower() == this) return;
     UIUnit::OnStart();
 }
@@ -126,7 +125,7 @@ Sequence UITower::Idle() {
 
 Sequence UITower::Die() {
     co_await NextFrame();
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host)
         if (UIUnit* w = host->wizard()) w->ChangeState(UnitState::Dead);
     PlayUnitSound("tower_destroy");
@@ -137,7 +136,7 @@ Sequence UITower::Die() {
     SetCurrHealthPoint(maxHealthPoint());
     RemoveObject();
     // RemoveObject stopped this sequence; it ends at its next wait, so what follows still runs.
-    host = actors::Host();
+    host = ObjectManager::CurrentMap();
     if (host) {
         host->FadeOut(0.5f);
         host->RestartStage();
@@ -164,7 +163,7 @@ void UITower::LevelUpEffectAt(platform::Node* view, bool doubled) {
     auto* anchor = dynamic_cast<UIMapObject*>(view);
     if (!anchor) anchor = view ? view->GetComponentInChildren<UIMapObject>() : nullptr;
     if (!anchor || !anchor->isInited) return;
-    ObjectManager* om = actors::Objects();
+    ObjectManager* om = ObjectManager::instance();
     if (!om) return;
     if (platform::Node* fx = om->CreateEffect("LevelUp", anchor->mapPosition()); fx && doubled)
         fx->localScale = fx->localScale * 2.0f;

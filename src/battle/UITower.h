@@ -24,6 +24,9 @@ class UITower : public UIUnit {
     // The battle map's tower; null when there is none.
     static UITower* instance();
 
+    // The player's level-up: `count` levels for gold ("TowerLevelUp"), counted as "UpgradeTower".
+    ActionResult BuyLevels(int count) { return BuyUnitLevels(count, "TowerLevelUp", "UpgradeTower"); }
+
     // ---- template data (pictures are sprite names)
     platform::Ref<platform::Node> towerView;  // main picture; its map object anchors level-up effects
     platform::Ref<platform::Node> towerLayer1, towerLayer2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "battle/ActorSupport.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBigGaugeBar.h"
 #include "battle/UIUnitRuneSeam.h"
@@ -480,6 +481,17 @@ BigInt UIUnit::GetTotalFinalCost(int startLvl, int finalLvl) {
     return sum * BigInt(1 - BuffValue(this, BuffType::UpgradeCostDown, 0) / 100);
 }
 
+ActionResult UIUnit::BuyUnitLevels(int count, std::string_view part, std::string_view statistic) {
+    UIPlayer* wallet = UIPlayer::instance();
+    const int from = level();
+    if (!wallet || count <= 0 || from < 1 || from > Commons::maxLevel - count) return ActionResult::Refused;
+    const BigInt cost = GetTotalFinalCost(from, from + count);
+    if (wallet->gold() < cost || !wallet->UseGold(cost, part)) return ActionResult::NotEnoughGold;
+    SetLevel(from + count);
+    actors::AddStatistic(statistic, "", count);
+    return ActionResult::Done;
+}
+
 double UIUnit::GetFinalCriticalRate() {
     return BuffValue(this, BuffType::CriticalRateUp, criticalRate);
 }
@@ -492,10 +504,7 @@ double UIUnit::GetFinalCriticalAttackRate() {
 
 std::string UIUnit::unitName() const {
     if (!modifiedName.empty()) return modifiedName;
-    // The name key itself while no localisation manager runs.
-    GAMEManager* gm = GAMEManager::instance();
-    LocalizationManagerBase* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(defaultName) : defaultName;
+    return Text(defaultName);
 }
 
 void UIUnit::SetUILayer(int layer, int order) {
@@ -506,13 +515,13 @@ void UIUnit::SetUILayer(int layer, int order) {
 
 // ---------------------------------------------------------------- rune slots
 
-UIRuneSlot* UIUnit::GetRuneSlot(int idx) {
+UnitRuneSlot* UIUnit::GetRuneSlot(int idx) {
     if (idx < 0 || idx >= runeSlotCount()) return nullptr;
     return runeSlots[static_cast<size_t>(idx)].get();
 }
 
-bool UIUnit::EquipRune(UIRune* rune, int idx) {
-    UIRuneSlot* slot = GetRuneSlot(idx);
+bool UIUnit::EquipRune(UnitRune* rune, int idx) {
+    UnitRuneSlot* slot = GetRuneSlot(idx);
     if (!slot || slot->rune) return false;
     slot->rune = rune;
     if (!rune) return true;
@@ -532,9 +541,9 @@ bool UIUnit::EquipRune(UIRune* rune, int idx) {
 }
 
 void UIUnit::RemoveRune(int idx) {
-    UIRuneSlot* slot = GetRuneSlot(idx);
+    UnitRuneSlot* slot = GetRuneSlot(idx);
     if (!slot || !slot->rune) return;
-    UIRune* rune = slot->rune.get();
+    UnitRune* rune = slot->rune.get();
     if (BuffManager* bm = BuffManager::instance()) {
         if (rune->buff) bm->SetDeactiveBuff(rune->buff.get());
         if (slot->equipBonus) bm->SetDeactiveBuff(slot->equipBonus.get());
@@ -544,12 +553,12 @@ void UIUnit::RemoveRune(int idx) {
 }
 
 bool UIUnit::IsEnableRuneSlot(int idx) {
-    UIRuneSlot* slot = GetRuneSlot(idx);
+    UnitRuneSlot* slot = GetRuneSlot(idx);
     return slot && slot->isUsable;
 }
 
 void UIUnit::SetEnableRuneSlot(int idx, bool enable) {
-    if (UIRuneSlot* slot = GetRuneSlot(idx)) slot->isUsable = enable;
+    if (UnitRuneSlot* slot = GetRuneSlot(idx)) slot->isUsable = enable;
 }
 
 bool UIUnit::hasEmptySlot() {

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/UIMapObject.h"
 #include "battle/UnitEnums.h"
+#include "core/ActionResult.h"
 #include "core/BigInt.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -14,8 +16,8 @@ namespace runehold {
 class UISkill;
 class UIBigGaugeBar;
 class UIDoTBuff;
-class UIRune;
-class UIRuneSlot;
+class UnitRune;
+class UnitRuneSlot;
 
 // Base of everything that fights: monsters, bosses, the portal, creatures, the tower, the wizard and
 // the apprentices. Adds health and mana, level values, teams, the eight-state machine (one timed
@@ -51,7 +53,7 @@ class UIUnit : public UIMapObject {
     double initCost = 0, costIncreaseRate = 0, addCost = 0;
     std::string modifiedName;  // given by the player
     std::string defaultName;   // name key; also the stem of the unit's sound names
-    std::vector<platform::Ref<UIRuneSlot>> runeSlots;
+    std::vector<platform::Ref<UnitRuneSlot>> runeSlots;
 
     // ---- run time
     platform::Ref<UIUnit> target;
@@ -124,9 +126,9 @@ class UIUnit : public UIMapObject {
     void SetUILayer(int layer, int order);
 
     // ---- rune slots (the slot and rune classes plug in through UIUnitRuneSeam.h)
-    virtual bool EquipRune(UIRune* rune, int idx);
+    virtual bool EquipRune(UnitRune* rune, int idx);
     virtual void RemoveRune(int idx);
-    virtual UIRuneSlot* GetRuneSlot(int idx);
+    virtual UnitRuneSlot* GetRuneSlot(int idx);
     bool IsEnableRuneSlot(int idx);
     void SetEnableRuneSlot(int idx, bool enable);
     int runeSlotCount() const { return static_cast<int>(runeSlots.size()); }
@@ -150,6 +152,9 @@ class UIUnit : public UIMapObject {
     virtual platform::Sequence Destroyed();
 
   protected:
+    // Buys `count` levels above the current one (at least 1) for GetTotalFinalCost through the wallet
+    // under `part`, and counts them under `statistic`: the level-up of the wizard and of the tower.
+    ActionResult BuyUnitLevels(int count, std::string_view part, std::string_view statistic);
     // One hit on the current target: a copy of the attack skill, or a direct hit without one.
     virtual void DeliverHit();
     // Plays a named sound on the unit's sound source (the sound manager picks it up).

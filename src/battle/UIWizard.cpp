@@ -28,7 +28,7 @@ UIWizard::UIWizard() {
 UIWizard::~UIWizard() = default;
 
 UIWizard* UIWizard::instance() {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
 }
 
@@ -37,8 +37,7 @@ UIWizard* UIWizard::instance() {
 void UIWizard::Init(bool isFirst, bool /*setVisible*/) {
     UIUnit::Init(isFirst, true);
     if (isFirst) {
-        if (auto* gm = GAMEManager::instance())
-            if (DataManagerBase* data = gm->dataMgr()) data->LoadWizard(this);
+        Data().LoadWizard(this);
         // An ability never loaded still has the "no level" mark; it counts as level 0, not as -1
         // times its value.
         for (auto& ab : abilityBuffs)
@@ -60,7 +59,7 @@ void UIWizard::Init(bool isFirst, bool /*setVisible*/) {
 void UIWizard::OnStart() {
     // Set up by the battle's initialisation, after the saved state is read and the buffs are reset:
     // an earlier start would register ability and skin buffs that the reset then destroys.
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->wizard() == this) return;
     UIUnit::OnStart();
 }
@@ -69,10 +68,7 @@ void UIWizard::SetLevel(int value) {
     const bool changed = value != level();
     UIUnit::SetLevel(value);
     if (!changed) return;
-    if (value > 9 && savedAbilityPoint == 0)
-        if (auto* gm = GAMEManager::instance())
-            if (TutorialManagerBase* tm = gm->tutorialMgr())
-                tm->InitAndStartTutorial(Tutorial::WizardLevelBuff);
+    if (value > 9 && savedAbilityPoint == 0) Tutorials().InitAndStartTutorial(Tutorial::WizardLevelBuff);
     actors::SetStatistic("MaxWizardLevel", value);
 }
 
@@ -137,7 +133,7 @@ Sequence UIWizard::PlaySkill(Ref<UISkill> skill, bool isBonus) {
         if (!skill) co_return;
         // A later shot aims again when the first target has fallen meanwhile.
         if (s > 0 && !skill->IsTargettable(skill->target()) && !skill->SetTarget()) co_return;
-        ObjectManager* om = actors::Objects();
+        ObjectManager* om = ObjectManager::instance();
         UISkill* copy = om ? om->DuplicateSkill(skill.get(), this, skill->target()) : nullptr;
         if (copy) {
             copy->SetLevel(skill->level());
@@ -177,9 +173,7 @@ bool UIWizard::GetMagicIsEnable(int idx) const {
 }
 
 std::string UIWizard::GetMagicOpenDesc(int idx) const {
-    std::string text = "MagicOpenDesc";
-    if (auto* gm = GAMEManager::instance())
-        if (LocalizationManagerBase* loc = gm->locMgr()) text = loc->GetText("MagicOpenDesc");
+    std::string text = Text("MagicOpenDesc");
     const int stage = idx == 1   ? StageManagerBase::unlockMagicSlot2
                       : idx == 2 ? StageManagerBase::unlockMagicSlot3
                                  : 0;
@@ -230,7 +224,7 @@ void UIWizard::RefreshBuffedUnits() {
 }
 
 bool UIWizard::enableRebirth() const {
-    MapHost* host = actors::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     return host && host->stageNo() > StageManagerBase::unlockTimeStone;
 }
 
@@ -283,7 +277,7 @@ void UIWizard::SetSkinNo(int value) {
 
 bool UIWizard::ChangeSkin(int sNo) {
     if (!IsEnableSkin(sNo)) return false;
-    ObjectManager* om = actors::Objects();
+    ObjectManager* om = ObjectManager::instance();
     platform::Node* look = om ? om->CreateSkin(this, sNo) : nullptr;
     // Without a look for the skin the old one stays on show; the skin counts as chosen all the same.
     if (!look) return true;

@@ -28,6 +28,9 @@ class UIWizard : public UIUnit {
     // The battle map's wizard; null when there is none.
     static UIWizard* instance();
 
+    // The player's level-up: `count` levels for gold ("WizardLevelUp"), counted as "UpgradeWizard".
+    ActionResult BuyLevels(int count) { return BuyUnitLevels(count, "WizardLevelUp", "UpgradeWizard"); }
+
     // ---- template data
     std::vector<std::string> skillSounds;   // two attack sounds per skin (2k, 2k+1 for skin k)
     std::vector<std::string> effectSounds;  // four hit sounds of the magics

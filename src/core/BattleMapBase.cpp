@@ -8,8 +8,7 @@
 namespace runehold {
 
 void BattleMapBase::StartGame() {
-    auto* gm = GAMEManager::instance();
-    if (auto* data = gm ? gm->dataMgr() : nullptr; data) data->LoadPlayer();
+    Data().LoadPlayer();
     isFirst = false;
 }
 

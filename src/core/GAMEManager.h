@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Managers.h"
 #include "platform/Node.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
@@ -108,6 +109,7 @@ class GAMEManager : public platform::Node {
 
   private:
     void ConnectBuffHooks();
+    void ConnectTimeHooks();
     template <class T>
     T* FindManager(platform::Ref<T>& cache);
 
@@ -134,11 +136,5 @@ class GAMEManager : public platform::Node {
     static platform::Ref<GAMEManager> instance_;
     static bool appIsFinished_;
 };
-
-// The localised text of a key in the selected language; the key itself while no localisation
-// manager runs.
-std::string Text(const std::string& key);
-// The window manager of the live game, or null.
-UIManagerBase* Ui();
 
 }  // namespace runehold

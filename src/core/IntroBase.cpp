@@ -12,8 +12,7 @@ void IntroBase::Close() {
     auto* gm = GAMEManager::instance();
     if (!gm) return;
     if (auto* time = gm->timeMgr()) time->StartGame();
-    auto* ui = gm->uiMgr();
-    if (auto* map = ui ? ui->battleMap() : nullptr) map->StartGame();
+    if (auto* map = Ui().battleMap()) map->StartGame();
 }
 
 }  // namespace runehold

@@ -4,7 +4,6 @@
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/UIManagerBase.h"
-#include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
 
 namespace runehold {
@@ -31,8 +30,7 @@ void TimeManager::SetEnableAccelTimer(bool enable) {
     bool was = enableAccelTimer_;
     enableAccelTimer_ = enable;
     if (!enable || was) return;
-    auto* gm = GAMEManager::instance();
-    if (auto* data = gm ? gm->dataMgr() : nullptr) data->LoadAccelerator();
+    Data().LoadAccelerator();
     ApplySpeedThroughMap();
 }
 
@@ -42,9 +40,7 @@ void TimeManager::SetEnableFullAccelTimer(bool enable) {
 }
 
 void TimeManager::ApplySpeedThroughMap() {
-    auto* gm = GAMEManager::instance();
-    auto* ui = gm ? gm->uiMgr() : nullptr;
-    if (auto* map = ui ? ui->battleMap() : nullptr) map->AccelerateTime(isAccelerated);
+    if (auto* map = Ui().battleMap()) map->AccelerateTime(isAccelerated);
 }
 
 // ---- pauses and speed
@@ -102,9 +98,7 @@ platform::Sequence TimeManager::PlayTimeChecker() {
         const double now = clock.time();
         while (due <= now + 1e-6) {
             due += 1.0;
-            // The statistics pass every second on to the dungeon and map timers.
-            auto* gm = GAMEManager::instance();
-            if (auto* stats = gm ? gm->statMgr() : nullptr) stats->AddStatistics("PlayTime", "", 1);
+            if (onPlaySecond) onPlaySecond();
         }
         co_await platform::Seconds(due - now);
     }
@@ -113,11 +107,8 @@ platform::Sequence TimeManager::PlayTimeChecker() {
 // ---- named dates
 
 bool TimeManager::LoadStoredTimeData(const std::string& timeId, platform::WallTime& out) {
-    auto* gm = GAMEManager::instance();
-    auto* data = gm ? gm->dataMgr() : nullptr;
-    if (!data) return false;
     bool exists = false;
-    platform::WallTime t = data->LoadTimeData(timeId, exists);
+    platform::WallTime t = Data().LoadTimeData(timeId, exists);
     if (!exists) return false;
     timeDataList[timeId] = t;
     out = t;

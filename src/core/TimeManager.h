@@ -35,6 +35,9 @@ class TimeManager : public platform::Node {
 
     // Raised when the app goes to the background.
     std::vector<std::function<void()>> onPause;
+    // Raised for every second of play time. The game manager passes it on to the statistics
+    // ("PlayTime"), which sit above the clock.
+    std::function<void()> onPlaySecond;
 
     bool isAccelerated = true;  // the speed control is switched on
     // Named dates held in memory (saved with the game).

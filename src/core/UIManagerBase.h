@@ -1,12 +1,14 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "economy/RewardType.h"
 #include "platform/Node.h"
 #include "platform/Ref.h"
 
 namespace runehold {
+
+enum class RewardType : int32_t;  // economy/RewardType.h
 
 class BattleMapBase;
 class IntroBase;

@@ -36,14 +36,12 @@ int UIChest::GetChestPriority(std::string_view chestId) {
 }
 
 std::string UIChest::ItemName() const {
-    auto* gm = GAMEManager::instance();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(name()) : name();
+    return Text(name());
 }
 
 void UIChest::Show(platform::Node* parent) {
     if (!parent) {
-        if (auto* ui = Ui()) ui->ShowChest(this);
+        Ui().ShowChest(this);
         return;
     }
     SetParent(parent);
@@ -52,7 +50,7 @@ void UIChest::Show(platform::Node* parent) {
 }
 
 void UIChest::Hide() {
-    if (auto* ui = Ui()) ui->HideChest(this);
+    Ui().HideChest(this);
 }
 
 bool UIChest::Get() {
@@ -96,11 +94,8 @@ bool UIChest::Use() {
     }
     std::vector<UIItem*> rewards = MakeRewards();
     for (UIItem* item : rewards) item->Get();
-    if (auto* ui = Ui()) {
-        ui->ShowRewardView(rewards);
-    } else {
-        for (UIItem* item : rewards) item->Remove();
-    }
+    // Without a window manager the stand-in's view is done with the items at once.
+    Ui().ShowRewardView(rewards);
     itemCount -= 1;
     if (itemCount <= 0) {
         Remove();

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ActionResult.h"
 #include "economy/UIItem.h"
 
 namespace runehold {
@@ -32,6 +33,9 @@ class UIChest : public UIItem {
     // Opens one chest of the stack: its rewards are given and shown; the stack shrinks by one and
     // goes when empty. False (and the chest is removed) when it was already being opened.
     bool Use() override;
+    // The player's opening of one chest of the stack (Use): Done, or NothingToUse for an empty stack
+    // or one already being opened.
+    ActionResult Open() { return Use() ? ActionResult::Done : ActionResult::NothingToUse; }
     // Leaves the player's chests and is destroyed.
     void Remove() override;
 

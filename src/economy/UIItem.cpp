@@ -6,9 +6,7 @@
 namespace runehold {
 
 std::string UIItem::ItemName() const {
-    auto* gm = GAMEManager::instance();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    return loc ? loc->GetText(itemName) : itemName;
+    return Text(itemName);
 }
 
 void UIItem::Show(platform::Node* parent) {

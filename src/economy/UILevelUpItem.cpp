@@ -30,9 +30,7 @@ UILevelUpItem* UILevelUpItem::Create(UIUnit* u, int v) {
 }
 
 std::string UILevelUpItem::ItemName() const {
-    auto* gm = GAMEManager::instance();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    std::string text = loc ? loc->GetText("LevelUp") : std::string("LevelUp");
+    std::string text = Text("LevelUp");
     return unit ? unit->unitName() + " " + text : text;
 }
 

@@ -56,10 +56,7 @@ void UIMoney::SetValue(BigInt v) {
 }
 
 std::string UIMoney::ItemName() const {
-    auto* gm = GAMEManager::instance();
-    auto* loc = gm ? gm->locMgr() : nullptr;
-    std::string key = MoneyTypeName(moneyType_);
-    return loc ? loc->GetText(key) : key;
+    return Text(MoneyTypeName(moneyType_));
 }
 
 void UIMoney::Show(platform::Node* parent) {

@@ -58,20 +58,6 @@ const char* SpendCode(MoneyType m) {
     return "";
 }
 
-UIManagerBase* UiManager() {
-    auto* gm = GAMEManager::instance();
-    return gm ? gm->uiMgr() : nullptr;
-}
-
-BattleMapBase* BattleMap() {
-    auto* ui = UiManager();
-    return ui ? ui->battleMap() : nullptr;
-}
-
-StatisticsManager* Stats() {
-    auto* gm = GAMEManager::instance();
-    return gm ? gm->statMgr() : nullptr;
-}
 }  // namespace
 
 UIPlayer::UIPlayer() = default;
@@ -144,13 +130,12 @@ void UIPlayer::SetBalance(MoneyType m, BigInt v) {
     if (m == MoneyType::Undefined) return;
     Stored(m) = v;
     // The menus' buttons depend on what the player can afford.
-    auto* ui = UiManager();
-    if (!ui) return;
+    UIManagerBase& ui = Ui();
     if (m == MoneyType::Gold) {
-        ui->RefreshTowerMenu();
-        ui->RefreshApprenticeMenu();
+        ui.RefreshTowerMenu();
+        ui.RefreshApprenticeMenu();
     } else if (m == MoneyType::RedGem) {
-        ui->RefreshMagicMenu();
+        ui.RefreshMagicMenu();
     }
 }
 
@@ -193,7 +178,7 @@ void UIPlayer::ShowGain(MoneyType m, BigInt add) {
 void UIPlayer::AddMoney(MoneyType m, BigInt add, std::string_view part) {
     // A NaN amount would poison the balance for good.
     if (m == MoneyType::Undefined || std::isnan(add.value)) return;
-    if (auto* stats = Stats()) stats->AddAchievementCount(GainCode(m), part, add);
+    if (auto* stats = StatisticsManager::instance()) stats->AddAchievementCount(GainCode(m), part, add);
     ShowGain(m, add);
     SetBalance(m, Stored(m) + add);
 }
@@ -203,7 +188,7 @@ bool UIPlayer::UseMoney(MoneyType m, BigInt use, std::string_view part) {
     // Callers check the price first; a spend the balance cannot cover (or a negative or NaN one) is
     // refused here as well, so a balance never goes below zero.
     if (!(use.value >= 0) || use > balance(m)) return false;
-    if (auto* stats = Stats()) stats->AddAchievementCount(SpendCode(m), part, use);
+    if (auto* stats = StatisticsManager::instance()) stats->AddAchievementCount(SpendCode(m), part, use);
     SetBalance(m, Stored(m) - use);
     return true;
 }
@@ -237,12 +222,12 @@ bool UIPlayer::UseGreenGem(BigInt use, std::string_view part) {
 
 void UIPlayer::SetRebirthCount(int count) {
     if (count > 0 && rebirthCount_ == 0) {
-        auto* ui = UiManager();
-        auto* map = BattleMap();
+        UIManagerBase& ui = Ui();
+        BattleMapBase* map = Ui().battleMap();
         if (maxStageNo_ > StageManagerBase::unlockTimeStone) {
-            if (ui) ui->RefreshRuneMenu();
+            ui.RefreshRuneMenu();
             if (map) map->OpenWizardRuneSlot(0);
-            if (ui) ui->RefreshTowerMenu();
+            ui.RefreshTowerMenu();
         }
         if (maxStageNo_ > StageManagerBase::unlockWizardRuneSlot2 && map) map->OpenWizardRuneSlot(1);
         if (maxStageNo_ > StageManagerBase::unlockWizardRuneSlot3 && map) map->OpenWizardRuneSlot(2);
@@ -254,32 +239,31 @@ void UIPlayer::SetMaxStageNo(int value) {
     const int old = maxStageNo_;
     if (value == old) return;
     auto passed = [old, value](int t) { return old <= t && t < value; };
-    auto* ui = UiManager();
-    auto* gm = GAMEManager::instance();
-    auto* tutorials = gm ? gm->tutorialMgr() : nullptr;
+    UIManagerBase& ui = Ui();
+    TutorialManagerBase& tutorials = Tutorials();
     if (passed(StageManagerBase::unlockDungeon)) {
-        if (ui) ui->RefreshDungeonMenu();
+        ui.RefreshDungeonMenu();
     } else if (passed(StageManagerBase::unlockMagicSlot2)) {
-        if (ui) ui->RefreshMagicMenu();
-        if (tutorials) tutorials->InitAndStartTutorial(Tutorial::Magic2);
+        ui.RefreshMagicMenu();
+        tutorials.InitAndStartTutorial(Tutorial::Magic2);
     } else if (passed(StageManagerBase::unlockMagicSlot3)) {
-        if (ui) ui->RefreshMagicMenu();
-        if (tutorials) tutorials->InitAndStartTutorial(Tutorial::Magic3);
+        ui.RefreshMagicMenu();
+        tutorials.InitAndStartTutorial(Tutorial::Magic3);
     } else if (rebirthCount_ > 0) {
         // The wizard's rune slots open only after a first rebirth.
-        auto* map = BattleMap();
+        BattleMapBase* map = Ui().battleMap();
         if (passed(StageManagerBase::unlockTimeStone)) {
-            if (ui) ui->RefreshRuneMenu();
+            ui.RefreshRuneMenu();
             if (map) map->OpenWizardRuneSlot(0);
-            if (ui) ui->RefreshTowerMenu();
+            ui.RefreshTowerMenu();
         }
         if (passed(StageManagerBase::unlockWizardRuneSlot2)) {
             if (map) map->OpenWizardRuneSlot(1);
-            if (ui) ui->RefreshTowerMenu();
+            ui.RefreshTowerMenu();
         }
         if (passed(StageManagerBase::unlockWizardRuneSlot3) && map) map->OpenWizardRuneSlot(2);
     }
-    if (auto* stats = Stats()) stats->SetStatistics("MaxStage", "", value, true);
+    if (auto* stats = StatisticsManager::instance()) stats->SetStatistics("MaxStage", "", value, true);
     maxStageNo_ = value;
 }
 
@@ -307,13 +291,13 @@ void UIPlayer::SetTripleGold(bool on) {
 
 void UIPlayer::SetFreeAutoCount(int count) {
     freeAutoCount_ = count;
-    if (auto* ui = UiManager()) ui->RefreshAutoTouchPopup();
+    Ui().RefreshAutoTouchPopup();
 }
 
 // ---- idle reward
 
 UIMoney* UIPlayer::CreateIdleReward(platform::WallDuration idleTime) {
-    auto* map = BattleMap();
+    BattleMapBase* map = Ui().battleMap();
     if (!map) return nullptr;
     BigInt reward = map->currBossReward() * BigInt(idleTime.TotalDays()) * BigInt(5);
     return UIMoney::Create(MoneyType::Gold, reward);
@@ -330,7 +314,7 @@ void UIPlayer::InitChests() {
 void UIPlayer::ShowLastChest() {
     std::erase_if(chestList, [](const platform::Ref<UIChest>& c) { return !c; });
     if (chestList.empty()) return;
-    if (auto* ui = UiManager()) ui->ShowChest(chestList.back().get());
+    Ui().ShowChest(chestList.back().get());
 }
 
 void UIPlayer::AddChest(UIChest* chest) {
@@ -378,13 +362,13 @@ int UIPlayer::manaPotionCount() const {
 void UIPlayer::AddPotion(UIPotion* potion) {
     if (potion && potion->potionType == PotionType::Mana && manaPotion)
         manaPotion->itemCount += potion->itemCount;
-    if (auto* map = BattleMap()) map->RefreshPotionView();
+    if (BattleMapBase* map = Ui().battleMap()) map->RefreshPotionView();
 }
 
 void UIPlayer::RemovePotion(UIPotion* potion, int count) {
     if (potion && potion->potionType == PotionType::Mana && manaPotion)
         manaPotion->itemCount = std::max(0, manaPotion->itemCount - count);
-    if (auto* map = BattleMap()) map->RefreshPotionView();
+    if (BattleMapBase* map = Ui().battleMap()) map->RefreshPotionView();
 }
 
 // ---- elements
@@ -411,7 +395,7 @@ void UIPlayer::AddElement(ElementType elemType, int count) {
         elementCounts[idx] -= levelNeed;
         elementLevels[idx] += 1;
     }
-    if (auto* ui = UiManager()) ui->RefreshElementView(true);
+    Ui().RefreshElementView(true);
 }
 
 int UIPlayer::GetElementCount(ElementType elemType) const {

@@ -63,8 +63,7 @@ bool UIPotion::Use() {
     if (isUsed) return false;
     if (itemCount <= 0) return false;
     if (potionType == PotionType::Mana) {
-        auto* om = ObjectManager::instance();
-        MapHost* host = om ? om->battleMap() : nullptr;
+        MapHost* host = ObjectManager::CurrentMap();
         if (UIUnit* tower = host ? host->tower() : nullptr) tower->SetCurrManaPoint(tower->maxManaPoint());
     }
     // The player's own stock is counted down by RemovePotion alone, not twice.

@@ -37,17 +37,17 @@ void UIRewardView::Close() {
     if (!gm) return;
     StatisticsManager* stats = gm->statMgr();
     if (stats && stats->GetStatistics("UseTimeStone", "") == 1) {
-        if (auto* tutorials = gm->tutorialMgr()) tutorials->InitAndStartTutorial(Tutorial::Rune);
+        Tutorials().InitAndStartTutorial(Tutorial::Rune);
         return;
     }
-    UIManagerBase* ui = gm->uiMgr();
-    auto* map = ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
+    UIManagerBase& ui = Ui();
+    auto* map = dynamic_cast<UIBattleMap*>(ui.battleMap());
     if (!map || map->dateRewards.empty()) return;
     std::vector<UIItem*> items;
     for (auto& r : map->dateRewards)
         if (r) items.push_back(r.get());
     map->dateRewards.clear();
-    if (!items.empty()) ui->ShowRewardView(items);
+    if (!items.empty()) ui.ShowRewardView(items);
 }
 
 }  // namespace runehold

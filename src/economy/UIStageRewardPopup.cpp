@@ -4,7 +4,7 @@
 
 #include "battle/UIBattleMap.h"
 #include "battle/UIGaugeBar.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/GAMEManager.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIChest.h"
@@ -46,8 +46,7 @@ void UIStageRewardPopup::SetCurrStageNo(int stageNo) {
 
 void UIStageRewardPopup::SetIsNew(bool value) {
     isNew_ = value;
-    auto* ui = Ui();
-    auto* map = ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
+    auto* map = dynamic_cast<UIBattleMap*>(Ui().battleMap());
     if (map && map->rewardNewIcon) map->rewardNewIcon->SetActive(value);
 }
 
@@ -58,8 +57,7 @@ void UIStageRewardPopup::Refresh() {
     SetIsNew(currStageNo_ > 0);
     if (!isOpen) return;
     if (currStageNo_ < 0) {
-        auto* ui = Ui();
-        auto* map = ui ? dynamic_cast<UIBattleMap*>(ui->battleMap()) : nullptr;
+        auto* map = dynamic_cast<UIBattleMap*>(Ui().battleMap());
         SetCurrStageNo(StageManager::GetNextRewardStage(map ? map->stageNo() : 1));
         if (getBtn) getBtn->interactable = false;
     } else if (getBtn) {
@@ -86,12 +84,10 @@ void UIStageRewardPopup::GetReward() {
     // A step whose chest cannot be made stays claimable rather than being marked paid.
     if (!chest) return;
     stages->SetRewardState(currStageNo_, step, RewardState::IsFinished);
-    if (auto* ui = Ui()) {
-        std::string msg = Text("StageRewardDesc");
-        ReplaceAll(msg, "@@", chest->ItemName());
-        ReplaceAll(msg, "##", std::to_string(chest->itemCount));
-        ui->ShowInstantMessage(msg);
-    }
+    std::string msg = Text("StageRewardDesc");
+    ReplaceAll(msg, "@@", chest->ItemName());
+    ReplaceAll(msg, "##", std::to_string(chest->itemCount));
+    Ui().ShowInstantMessage(msg);
     Refresh();
 }
 

@@ -10,17 +10,13 @@
 #include "magic/UIBuff.h"
 #include "magic/UIDoTBuff.h"
 #include "magic/UISkill.h"
+#include "platform/LiveInstances.h"
 #include "magic/UITempBuff.h"
 #include "platform/Engine.h"
 
 namespace runehold {
 
 namespace {
-
-std::vector<BuffManager*>& LiveManagers() {
-    static std::vector<BuffManager*> live;
-    return live;
-}
 
 // Catalogue index of a target (the order of kAllBuffTargets); -1 outside the catalogue.
 constexpr int TargetIndex(BuffTarget t) {
@@ -99,14 +95,11 @@ double Percentile(platform::Random& random) {
 BuffManager::BuffManager() : hooks(DefaultHooks()) {}
 
 void BuffManager::OnCreated() {
-    // Current once it joins the live tree (a detached copy being looked at is not).
-    auto& live = LiveManagers();
-    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+    platform::LiveInstances<BuffManager>::Join(this);
 }
 
 BuffManager::~BuffManager() {
-    auto& live = LiveManagers();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    platform::LiveInstances<BuffManager>::Leave(this);
     // Buffs still filed here outlive the manager: they forget it.
     for (auto& bucket : buckets_)
         for (auto& e : bucket.all) e.buff->reg_ = {};
@@ -115,16 +108,12 @@ BuffManager::~BuffManager() {
 }
 
 BuffManager* BuffManager::instance() {
-    auto& live = LiveManagers();
-    for (auto it = live.rbegin(); it != live.rend(); ++it)
-        if (!(*it)->isDestroyed()) return *it;
-    return nullptr;
+    return platform::LiveInstances<BuffManager>::Current();
 }
 
 UIUnit* BuffManager::Wizard() const {
     if (hooks.wizard) return hooks.wizard();
-    ObjectManager* objects = ObjectManager::instance();
-    MapHost* map = objects ? objects->battleMap() : nullptr;
+    MapHost* map = ObjectManager::CurrentMap();
     return map ? map->wizard() : nullptr;
 }
 

@@ -36,8 +36,8 @@ class BuffManager : public platform::Node {
     BuffManager();
     ~BuffManager() override;
 
-    // The current manager: the one that most recently joined the live tree and is not destroyed
-    // (null when there is none). The game manager keeps it as a child; tests make their own.
+    // The current manager: the earliest in the live tree that is not destroyed (null when there is
+    // none). The game manager keeps it as a child; tests make their own.
     static BuffManager* instance();
     // Hooks every new manager starts with; the systems that own the hooked objects fill them in.
     static BuffHooks& DefaultHooks();

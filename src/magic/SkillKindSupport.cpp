@@ -31,13 +31,8 @@ platform::Sequence Wait(double seconds) {
     if (seconds > 0) co_await platform::Seconds(seconds);
 }
 
-MapHost* Host() {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->battleMap() : nullptr;
-}
-
 UIBattleMap* BattleMap() {
-    return dynamic_cast<UIBattleMap*>(Host());
+    return dynamic_cast<UIBattleMap*>(ObjectManager::CurrentMap());
 }
 
 platform::Sequence EndPhase(UISkill* skill, float removeDelay, bool turnToAim) {

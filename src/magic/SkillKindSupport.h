@@ -22,8 +22,6 @@ platform::Vec3 SideTowards(platform::Vec3 from, platform::Vec3 to);
 platform::Vec3 RandomOffset(platform::Vec3 range);
 // Game seconds; a delay of 0 or less does not wait at all.
 platform::Sequence Wait(double seconds);
-// The object manager's battle map, or null.
-MapHost* Host();
 // The same seen as the real battle map (for its shake), or null.
 UIBattleMap* BattleMap();
 // After the effect: with a delay the animator state goes to 1, the copy may face its aim and it stays

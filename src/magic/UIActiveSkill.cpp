@@ -25,16 +25,6 @@ namespace runehold {
 
 namespace {
 
-void ShowMessage(const std::string& key) {
-    GAMEManager* gm = GAMEManager::instance();
-    if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) ui->ShowInstantMessage(key);
-}
-
-MapHost* Host() {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->battleMap() : nullptr;
-}
-
 }  // namespace
 
 UIActiveSkill::UIActiveSkill() = default;
@@ -97,17 +87,27 @@ bool UIActiveSkill::isCoolingDown() const {
     return IsSequenceRunning(cooltimeWaiter);
 }
 
-void UIActiveSkill::PlaySkill() {
-    if (isCoolingDown() || level_ <= 0) return;
-    MapHost* host = Host();
+ActionResult UIActiveSkill::BuyLevel() {
+    UIPlayer* wallet = UIPlayer::instance();
+    if (!wallet || (maxLevel > 0 && level_ >= maxLevel)) return ActionResult::Refused;
+    const BigInt price = GetFinalCost();
+    if (wallet->gold() < price || !wallet->UseGold(price, "SkillLevelUp")) return ActionResult::NotEnoughGold;
+    SetLevel(level_ + 1);
+    return ActionResult::Done;
+}
+
+ActionResult UIActiveSkill::PlaySkill() {
+    if (level_ <= 0) return ActionResult::Refused;
+    if (isCoolingDown()) return ActionResult::CoolingDown;
+    MapHost* host = ObjectManager::CurrentMap();
     UIUnit* tower = host ? host->tower() : nullptr;
     UIUnit* wizard = host ? host->wizard() : nullptr;
     ObjectManager* om = ObjectManager::instance();
-    if (!tower || !wizard || !om || !actionSkill) return;  // no battle to cast into
+    if (!tower || !wizard || !om || !actionSkill) return ActionResult::Refused;  // no battle to cast into
     const BigInt mana = tower->currManaPoint();
     if (mana < BigInt(static_cast<double>(manaCost))) {
-        ShowMessage("NotEnoughTheMana");
-        return;
+        Ui().ShowInstantMessage("NotEnoughTheMana");
+        return ActionResult::NotEnoughMana;
     }
     tower->SetCurrManaPoint(mana - BigInt(static_cast<double>(manaCost)));
     // Cast with no target; a skill that has a way of choosing one (a summon, a blow) aims by it, as
@@ -116,9 +116,8 @@ void UIActiveSkill::PlaySkill() {
         if (copy->priority != TargetPriority::None) copy->SetTarget();
     remainTime = cooltime;
     cooltimeWaiter = StartSequence(CooltimeWaiter());
-    GAMEManager* gm = GAMEManager::instance();
-    if (StatisticsManager* stats = gm ? gm->statMgr() : nullptr)
-        stats->AddStatistics("UseSkill", skillName(), 1);
+    if (StatisticsManager* stats = StatisticsManager::instance()) stats->AddStatistics("UseSkill", skillName(), 1);
+    return ActionResult::Done;
 }
 
 void UIActiveSkill::ResetCooldown() {
@@ -177,8 +176,7 @@ void UIActiveSkill::OnCreated() {
 }
 
 void UIActiveSkill::OnStart() {
-    GAMEManager* gm = GAMEManager::instance();
-    if (DataManagerBase* data = gm ? gm->dataMgr() : nullptr) data->LoadActiveSkill(this);
+    Data().LoadActiveSkill(this);
     bool counting = false;
     if (level_ > 0) {
         SetButtonUsable(true);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/ActionResult.h"
 #include "core/BigInt.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
@@ -65,8 +66,12 @@ class UIActiveSkill : public platform::Widget {
     bool isUpgradable();
     bool isCoolingDown() const;
 
-    // The button's action: cast when ready and the tower has the mana.
-    void PlaySkill();
+    // The player's level-up (acquiring at level 0): the next level for GetFinalCost gold
+    // ("SkillLevelUp"); refused at maxLevel.
+    ActionResult BuyLevel();
+    // The player's cast, the button's action: when ready and the tower has the mana. Refused before
+    // acquiring and with no battle to cast into.
+    ActionResult PlaySkill();
     // No cooldown and no duration layer (rebirth, together with level 0).
     void ResetCooldown();
 

@@ -50,21 +50,19 @@ void UIActiveSkillListItem::RefreshButton() {
 void UIActiveSkillListItem::LevelUpSkill(int lvl) {
     UIActiveSkill* s = skill_.get();
     if (!s || AtLimit()) return;
-    GAMEManager* gm = GAMEManager::instance();
-    UIManagerBase* ui = gm ? gm->uiMgr() : nullptr;
-    UIPlayer* wallet = UIPlayer::instance();
-    const BigInt price = s->GetFinalCost();
-    if (!wallet || wallet->gold() < price) {
-        if (ui) ui->ShowInstantMessage("NotEnoughGold");
-        return;
-    }
-    if (!wallet->UseGold(price, "SkillLevelUp")) return;
     const bool acquired = s->level() <= 0;
-    s->SetLevel(s->level() + lvl);
+    bool bought = false;
+    for (int i = 0; i < lvl; ++i) {
+        const ActionResult r = s->BuyLevel();
+        if (r == ActionResult::NotEnoughGold) Ui().ShowInstantMessage("NotEnoughGold");
+        if (r != ActionResult::Done) break;
+        bought = true;
+    }
+    if (!bought) return;
     if (acquired) SetText(btnText, Text("Upgrade"));
     RefreshButton();
     // The menu shows the skills up to the first one not yet acquired: a new one may show now.
-    if (acquired && ui) ui->RefreshTowerMenu();
+    if (acquired) Ui().RefreshTowerMenu();
 }
 
 }  // namespace runehold

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "battle/MapHost.h"
+#include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
 #include "core/UIManagerBase.h"
 #include "magic/BuffManager.h"
@@ -14,14 +15,13 @@ namespace runehold {
 platform::Sequence UIAddMagicSkill::SkillPlayer() {
     PlaySkillSound(playSound);
     co_await skillkinds::Wait(effectDelay);
-    MapHost* host = skillkinds::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (host && host->wizard()) {
         std::vector<UISkill*> free;
         for (UISkill* m : host->magicSkills())
             if (m && m->level() > 0 && !m->isEquipped()) free.push_back(m);
         if (free.empty()) {
-            GAMEManager* gm = GAMEManager::instance();
-            if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) ui->ShowInstantMessage("NeedAnotherMagic");
+            Ui().ShowInstantMessage("NeedAnotherMagic");
         } else if (BuffManager* bm = BuffManager::instance()) {
             UISkill* pick =
                 free[static_cast<size_t>(engine().random().Range(0, static_cast<int>(free.size())))];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/MapHost.h"
+#include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
 #include "magic/SkillKindSupport.h"
 
@@ -15,14 +16,14 @@ BigInt UIHealSkill::GetFinalValue(int lvl, bool forcedUpdate) {
 }
 
 platform::Sequence UIHealSkill::SkillPlayer() {
-    MapHost* host = skillkinds::Host();
+    MapHost* host = ObjectManager::CurrentMap();
     if (!host || !host->tower()) {
         RemoveObject();
         co_return;
     }
     co_await skillkinds::Wait(effectDelay);
     // The tower may have gone while waiting.
-    if (UIUnit* tower = (host = skillkinds::Host()) ? host->tower() : nullptr) {
+    if (UIUnit* tower = (host = ObjectManager::CurrentMap()) ? host->tower() : nullptr) {
         PlaySkillSound(effectSound);
         const BigInt max = tower->maxHealthPoint();
         const BigInt healed = tower->currHealthPoint() + max * BigInt(0.01) * GetFinalValue(level());

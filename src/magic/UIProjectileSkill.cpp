@@ -14,7 +14,7 @@ void UIProjectileSkill::PlaceSkill() {
     UIUnit* o = owner();
     Vec3 p = skillkinds::LaunchPoint(o);
     if (onGround) {
-        MapHost* host = skillkinds::Host();
+        MapHost* host = ObjectManager::CurrentMap();
         UIUnit* tower = host ? host->tower() : nullptr;
         if (o && o->unitKind() == UnitKind::Wizard && tower)
             p = tower->mapPosition() + tower->skillPosition;

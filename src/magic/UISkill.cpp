@@ -29,8 +29,7 @@ double BuffValue(UISkill* skill, BuffType type, double origin) {
 
 // The battle map's wizard, or null.
 UIWizard* MapWizard() {
-    ObjectManager* om = ObjectManager::instance();
-    MapHost* host = om ? om->battleMap() : nullptr;
+    MapHost* host = ObjectManager::CurrentMap();
     return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
 }
 
@@ -154,8 +153,7 @@ void UISkill::SetHasScroll(int32_t value) {
     if (value > 0 && level() <= 0) {
         SetLevel(1);
         isNew = true;
-        if (GAMEManager* gm = GAMEManager::instance())
-            if (UIManagerBase* ui = gm->uiMgr()) ui->RefreshMagicMenu();
+        Ui().RefreshMagicMenu();
     }
     hasScroll_ = value;
 }
@@ -164,6 +162,19 @@ bool UISkill::isUpgradable() {
     UIPlayer* wallet = UIPlayer::instance();
     if (!wallet) return false;
     return GetFinalCost(level()) <= wallet->redGem() && hasScroll_ >= GetScrollCost(level());
+}
+
+ActionResult UISkill::BuyLevel() {
+    UIPlayer* wallet = UIPlayer::instance();
+    const int lvl = level();
+    if (!wallet || lvl < 1 || lvl >= Commons::maxLevel) return ActionResult::Refused;
+    const int scrolls = GetScrollCost(lvl);
+    const BigInt cost = GetFinalCost(lvl);
+    if (hasScroll_ < scrolls) return ActionResult::NotEnoughScrolls;
+    if (wallet->redGem() < cost || !wallet->UseRedGem(cost, "MagicLevelUp")) return ActionResult::NotEnoughGems;
+    SetHasScroll(hasScroll_ - scrolls);
+    SetLevel(lvl + 1);
+    return ActionResult::Done;
 }
 
 bool UISkill::isEquipped() {

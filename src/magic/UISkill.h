@@ -4,6 +4,7 @@
 
 #include "battle/UIMapObject.h"
 #include "battle/UnitEnums.h"
+#include "core/ActionResult.h"
 #include "core/BigInt.h"
 #include "magic/SkillRank.h"
 #include "platform/Math.h"
@@ -78,6 +79,9 @@ class UISkill : public UIMapObject {
     // A first scroll teaches an unlearned magic (level 1, shown as new).
     void SetHasScroll(int32_t value);
     bool isUpgradable();
+    // The player's level-up of a learned magic: the next level for GetScrollCost scrolls and
+    // GetFinalCost red gems ("MagicLevelUp").
+    ActionResult BuyLevel();
     bool isEquipped();
     int32_t magicTypeNo();
     std::string skillName() const;

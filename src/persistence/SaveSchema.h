@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "core/BigInt.h"
+#include "core/Commons.h"
+#include "core/StageManagerBase.h"
 #include "platform/Calendar.h"
 
 namespace runehold::save {
@@ -89,8 +91,8 @@ void WriteAt(const FlagKey& key, int64_t n, bool value);
 // Largest counts a save may claim before the loop over them is refused (a tampered count must not
 // make a load run for hours).
 inline constexpr int32_t kMaxChestStacks = 1000;
-inline constexpr int32_t kMaxStage = 20000;
-inline constexpr int32_t kMaxUnitLevel = 9999999;
+inline constexpr int32_t kMaxStage = StageManagerBase::finalStageNo;
+inline constexpr int32_t kMaxUnitLevel = Commons::maxLevel;
 
 // ---- data version (written outside the full save, see DataManager)
 inline constexpr TextKey kDataVersion{"DataVersion", "0.0"};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/GAMEManager.h"
+
 namespace runehold {
 
 StatisticsManager::StatisticsManager()
@@ -15,6 +17,11 @@ void StatisticsManager::Notify(F&& call) {
     std::vector<StatisticsListener*> snapshot = listeners_;
     for (StatisticsListener* l : snapshot)
         if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) call(*l);
+}
+
+StatisticsManager* StatisticsManager::instance() {
+    auto* gm = GAMEManager::instance();
+    return gm ? gm->statMgr() : nullptr;
 }
 
 void StatisticsManager::InitStatistics() {

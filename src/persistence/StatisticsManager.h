@@ -17,6 +17,9 @@ class StatisticsManager : public platform::Node {
     StatisticsManager();
     ~StatisticsManager() override;
 
+    // The game manager's statistics manager; null when there is none (after quit).
+    static StatisticsManager* instance();
+
     Statistics totalPlayStatistics;
     bool isInited = false;
 

@@ -5,7 +5,7 @@
 #include "platform/Node.h"
 #include "platform/Ref.h"
 #include "platform/widgets/Widget.h"
-#include "ui/UITweener.h"
+#include "ui/tween/UITweener.h"
 
 namespace runehold {
 

@@ -26,13 +26,13 @@
 #include "ui/UISettingMenu.h"
 #include "ui/UIReviewPopup.h"
 #include "ui/UITermPopup.h"
-#include "ui/UITweenAlpha.h"
+#include "ui/tween/UITweenAlpha.h"
 #include "ui/WindowBindings.h"
 
 namespace runehold {
 
 UIManager* UIManager::instance() {
-    return dynamic_cast<UIManager*>(Ui());
+    return dynamic_cast<UIManager*>(&Ui());
 }
 
 // ---- lifecycle

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ActorTestWorld.h"
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
@@ -336,7 +336,7 @@ TEST_F(ApprenticeTest, StoredRuneSlotsAreKeptUntilRunesCanHoldThem) {
     CryptedPlayerPrefs::SetInt("Apprentice1_Rune0Level", 9);
     CryptedPlayerPrefs::SetInt("Apprentice1_Rune1", 0);
     auto* a = w.Place<UIApprentice>("Apprentice1");
-    for (int j = 0; j < 3; ++j) a->runeSlots.emplace_back(a->AddChild<UIRuneSlot>());
+    for (int j = 0; j < 3; ++j) a->runeSlots.emplace_back(a->AddChild<UnitRuneSlot>());
     a->Init(true, true);
     EXPECT_TRUE(a->IsEnableRuneSlot(0));
     EXPECT_TRUE(a->IsEnableRuneSlot(1));

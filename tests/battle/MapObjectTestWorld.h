@@ -12,7 +12,7 @@
 #include "battle/ObjectManager.h"
 #include "battle/UIMapObject.h"
 #include "battle/UIUnit.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "magic/BuffManager.h"
 #include "platform/Engine.h"
 

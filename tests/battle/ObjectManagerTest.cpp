@@ -7,6 +7,7 @@
 #include "battle/UIDamageEffect.h"
 #include "battle/UIEffect.h"
 #include "battle/UITextEffect.h"
+#include "core/GAMEManager.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
 
@@ -27,9 +28,13 @@ TEST(ObjectManager, InstanceFollowsTheLiveManagerAndTheQuit) {
         // A detached copy of the manager's template is no manager at all.
         { ObjectManager loose; }
         EXPECT_EQ(ObjectManager::instance(), w.objects);
-        ObjectManager::SetAppFinished(true);
+        // After the game manager's quit there is none.
+        auto* root = w.engine.persistentRoot().AddChild<GAMEManager>();
+        root->OnApplicationQuit();
         EXPECT_EQ(ObjectManager::instance(), nullptr);
-        ObjectManager::SetAppFinished(false);
+        GAMEManager::ResetProcessState();
+        EXPECT_EQ(ObjectManager::instance(), w.objects);
+        root->Destroy();
         w.objects->Destroy();
         EXPECT_EQ(ObjectManager::instance(), nullptr);
     }

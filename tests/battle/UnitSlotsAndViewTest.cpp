@@ -23,8 +23,8 @@ UIRuneBuff* RuneBuff(platform::Node* parent, BuffType type) {
     return b;
 }
 
-UIRune* MakeRune(UnitWorld& w, int rank, RuneColor color, int level) {
-    auto* r = w.engine.persistentRoot().AddChild<UIRune>();
+UnitRune* MakeRune(UnitWorld& w, int rank, RuneColor color, int level) {
+    auto* r = w.engine.persistentRoot().AddChild<UnitRune>();
     r->rank = rank;
     r->color = color;
     r->buff = RuneBuff(r, BuffType::HealthUp);
@@ -38,7 +38,7 @@ struct SlotWorld : UnitWorld {
     SlotWorld() {
         unit = Spawn(0, Team::Ally, [](ProbeUnit& u) {
             for (int i = 0; i < 2; ++i) {
-                auto* s = u.AddChild<UIRuneSlot>();
+                auto* s = u.AddChild<UnitRuneSlot>();
                 s->slotIndex = i;
                 s->isUsable = i == 0;
                 u.runeSlots.emplace_back(s);
@@ -54,10 +54,10 @@ TEST(UnitRunes, EquipBindsAndRegistersRemoveUndoes) {
     ProbeUnit* u = w.unit;
     EXPECT_EQ(u->runeSlotCount(), 2);
     EXPECT_TRUE(u->hasEmptySlot());
-    UIRune* rune = MakeRune(w, 2, RuneColor::Red, 3);
+    UnitRune* rune = MakeRune(w, 2, RuneColor::Red, 3);
 
     ASSERT_TRUE(u->EquipRune(rune, 0));
-    UIRuneSlot* slot = u->GetRuneSlot(0);
+    UnitRuneSlot* slot = u->GetRuneSlot(0);
     EXPECT_EQ(slot->rune.get(), rune);
     EXPECT_EQ(rune->slot.get(), slot);
     EXPECT_EQ(rune->buff->oneTarget.get(), u);
@@ -71,7 +71,7 @@ TEST(UnitRunes, EquipBindsAndRegistersRemoveUndoes) {
     EXPECT_FALSE(u->hasEmptySlot());  // the other slot is locked
 
     // An occupied slot refuses and changes nothing.
-    UIRune* other = MakeRune(w, 1, RuneColor::Blue, 1);
+    UnitRune* other = MakeRune(w, 1, RuneColor::Blue, 1);
     EXPECT_FALSE(u->EquipRune(other, 0));
     EXPECT_EQ(slot->rune.get(), rune);
     EXPECT_FALSE(w.buffs->IsActiveBuff(other->buff.get()));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/UIBattleMap.h"
 #include "core/GameFakes.h"
 #include "persistence/StatisticsManager.h"

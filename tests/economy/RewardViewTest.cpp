@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "economy/ItemWorld.h"
 #include "economy/UIChest.h"
 #include "economy/UIItemSlot.h"

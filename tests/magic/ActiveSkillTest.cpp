@@ -110,7 +110,7 @@ TEST_P(ActiveMana, CastsWithAtLeastItsManaElseSaysSoAndSpendsNothing) {
     ActiveWorld w;
     UIActiveSkill* s = w.Place(2);
     w.tower->SetCurrManaPoint(BigInt(c.mana));
-    s->PlaySkill();
+    EXPECT_EQ(s->PlaySkill(), c.casts ? ActionResult::Done : ActionResult::NotEnoughMana);
     EXPECT_DOUBLE_EQ(w.mana(), c.casts ? c.mana - 40 : c.mana);
     EXPECT_EQ(s->isCoolingDown(), c.casts);
     EXPECT_EQ(w.ui().messages.empty(), c.casts);
@@ -203,6 +203,50 @@ TEST(ActiveSkill, DescriptionShowsTheValueAtLevelOneUntilAcquired) {
     EXPECT_DOUBLE_EQ(s->actionSkill->GetFinalValue(4).value, 14)
         << "the action skill keeps its own level's value";
 }
+
+TEST(ActiveSkill, ACastIsRefusedBeforeAcquiringAndWhileCoolingDown) {
+    ActiveWorld w;
+    UIActiveSkill* s = w.Place(0);
+    EXPECT_EQ(s->PlaySkill(), ActionResult::Refused);
+    s->SetLevel(1);
+    EXPECT_EQ(s->PlaySkill(), ActionResult::Done);
+    EXPECT_EQ(s->PlaySkill(), ActionResult::CoolingDown);
+    EXPECT_DOUBLE_EQ(w.mana(), 1000 - 40) << "one cast paid";
+}
+
+struct SkillBuyCase {
+    const char* name;
+    int level;
+    double goldInPrices;  // the wallet's gold in prices of the next level
+    ActionResult result;
+};
+void PrintTo(const SkillBuyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ActiveBuy : public ::testing::TestWithParam<SkillBuyCase> {};
+
+TEST_P(ActiveBuy, ALevelCostsItsPriceInGoldUpToTheLimit) {
+    const SkillBuyCase& c = GetParam();
+    ActiveWorld w;
+    UIActiveSkill* s = w.Place(c.level);
+    UIPlayer* wallet = UIPlayer::instance();
+    const BigInt price = s->GetFinalCost();
+    wallet->SetGold(price * BigInt(c.goldInPrices));
+    const BigInt before = wallet->gold();
+    EXPECT_EQ(s->BuyLevel(), c.result);
+    const bool done = c.result == ActionResult::Done;
+    EXPECT_EQ(s->level(), done ? c.level + 1 : c.level);
+    EXPECT_DOUBLE_EQ(wallet->gold().value, done ? (before - price).value : before.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ActiveBuy,
+                         ::testing::Values(SkillBuyCase{"acquire", 0, 1, ActionResult::Done},
+                                           SkillBuyCase{"upgrade", 3, 2, ActionResult::Done},
+                                           SkillBuyCase{"short", 3, 0.99, ActionResult::NotEnoughGold},
+                                           SkillBuyCase{"atTheLimit", 5, 10, ActionResult::Refused}),
+                         [](const ::testing::TestParamInfo<SkillBuyCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(ActiveSkillRow, LevelsUpWithGoldUpToTheLimit) {
     ActiveWorld w;

@@ -131,7 +131,7 @@ TEST_F(BuffTest, OneShotBuffsActAndLeave) {
     auto* wizard = Unit(UnitKind::Wizard);
     mgr->hooks.wizard = [&] { return wizard; };
     for (int i = 0; i < 3; ++i) {
-        auto* slot = wizard->AddChild<UIRuneSlot>();
+        auto* slot = wizard->AddChild<UnitRuneSlot>();
         wizard->runeSlots.emplace_back(slot);
     }
     wizard->SetEnableRuneSlot(0, true);

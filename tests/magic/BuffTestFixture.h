@@ -7,7 +7,7 @@
 #include <string>
 
 #include "battle/UIUnit.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"

@@ -10,7 +10,7 @@
 #include "battle/UISpeechController.h"
 #include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "core/GameFakes.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"
@@ -75,6 +75,7 @@ struct UpgradeCase {
     double redGems;
     int scrolls;
     bool upgradable;
+    ActionResult bought;  // what buying the level does
 };
 void PrintTo(const UpgradeCase& c, std::ostream* os) {
     *os << c.name;
@@ -97,12 +98,19 @@ TEST_P(SkillUpgrade, NeedsTheRedGemsAndTheScrollsOfItsLevel) {
     ASSERT_NE(wallet, nullptr);
     wallet->SetRedGem(BigInt(c.redGems));
     EXPECT_EQ(s->isUpgradable(), c.upgradable);
+    EXPECT_EQ(s->BuyLevel(), c.bought);
+    const bool done = c.bought == ActionResult::Done;
+    EXPECT_EQ(s->level(), done ? 4 : 3);
+    EXPECT_DOUBLE_EQ(wallet->redGem().value, done ? c.redGems - 100 : c.redGems);
+    EXPECT_EQ(s->hasScroll(), done ? c.scrolls - 7 : c.scrolls);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SkillUpgrade,
-    ::testing::Values(UpgradeCase{"exactlyEnough", 100, 7, true}, UpgradeCase{"plenty", 1e6, 50, true},
-                      UpgradeCase{"gemsShort", 99.5, 7, false}, UpgradeCase{"scrollsShort", 1e6, 6, false}),
+    ::testing::Values(UpgradeCase{"exactlyEnough", 100, 7, true, ActionResult::Done},
+                      UpgradeCase{"plenty", 1e6, 50, true, ActionResult::Done},
+                      UpgradeCase{"gemsShort", 99.5, 7, false, ActionResult::NotEnoughGems},
+                      UpgradeCase{"scrollsShort", 1e6, 6, false, ActionResult::NotEnoughScrolls}),
     [](const ::testing::TestParamInfo<UpgradeCase>& i) { return std::string(i.param.name); });
 
 TEST(SkillUpgrade, NothingIsUpgradableWithoutAWallet) {
@@ -111,6 +119,8 @@ TEST(SkillUpgrade, NothingIsUpgradableWithoutAWallet) {
     s->SetLevel(1);
     s->SetHasScroll(100);
     EXPECT_FALSE(s->isUpgradable());
+    EXPECT_EQ(s->BuyLevel(), ActionResult::Refused);
+    EXPECT_EQ(s->level(), 1);
 }
 
 class SkillMenu : public runehold::testing::GameTest {};

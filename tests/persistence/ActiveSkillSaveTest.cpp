@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/UIBattleMap.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "core/IntroBase.h"
 #include "core/UIManagerBase.h"
 #include "magic/UIActiveSkill.h"

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
+#include "game/GameBuilder.h"
 #include "core/IntroBase.h"
 #include "core/TimeManager.h"
 #include "core/UIManagerBase.h"

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "persistence/PrefsFixture.h"
 #include "persistence/Statistics.h"
 #include "persistence/StatisticsManager.h"

@@ -7,7 +7,7 @@
 
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
-#include "core/GameTypes.h"
+#include "game/GameTypes.h"
 #include "magic/BuffManager.h"
 #include "magic/UISkill.h"
 #include "platform/Engine.h"

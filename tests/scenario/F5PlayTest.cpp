@@ -29,29 +29,15 @@ class F5Play : public StageFlow {
         return nullptr;
     }
 
-    // What the magic menu's level-up does: the scrolls and red gems of one level, then the level.
-    bool LevelUpMagic(UISkill& m) {
-        const int scrolls = m.GetScrollCost(m.level());
-        const BigInt cost = m.GetFinalCost(m.level());
-        if (m.level() < 1 || m.hasScroll() < scrolls || player().redGem() < cost) return false;
-        if (!player().UseRedGem(cost, "MagicLevelUp")) return false;
-        m.SetHasScroll(m.hasScroll() - scrolls);
-        m.SetLevel(m.level() + 1);
-        return true;
-    }
+    // The magic menu's level-up: the scrolls and red gems of one level, then the level.
+    bool LevelUpMagic(UISkill& m) { return m.BuyLevel() == ActionResult::Done; }
 
     // Buys the first level of an active skill with gold, as its row in the tower menu does.
-    void Acquire(UIActiveSkill& skill) {
-        const BigInt cost = skill.GetFinalCost();
-        ASSERT_TRUE(player().UseGold(cost, "SkillLevelUp"));
-        skill.SetLevel(skill.level() + 1);
-    }
+    void Acquire(UIActiveSkill& skill) { ASSERT_EQ(skill.BuyLevel(), ActionResult::Done); }
+    // Casts once the tower has the mana (so the shortage message does not show meanwhile).
     bool CastWhenReady(UIActiveSkill& skill) {
-        if (skill.level() < 1 || skill.isCoolingDown() ||
-            tower().currManaPoint() < BigInt(static_cast<double>(skill.manaCost)))
-            return false;
-        skill.PlaySkill();
-        return true;
+        if (tower().currManaPoint() < BigInt(static_cast<double>(skill.manaCost))) return false;
+        return skill.PlaySkill() == ActionResult::Done;
     }
 
     void SaveAll() { GAMEManager::instance()->dataMgr()->SaveAllData(); }
@@ -314,7 +300,7 @@ TEST_F(F5Play, AManaPotionGivesBackTheManaAnActiveSkillSpentAndASaveKeepsTheRest
     ASSERT_LT(tower().currManaPoint().value, tower().maxManaPoint().value);
 
     ui().messages.clear();
-    map().UsePotion(view);
+    EXPECT_EQ(map().UsePotion(view), ActionResult::Done);
     EXPECT_EQ(tower().currManaPoint().value, tower().maxManaPoint().value);
     EXPECT_EQ(ui().messages, std::vector<std::string>{"ManaIsFull"});
     EXPECT_EQ(player().manaPotionCount(), 1);

@@ -10,7 +10,7 @@
 #include "platform/widgets/Text.h"
 #include "scenario/StageFlowFixture.h"
 #include "services/SocialManagerBase.h"
-#include "ui/UITweenPosition.h"
+#include "ui/tween/UITweenPosition.h"
 
 namespace runehold::scenario {
 namespace {
@@ -346,12 +346,12 @@ TEST_F(StageFlow, ThePotionRefusesWithTheRightMessageAndCoolsDown) {
     ASSERT_NE(potion, nullptr);
     potion->itemCount = 0;
     tower().SetCurrManaPoint(BigInt(0.0));
-    map().UsePotion(potion);
+    EXPECT_EQ(map().UsePotion(potion), ActionResult::NothingToUse);
     potion->remainTime = 2;
-    map().UsePotion(potion);
+    EXPECT_EQ(map().UsePotion(potion), ActionResult::CoolingDown);
     tower().SetCurrManaPoint(tower().maxManaPoint());
     potion->remainTime = 0;
-    map().UsePotion(potion);
+    EXPECT_EQ(map().UsePotion(potion), ActionResult::AlreadyFull);
     EXPECT_EQ(ui().messages,
               (std::vector<std::string>{"PotionIsNeeded", "PotionCooldown", "ManaIsAlreadyFull"}));
 

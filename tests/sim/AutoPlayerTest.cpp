@@ -6,16 +6,16 @@
 #include <map>
 #include <memory>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
-#include "content/StageManager.h"
+#include "battle/StageManager.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
-#include "core/GameTypes.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
 #include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
 #include "magic/UIActiveSkill.h"
@@ -75,7 +75,7 @@ TEST_F(AutoPlayerOnTheGame, TapsTheIntroToStartPlay) {
     EXPECT_FALSE(map().isFirst);
 }
 
-TEST_F(AutoPlayerOnTheGame, ALevelUpCostsWhatTheMenuChargesAndNeedsTheGold) {
+TEST_F(AutoPlayerOnTheGame, AUnitLevelUpCostsWhatTheMenuChargesAndNeedsTheGold) {
     AutoPlayerConfig c;
     c.tapRate = 0;
     c.spend = false;
@@ -87,21 +87,21 @@ TEST_F(AutoPlayerOnTheGame, ALevelUpCostsWhatTheMenuChargesAndNeedsTheGold) {
     const BigInt tenLevels = wizard.GetTotalFinalCost(w0, w0 + 10);
 
     wallet().SetGold(tenLevels - BigInt(1.0));
-    EXPECT_FALSE(AutoPlayer::LevelUp(wizard, 10, "WizardLevelUp", "UpgradeWizard"));
+    EXPECT_EQ(wizard.BuyLevels(10), ActionResult::NotEnoughGold);
     EXPECT_EQ(wizard.level(), w0);
     EXPECT_EQ(wallet().gold(), tenLevels - BigInt(1.0));
 
     wallet().SetGold(tenLevels);
     auto* stats = GAMEManager::instance()->statMgr();
     const int upgrades = stats->GetStatistics("UpgradeWizard", "");
-    EXPECT_TRUE(AutoPlayer::LevelUp(wizard, 10, "WizardLevelUp", "UpgradeWizard"));
+    EXPECT_EQ(wizard.BuyLevels(10), ActionResult::Done);
     EXPECT_EQ(wizard.level(), w0 + 10);
     EXPECT_EQ(wallet().gold().value, 0.0);
     EXPECT_EQ(stats->GetStatistics("UpgradeWizard", ""), upgrades + 10);
 
     const BigInt one = tower.GetFinalCost(t0);
     wallet().SetGold(one);
-    EXPECT_TRUE(AutoPlayer::LevelUp(tower, 1, "TowerLevelUp", "UpgradeTower"));
+    EXPECT_EQ(tower.BuyLevels(1), ActionResult::Done);
     EXPECT_EQ(tower.level(), t0 + 1);
     EXPECT_EQ(wallet().gold().value, 0.0);
 }

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UIWizard.h"
-#include "core/GameBuilder.h"
-#include "core/GameTypes.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"

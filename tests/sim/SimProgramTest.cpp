@@ -146,10 +146,20 @@ TEST(SimProgram, SavesThatFailExitNonZero) {
     std::filesystem::create_directories(folder);
     // No file may grow by a byte: a full disk, for root too.
     const Outcome o = RunSim({"--seconds", "120", "--data", folder}, "trap '' XFSZ; ulimit -f 0; ");
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(o.status, 1) << o.output;
     EXPECT_NE(o.output.find("saving failed"), std::string::npos) << o.output;
     EXPECT_EQ(o.output.find("summary"), std::string::npos) << o.output;
+    // A play script too.
+    const std::string script = (folder / "wait.rhs").string();
+    {
+        std::ofstream out(script);
+        out << "wait 40\n";
+    }
+    const Outcome s = RunSim({"--script", script, "--data", (folder / "data").string()}, "trap '' XFSZ; ulimit -f 0; ");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(s.status, 1) << s.output;
+    EXPECT_NE(s.output.find("saving failed"), std::string::npos) << s.output;
+    EXPECT_EQ(s.output.find("passed"), std::string::npos) << s.output;
 }
 
 TEST(SimProgram, MissingContentStopsTheStartAndNamesTheFile) {

@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
-#include "core/GameTypes.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
 #include "core/IntroBase.h"
 #include "economy/UIChest.h"
 #include "economy/UIPlayer.h"

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "battle/MainScene.h"
+#include "game/MainScene.h"
 #include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
-#include "core/GameTypes.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/WidgetPath.h"
 #include "platform/widgets/Text.h"

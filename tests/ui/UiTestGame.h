@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/GAMEManager.h"
-#include "core/GameBuilder.h"
-#include "core/GameTypes.h"
-#include "battle/MainScene.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
+#include "game/MainScene.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
 #include "platform/WidgetPath.h"

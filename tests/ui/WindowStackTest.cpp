@@ -10,7 +10,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "ui/UICustomButton.h"
-#include "ui/UITweenAlpha.h"
+#include "ui/tween/UITweenAlpha.h"
 #include "UiTestGame.h"
 
 using namespace runehold;

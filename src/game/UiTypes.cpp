@@ -1,0 +1,13 @@
+#include "game/GameTypes.h"
+#include "ui/WindowRegistration.h"
+#include "ui/tween/UiRegistration.h"
+
+namespace runehold {
+
+// Node types of this subsystem that templates can name.
+void RegisterUiTypes(platform::TypeRegistry& registry) {
+    RegisterTweenTypes(registry);
+    RegisterWindowTypes(registry);
+}
+
+}  // namespace runehold
