@@ -1,6 +1,8 @@
 #include "battle/UIGoldEffect.h"
 
+#include "core/GAMEManager.h"
 #include "platform/Engine.h"
+#include "services/SoundManagerBase.h"
 
 namespace runehold {
 
@@ -33,7 +35,8 @@ platform::Vec3 UIGoldEffect::FlightPosition(float e, bool& landed) const {
 }
 
 platform::Sequence UIGoldEffect::Flight() {
-    // The sound "coin_drop" joins here with the sound manager.
+    auto* gm = GAMEManager::instance();
+    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play("coin_drop");
     double start = engine().clock().time();
     while (true) {
         bool landed = false;

@@ -16,6 +16,7 @@
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
+#include "services/SoundManagerBase.h"
 
 namespace runehold {
 
@@ -277,8 +278,9 @@ void UIUnit::DeliverHit() {
 }
 
 void UIUnit::PlayUnitSound(const std::string& soundName) {
-    // The sound manager plays unit sounds on the unit's sound source once it exists.
     lastSound = soundName;
+    auto* gm = GAMEManager::instance();
+    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play(soundName);
 }
 
 // ---------------------------------------------------------------- map object overrides

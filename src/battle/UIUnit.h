@@ -157,7 +157,7 @@ class UIUnit : public UIMapObject {
     ActionResult BuyUnitLevels(int count, std::string_view part, std::string_view statistic);
     // One hit on the current target: a copy of the attack skill, or a direct hit without one.
     virtual void DeliverHit();
-    // Plays a named sound on the unit's sound source (the sound manager picks it up).
+    // Plays a named sound through the sound manager (the last one is kept in lastSound).
     virtual void PlayUnitSound(const std::string& soundName);
     // Hands parameter, speed and an optional restarted state to the animation controller.
     virtual void ApplyAnimation(int unitStateParam, float speed, const char* playState, float normalizedTime);

@@ -23,9 +23,9 @@
 #include "platform/FileKeyValueStore.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "services/AdsManagerBase.h"
-#include "services/LocalizationManagerBase.h"
+#include "services/LocalizationManager.h"
 #include "services/SocialManagerBase.h"
-#include "services/SoundManagerBase.h"
+#include "services/SoundManager.h"
 
 namespace runehold {
 
@@ -135,6 +135,10 @@ GameBuilder& GameBuilder::Manager(NodeFactory make) {
     managers_.push_back(std::move(make));
     return *this;
 }
+GameBuilder& GameBuilder::Mixer(platform::Mixer* mixer) {
+    mixer_ = mixer;
+    return *this;
+}
 GameBuilder& GameBuilder::Configure(std::function<void(GAMEManager&)> fn) {
     configure_.push_back(std::move(fn));
     return *this;
@@ -205,10 +209,10 @@ std::unique_ptr<Game> GameBuilder::Build() {
         MakeSlot<AdsManagerBase>("AdsManager"),
         MakeSlot<SocialManagerBase>("SocialManager"),
         MakeSlot<TimeManager>("TimeManager"),
-        MakeSlot<SoundManagerBase>("SoundManager"),
+        MakeSlot<SoundManagerBase, SoundManager>("SoundManager"),
         MakeSlot<QuestManagerBase>("QuestManager"),
         MakeSlot<RuneManagerBase>("RuneManager"),
-        MakeSlot<LocalizationManagerBase>("LocalizationManager"),
+        MakeSlot<LocalizationManagerBase, LocalizationManager>("LocalizationManager"),
         MakeSlot<StageManagerBase>("StageManager"),
         MakeSlot<TutorialManagerBase>("TutorialManager"),
         MakeSlot<UIPlayer>("Player"),
@@ -225,6 +229,8 @@ std::unique_ptr<Game> GameBuilder::Build() {
         if (c->name().empty()) c->SetName(c->typeName().empty() ? "Manager" : c->typeName());
         root->AddChild(std::move(c));
     }
+
+    if (auto* sound = root->GetComponentInChildren<SoundManager>(true)) sound->SetMixer(mixer_);
 
     // Statistics go to the game's data folder, not the player's.
     if (auto* stats = root->GetComponentInChildren<StatisticsManager>(true))

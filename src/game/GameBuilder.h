@@ -10,6 +10,10 @@
 #include "platform/HeadlessAppServices.h"
 #include "platform/KeyValueStore.h"
 
+namespace platform {
+class Mixer;
+}
+
 namespace runehold {
 
 class GAMEManager;
@@ -89,6 +93,8 @@ class GameBuilder {
     GameBuilder& Manager() {
         return Manager([] { return std::unique_ptr<platform::Node>(new T()); });
     }
+    // The mixer the sound manager plays through (not owned; it must outlive the game). None: silent.
+    GameBuilder& Mixer(platform::Mixer* mixer);
     // Settles what the builder sets on the game manager before it is created.
     GameBuilder& Configure(std::function<void(GAMEManager&)> fn);
 
@@ -109,6 +115,7 @@ class GameBuilder {
     std::vector<std::string> templates_;
     std::string scene_;
     std::vector<NodeFactory> managers_;
+    platform::Mixer* mixer_ = nullptr;
     std::vector<std::function<void(GAMEManager&)>> configure_;
 };
 

@@ -14,6 +14,7 @@
 #include "magic/UIBuff.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
+#include "services/SoundManagerBase.h"
 
 namespace runehold {
 
@@ -260,6 +261,8 @@ void UISkill::Enchant() {
 
 void UISkill::PlaySkillSound(const std::string& soundName) {
     lastSound = soundName;
+    auto* gm = GAMEManager::instance();
+    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play(soundName);
 }
 
 Sequence UISkill::SkillPlayer() {

@@ -113,7 +113,7 @@ class UISkill : public UIMapObject {
     virtual void PlaceSkill() {}
     // Loads the saved level, scroll count and new flag (the save schema fills this in).
     virtual void LoadSavedState() {}
-    // Plays a named sound through the sound manager once it exists.
+    // Plays a named sound through the sound manager (the last one is kept in lastSound).
     virtual void PlaySkillSound(const std::string& soundName);
 
     platform::Ref<UIUnit> owner_;

@@ -3,6 +3,7 @@
 #include "core/GAMEManager.h"
 #include "platform/widgets/Text.h"
 #include "ui/UIManager.h"
+#include "ui/WindowBindings.h"
 
 namespace runehold {
 
@@ -64,7 +65,7 @@ namespace runehold {
 
 void UIBase::ApplyTextKeys() {
     for (const TextKey& k : textKeys)
-        if (auto* text = dynamic_cast<platform::Text*>(k.text.get())) text->SetText(Text(k.key));
+        if (auto* text = dynamic_cast<platform::Text*>(k.text.get())) text->SetText(TextOr(k.key));
 }
 
 }  // namespace runehold

@@ -29,9 +29,9 @@ void UIIntro::RefreshVersionText() {
 
 void UIIntro::SetState(IntroState state) {
     IntroBase::SetState(state);
-    const char* status = "";
-    if (state == IntroState::Update) status = "Update..";
-    if (state == IntroState::Init) status = "Initialize..";
+    std::string status;
+    if (state == IntroState::Update) status = Text("Update");
+    if (state == IntroState::Init) status = Text("Initialize");
     if (auto* t = stateText.get()) t->SetText(status);
     if (auto* btn = touchBtn.get()) btn->SetInteractable(state == IntroState::Finish);
     if (state != IntroState::Init) return;

@@ -186,8 +186,9 @@ UIMenu* UIManager::OpenMenu(int idx) {
     }
     if (!menu) return nullptr;
     if (menu->isLocked) {
-        ShowInstantMessage(
-            ReplacePlaceholder(Text(menu->name() + "IsLocked"), "##", std::to_string(menu->unlockCount)));
+        // "TowerMenuIsLocked" ...: the menu object's name makes the key.
+        const std::string key = menu->name() + "IsLocked";
+        ShowInstantMessage(ReplacePlaceholder(Text(key), "##", std::to_string(menu->unlockCount)));
         return nullptr;
     }
     menu->Open();

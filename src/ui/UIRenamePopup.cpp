@@ -92,10 +92,9 @@ bool UIRenamePopup::OnOpen() {
     bool go = UIWindow::OnOpen();
     if (auto* t = currNameText.get()) t->SetText(Text("CurrentName") + ": " + unit->unitName());
     defaultStr = Text("InputNewName");
-    if (auto* input = nameInput.get()) {
-        input->characterLimit = static_cast<int>(kMaxNameLength);
-        input->SetTextWithoutNotify(defaultStr);
-    }
+    // The placeholder may be longer than a name: the length is held by the input check instead of
+    // the field's limit.
+    if (auto* input = nameInput.get()) input->SetTextWithoutNotify(defaultStr);
     const int cost = unit->renameCost();
     if (auto* t = renameCostText.get()) t->SetText(cost == 0 ? Text("Free") : BigInt(cost).ToString("N0"));
     auto* wallet = UIPlayer::instance();
@@ -106,6 +105,16 @@ bool UIRenamePopup::OnOpen() {
 void UIRenamePopup::OnInputChanged(const std::string& text) {
     if (filtering_ || text == defaultStr) return;
     std::string kept = FilterName(text);
+    // At most kMaxNameLength characters: cut after the last whole one.
+    size_t chars = 0;
+    for (size_t i = 0; i < kept.size();) {
+        if (chars == kMaxNameLength) {
+            kept.resize(i);
+            break;
+        }
+        NextCodePoint(kept, i);
+        ++chars;
+    }
     if (kept == text) return;
     filtering_ = true;
     if (auto* input = nameInput.get()) input->SetText(kept);

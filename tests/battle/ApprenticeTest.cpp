@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GAMEManager.h"
 #include "ActorTestWorld.h"
 #include "game/MainScene.h"
 #include "battle/UIApprentice.h"
@@ -243,8 +244,8 @@ TEST_F(ApprenticeTest, DescriptionsNameThePriorityAndTheKind) {
                           Case{"Apprentice2", "PriorityNear", "ApprTypeSummon"},
                           Case{"Apprentice3", "PriorityNear", "ApprTypeMagical"}}) {
         UIApprentice* a = Appr(c.name);
-        EXPECT_EQ(a->descValue2(), c.priority) << c.name;
-        EXPECT_EQ(a->descValue3(), c.kind) << c.name;
+        EXPECT_EQ(a->descValue2(), Text(c.priority)) << c.name;
+        EXPECT_EQ(a->descValue3(), Text(c.kind)) << c.name;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GAMEManager.h"
 #include "economy/ItemWorld.h"
 #include "economy/UIItemSlot.h"
 #include "platform/Culture.h"
@@ -101,14 +102,15 @@ TEST_F(Elements, TheViewWritesLevelsCountsAndTheBonusOfTheWeakestElement) {
     EXPECT_TRUE(view->hasNew());
 
     view->Open();
-    EXPECT_EQ(view->elemNames[0]->text, "FireElement 2 <color=#F0762C>X4</color>");
-    EXPECT_EQ(view->elemLevels[0]->text, "(NextLevel: <color=#F0762C>X6</color>)");
+    EXPECT_EQ(view->elemNames[0]->text, Text("FireElement") + " 2 <color=#F0762C>X4</color>");
+    EXPECT_EQ(view->elemLevels[0]->text, "(" + Text("NextLevel") + ": <color=#F0762C>X6</color>)");
     EXPECT_EQ(view->elemCounts[0]->text, "3 / 4");
-    EXPECT_EQ(view->elemBonuses[0]->text, "FireElementBuff <color=#F0762C>+700%</color>");
-    EXPECT_EQ(view->elemBonuses[1]->text, "IceElementBuff <color=#F0762C>+300%</color>");
+    EXPECT_EQ(view->elemBonuses[0]->text, Text("FireElementBuff") + " <color=#F0762C>+700%</color>");
+    EXPECT_EQ(view->elemBonuses[1]->text, Text("IceElementBuff") + " <color=#F0762C>+300%</color>");
     EXPECT_EQ(view->elemCounts[2]->text, "1 / 2");
     EXPECT_EQ(view->totalBonus->text,
-              "TotalElements 1  <color=#F0762C>X2</color>   (NextLevel: <color=#F0762C>X4</color>)");
+              Text("TotalElements") + " 1  <color=#F0762C>X2</color>   (" + Text("NextLevel") +
+                  ": <color=#F0762C>X4</color>)");
     EXPECT_EQ(view->elemSlots[0]->item(), view->elements[0].get());
     EXPECT_EQ(view->elemSlots[0]->itemCountText->text, "3") << "the held count in the kind's slot";
     EXPECT_EQ(view->elemSlots[3]->itemCountText->text, "0");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/GAMEManager.h"
 #include "core/TimeManager.h"
 #include "economy/ItemType.h"
 #include "economy/ItemWorld.h"
@@ -211,13 +212,13 @@ TEST_F(Items, ALevelUpItemRaisesItsUnitOnce) {
     const int level = tower.level();
     UILevelUpItem* item = UILevelUpItem::Create(&tower, 5);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->ItemName(), tower.unitName() + " LevelUp");
+    EXPECT_EQ(item->ItemName(), tower.unitName() + " " + Text("LevelUp"));
     EXPECT_TRUE(item->Use());
     EXPECT_FALSE(item->Get());
     EXPECT_EQ(tower.level(), level + 5);
 
     UILevelUpItem* orphan = UILevelUpItem::Create(nullptr, 5);
-    EXPECT_EQ(orphan->ItemName(), "LevelUp");
+    EXPECT_EQ(orphan->ItemName(), Text("LevelUp"));
     EXPECT_FALSE(orphan->Use()) << "no unit to raise";
 }
 

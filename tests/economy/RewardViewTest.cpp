@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "battle/StageManager.h"
+#include "core/Managers.h"
 #include "economy/ItemWorld.h"
 #include "economy/UIChest.h"
 #include "economy/UIItemSlot.h"
@@ -40,7 +41,7 @@ TEST_F(Rewards, ASlotShowsOneItemAndRemovesTheOneItReplaces) {
     slot.SetItem(gems);
     EXPECT_EQ(gems->parent(), &slot);
     EXPECT_TRUE(gems->activeSelf());
-    EXPECT_EQ(slot.itemNameText->text, "RedGem");
+    EXPECT_EQ(slot.itemNameText->text, Text("RedGem"));
     EXPECT_EQ(slot.itemCountText->text, "30");
 
     slot.SetItem(gems);  // the same item again
@@ -118,7 +119,7 @@ TEST_F(StageRewards, WithNoStepEarnedTheNextMilestoneShowsAndTheClaimIsOff) {
         EXPECT_EQ(popup->currStageNo(), next);
         EXPECT_FALSE(popup->isNew());
         EXPECT_FALSE(popup->getBtn->interactable);
-        EXPECT_EQ(popup->stageNoText->text, std::to_string(next) + "days StageReward");
+        EXPECT_EQ(popup->stageNoText->text, std::to_string(next) + Text("days") + " " + Text("StageReward"));
         EXPECT_TRUE(popup->disableLayers[0]->activeSelf());
     }
 }

@@ -171,7 +171,7 @@ TEST_F(StageFlow, EachStageSetUpRefreshesTheRewardPopupSoTheNewIconFollowsEarned
     ui().OpenStageRewardPopup();
     auto* title = dynamic_cast<platform::Text*>(popup->stageNoText.get());
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text, "1000days StageReward");
+    EXPECT_EQ(title->text, "1000" + Text("days") + " " + Text("StageReward"));
     popup->GetReward();
     EXPECT_FALSE(map().rewardNewIcon->activeSelf());
     PlayStage(6);
@@ -184,10 +184,11 @@ TEST_F(StageFlow, TheStageTitleIsTheNumberFollowedByTheDaysText) {
     StartPlaying();
     auto* title = dynamic_cast<platform::Text*>(map().stageName.get());
     ASSERT_NE(title, nullptr);
-    // The stand-in localisation gives each key back as its text.
-    EXPECT_EQ(title->text, "1days");
+    // The text carries its own spacing (" Day" in English, "일차" in Korean).
+    EXPECT_EQ(title->text, "1" + Text("days"));
+    EXPECT_EQ(title->text, "1 Day");
     PlayStage(57);
-    EXPECT_EQ(title->text, "57days");
+    EXPECT_EQ(title->text, "57" + Text("days"));
 }
 
 TEST_F(StageFlow, TheBestStageNeverFalls) {

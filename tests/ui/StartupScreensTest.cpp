@@ -8,6 +8,7 @@
 #include "game/MainScene.h"
 #include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
 #include "persistence/CryptedPlayerPrefs.h"
@@ -76,7 +77,7 @@ TEST_F(StartupScreensTest, AFirstStartTellsTheStoryAcceptsTheTermsAndStartsOnATa
     EXPECT_TRUE(intro()->isOpened);
     EXPECT_EQ(intro()->introState, IntroState::Init);
     EXPECT_EQ(At<platform::Text>("Intro/Screen/Version")->text, "1.2.3.0.0");
-    EXPECT_EQ(At<platform::Text>("Intro/Screen/State")->text, "Initialize..");
+    EXPECT_EQ(At<platform::Text>("Intro/Screen/State")->text, Text("Initialize"));
     ASSERT_TRUE(terms()->isOpened);
 
     // Terms unread: the start-up waits in Init, the touch control off.
@@ -136,6 +137,8 @@ TEST_F(StartupScreensTest, ARenameIsFilteredRefusedWhenInvalidFreeOnceThenFiftyB
 
     input->SetText("Mer lin!");
     EXPECT_EQ(input->text, "Merlin");
+    input->SetText("abcdefghijklmnop");
+    EXPECT_EQ(input->text, "abcdefghijkl");  // twelve at most
 
     // What reaches the field past the filter (a paste, a script) is refused and changes nothing.
     const std::string before = wizard->unitName();
@@ -144,7 +147,7 @@ TEST_F(StartupScreensTest, ARenameIsFilteredRefusedWhenInvalidFreeOnceThenFiftyB
         EXPECT_FALSE(popup->Rename()) << bad;
         EXPECT_EQ(wizard->unitName(), before) << bad;
         EXPECT_TRUE(popup->isOpened) << bad;
-        EXPECT_EQ(At<platform::Text>("InstantMessage")->text, "InputNewName");
+        EXPECT_EQ(At<platform::Text>("InstantMessage")->text, Text("InputNewName"));
     }
     EXPECT_EQ(renamed, 0);
 
