@@ -12,8 +12,10 @@
 #include "platform/AtomicFile.h"
 #include "ui/UIMessagePopup.h"
 #include "platform/Log.h"
+#include "services/LocalizationManager.h"
 #include "services/SocialManagerBase.h"
 #include "services/SoundManagerBase.h"
+#include "ui/UILanguageList.h"
 #include "ui/UIManager.h"
 #include "ui/WindowBindings.h"
 
@@ -83,6 +85,8 @@ void UISettingMenu::Refresh() {
     if (auto* t = notationText.get())
         t->SetText(BigInt::notation() == NumberNotation::Scientific ? "1.23e45" : BigInt(1.23e45).ToString());
     if (auto* t = uiScaleText.get()) t->SetText(std::to_string(storedUiScale()) + "%");
+    if (auto* t = languageText.get())
+        if (auto* loc = LocalizationManager::instance()) t->SetText(loc->GetLanguageName(""));
 }
 
 void UISettingMenu::ToggleBgm() {
@@ -127,7 +131,9 @@ void UISettingMenu::NextUiScale() {
 void UISettingMenu::OpenLanguage() {
     platform::Node* list = langList.get();
     if (!list) return;
-    if (UIBase* window = AsWindow(list))
+    if (auto* languages = dynamic_cast<UILanguageList*>(list))
+        languages->Open();
+    else if (UIBase* window = AsWindow(list))
         window->Open();
     else
         list->SetActive(true);

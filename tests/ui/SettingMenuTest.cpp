@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Culture.h"
 #include "platform/widgets/Text.h"
+#include "ui/UILanguageList.h"
 #include "ui/UISettingMenu.h"
 #include "UiTestGame.h"
 
@@ -188,6 +189,15 @@ TEST_F(SettingMenuTest, ImportRefusesADamagedFileAndPutsAGoodOneInAfterTheLastSa
     EXPECT_TRUE(GAMEManager::appIsFinished());
     // The exported save replaced the one the quit wrote.
     EXPECT_EQ(CryptedPlayerPrefs::GetInt("UIScale", 0), 125);
+}
+
+TEST_F(SettingMenuTest, TheLanguageButtonOpensTheLanguageWindow) {
+    UISettingMenu* menu = Open();
+    auto* languages = dynamic_cast<UILanguageList*>(menu->Find("Languages"));
+    ASSERT_NE(languages, nullptr);
+    EXPECT_FALSE(languages->isOpened);
+    ASSERT_EQ(PressRow(menu, "Language"), platform::PressResult::Pressed);
+    EXPECT_TRUE(languages->isOpened);
 }
 
 }  // namespace
