@@ -32,9 +32,11 @@ class NoSaveData final : public DataManagerBase {
 
 // The running game's manager, else the stand-in of its kind. A running game manager without the
 // manager was built wrong; that is said once per kind rather than hidden.
+// The stand-ins are made once and never destroyed: a node counts itself in the engine it was made
+// in, which is gone long before the program's static objects are.
 template <class Base, class StandIn = Base>
 Base& ManagerOrStandIn(Base* (GAMEManager::*lookUp)(), const char* kind) {
-    static StandIn standIn;
+    static StandIn& standIn = *new StandIn();
     GAMEManager* gm = GAMEManager::instance();
     if (!gm) return standIn;
     if (Base* found = (gm->*lookUp)()) return *found;
@@ -79,7 +81,7 @@ TutorialManagerBase& Tutorials() {
 
 UIManagerBase& Ui() {
     // The window manager lives in the main scene: during a scene reload there is rightly none.
-    static UIManagerBase standIn;
+    static UIManagerBase& standIn = *new UIManagerBase();
     GAMEManager* gm = GAMEManager::instance();
     UIManagerBase* ui = gm ? gm->uiMgr() : nullptr;
     return ui ? *ui : standIn;

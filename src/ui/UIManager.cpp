@@ -32,7 +32,9 @@
 namespace runehold {
 
 UIManager* UIManager::instance() {
-    return dynamic_cast<UIManager*>(&Ui());
+    // Not through Ui(): its stand-in is never this manager.
+    GAMEManager* gm = GAMEManager::instance();
+    return gm ? dynamic_cast<UIManager*>(gm->uiMgr()) : nullptr;
 }
 
 // ---- lifecycle
