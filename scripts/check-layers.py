@@ -66,7 +66,8 @@ def main():
         return 0
     problems = []
     files = 0
-    for folder, _, names in os.walk(src):
+    for folder, dirs, names in os.walk(src):
+        dirs.sort()  # the same order on every machine
         for name in sorted(names):
             if not name.endswith((".h", ".cpp")):
                 continue

@@ -23,6 +23,10 @@
 #include "magic/UIHealSkill.h"
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
+#include "runes/RuneActions.h"
+#include "runes/RuneManager.h"
+#include "runes/UIRune.h"
+#include "runes/UIRuneSlot.h"
 
 namespace runehold::sim {
 
@@ -97,6 +101,8 @@ void AutoPlayer::Spend(UIBattleMap& map) {
     UITower* tower = map.towerUnit();
     UIPlayer* player = UIPlayer::instance();
     if (!wizard || !tower || !player) return;
+    if (RebirthWhenStalled(map)) return;
+    ManageRunes(map);
     ClaimMilestones();
     OpenChests(*player);
     LevelMagics(map);
@@ -193,11 +199,7 @@ void AutoPlayer::ClaimMilestones() {
     StageManager* stages = StageManager::instance();
     for (int n = 0; stages && n < kMaxOpensPerLook; ++n) {
         const int stage = stages->GetFirstRewardStage();
-        if (stage <= 0) return;
-        const int step = stages->GetFirstRewardCount(stage);
-        if (step <= 0 || step > stages->GetFullCount(stage)) return;
-        if (!stages->GetClearReward(stage, step, true)) return;
-        stages->SetRewardState(stage, step, RewardState::IsFinished);
+        if (stage <= 0 || stages->ClaimMilestoneReward(stage) != ActionResult::Done) return;
         ++milestonesClaimed_;
     }
 }
@@ -297,6 +299,58 @@ bool AutoPlayer::BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit
     }
     goldSpent_ += best;
     return true;
+}
+
+}  // namespace runehold::sim
+
+namespace runehold::sim {
+
+bool AutoPlayer::RebirthWhenStalled(UIBattleMap& map) {
+    if (map.stageNo() > bestStage_) {
+        bestStage_ = map.stageNo();
+        fallsWithoutProgress_ = 0;
+    }
+    if (config_.rebirthAfterFalls <= 0 || fallsWithoutProgress_ < config_.rebirthAfterFalls) return false;
+    if (map.Rebirth(false) != ActionResult::Done) return false;
+    ++rebirths_;
+    fallsWithoutProgress_ = 0;
+    bestStage_ = 0;
+    map_.reset();  // the restart brings a new map
+    return true;
+}
+
+void AutoPlayer::ManageRunes(UIBattleMap& map) {
+    RuneManager* runes = RuneManager::instance();
+    if (!runes) return;
+    std::vector<UIUnit*> units;
+    if (UIWizard* w = map.wizardUnit()) units.push_back(w);
+    for (auto& a : map.apprentices)
+        if (a && a->level() > 0) units.push_back(a.get());
+    // The best inventory rune each open slot takes (the inventory is sorted best first).
+    for (UIUnit* unit : units) {
+        for (int j = 0; j < unit->runeSlotCount(); ++j) {
+            UIRuneSlot* slot = unit->GetRuneSlot(j);
+            if (!slot || !slot->isUsable || slot->rune) continue;
+            for (int i = 0; i < runes->runeCount(); ++i) {
+                if (RuneActions::Equip(unit, j, runes->GetRune(i)) != EquipResult::Done) continue;
+                ++runesEquipped_;
+                break;
+            }
+        }
+    }
+    // Green gems go to the equipped runes, the cheapest level first.
+    for (int n = 0; n < kMaxMagicLevelsPerLook; ++n) {
+        UIRune* cheapest = nullptr;
+        for (UIUnit* unit : units)
+            for (int j = 0; j < unit->runeSlotCount(); ++j) {
+                UIRuneSlot* slot = unit->GetRuneSlot(j);
+                UIRune* r = slot ? slot->rune.get() : nullptr;
+                if (r && r->enableLevelUp() && (!cheapest || r->GetFinalUpgradeCost() < cheapest->GetFinalUpgradeCost()))
+                    cheapest = r;
+            }
+        if (!cheapest || RuneActions::LevelUp(cheapest) != ActionResult::Done) break;
+        ++runeLevelUps_;
+    }
 }
 
 }  // namespace runehold::sim

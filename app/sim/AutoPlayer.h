@@ -29,6 +29,9 @@ struct AutoPlayerConfig {
     double helperShare = 0.5;
     // The healing skill waits until the tower is below this share of its health.
     double healBelow = 0.6;
+    // Past the time-stone stage, a rebirth once the tower has fallen this often without a new best
+    // stage: the run has stalled, and the green gems and runes pay more than more falls.
+    int rebirthAfterFalls = 3;
 };
 
 // A player who taps the map at a steady rate and spends like someone who wants to get on: every
@@ -38,7 +41,8 @@ struct AutoPlayerConfig {
 // casts the active skills when the tower's mana allows, claims the milestone chests (as the stage
 // reward popup does) and opens the chests it holds, levels magics
 // with their scrolls and red gems, puts the best known magic of each slot's type into the magic
-// slots as they open and spends ability points.
+// slots as they open and spends ability points. Past the time-stone stage it is reborn when the run
+// stalls, equips inventory runes into open slots and levels the equipped ones with green gems.
 //
 // It works through the game's own operations only, so what it buys costs what the menus will charge.
 class AutoPlayer {
@@ -48,7 +52,10 @@ class AutoPlayer {
     // Called after every frame with the frame's real and game seconds.
     void AfterFrame(double realDelta, double gameDelta);
     // The tower fell (the run's observer saw it): the tower comes first for a while.
-    void OnTowerFell() { urgentTowerLeft_ = config_.urgentTowerLevels; }
+    void OnTowerFell() {
+        urgentTowerLeft_ = config_.urgentTowerLevels;
+        ++fallsWithoutProgress_;
+    }
 
     // ---- what it did
     int64_t taps() const { return taps_; }
@@ -62,6 +69,9 @@ class AutoPlayer {
     int64_t chestsOpened() const { return chestsOpened_; }
     int64_t magicLevelUps() const { return magicLevelUps_; }
     int64_t milestonesClaimed() const { return milestonesClaimed_; }
+    int64_t rebirths() const { return rebirths_; }
+    int64_t runesEquipped() const { return runesEquipped_; }
+    int64_t runeLevelUps() const { return runeLevelUps_; }
 
   private:
     UIBattleMap* Map();
@@ -76,6 +86,9 @@ class AutoPlayer {
     void OpenChests(UIPlayer& player);
     void LevelMagics(UIBattleMap& map);
     void CastSkills(UIBattleMap& map, UITower& tower);
+    // True when it was reborn (the game restarts; nothing more this look).
+    bool RebirthWhenStalled(UIBattleMap& map);
+    void ManageRunes(UIBattleMap& map);
     // Buys the cheapest apprentice or active-skill level when it costs at most `limit` gold; false
     // when there is none that cheap or it could not be bought.
     bool BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit);
@@ -91,6 +104,8 @@ class AutoPlayer {
     int64_t apprenticesHired_ = 0, apprenticeLevelUps_ = 0;
     int64_t skillLevelUps_ = 0, skillsCast_ = 0;
     int64_t chestsOpened_ = 0, magicLevelUps_ = 0, milestonesClaimed_ = 0;
+    int fallsWithoutProgress_ = 0, bestStage_ = 0;
+    int64_t rebirths_ = 0, runesEquipped_ = 0, runeLevelUps_ = 0;
 };
 
 }  // namespace runehold::sim

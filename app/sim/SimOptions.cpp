@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "core/StageManagerBase.h"
 #include "platform/DataFolder.h"
 
 namespace runehold::sim {
@@ -149,7 +150,7 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
                              "a whole day from 1 to 20000",
                              [](const std::string& t, int& d) {
                                  uint64_t v = 0;
-                                 if (!ParseWhole(t, v) || v < 1 || v > 20000) return false;
+                                 if (!ParseWhole(t, v) || v < 1 || v > StageManagerBase::finalStageNo) return false;
                                  d = static_cast<int>(v);
                                  return true;
                              },

@@ -32,6 +32,8 @@ class UIPackage;
 class UILevelUpItem;
 class UIAdsSkip;
 class UIElement;
+class UIRune;
+enum class RuneColor : int32_t;  // magic/BuffType.h
 enum class ItemType : int32_t;     // economy/ItemType.h
 enum class ElementType : int32_t;  // magic/ElementType.h
 enum class SkillRank : int32_t;    // magic/SkillRank.h
@@ -141,6 +143,8 @@ class ObjectManager : public platform::Node {
     UIPackage* CreateItemPackage(std::string_view itemId);
     UILevelUpItem* CreateLevelUpItem();
     UIAdsSkip* CreateAdsSkipItem();
+    // A copy of prefRunes[color] with that colour; null without one.
+    UIRune* CreateRune(RuneColor color);
     // "FireElement" .. "PhysicsElement" copy prefElements[1..4]; any other id prefElements[0] as None.
     UIElement* CreateElement(std::string_view itemId);
     // prefElements[k] for k uniform in 1 .. size - 1.

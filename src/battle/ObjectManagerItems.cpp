@@ -16,6 +16,7 @@
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
 #include "runes/UIElement.h"
+#include "runes/UIRune.h"
 
 namespace runehold {
 
@@ -85,8 +86,20 @@ UIItem* ObjectManager::CreateItem(ItemType itemType, std::string_view itemId, in
             return UIAdsSkip::Create();
         case ItemType::Element:
             return UIElement::Create(itemId, count);
-        case ItemType::Rune:  // runes and skins join with their item classes
-        case ItemType::Skin:
+        case ItemType::Rune: {
+            // The first colour and the first rank the id names; no rank, no rune.
+            RuneColor color = RuneColor::White;
+            for (RuneColor c : {RuneColor::Red, RuneColor::Blue, RuneColor::Purple, RuneColor::Green, RuneColor::Yellow})
+                if (itemId.find(RuneColorName(c)) != std::string_view::npos) {
+                    color = c;
+                    break;
+                }
+            for (int r = 1; r <= 5; ++r)
+                if (itemId.find(RuneRankName(static_cast<RuneRank>(r))) != std::string_view::npos)
+                    return UIRune::Create(static_cast<RuneRank>(r), color);
+            return nullptr;
+        }
+        case ItemType::Skin:  // skins join with their item class
         case ItemType::Undefined:
         case ItemType::Dungeon:  // these two need an owner and are made directly
         case ItemType::LevelUp:
@@ -116,6 +129,14 @@ UILevelUpItem* ObjectManager::CreateLevelUpItem() {
 
 UIAdsSkip* ObjectManager::CreateAdsSkipItem() {
     return MakeItem<UIAdsSkip>(engine(), prefAdsSkip);
+}
+
+UIRune* ObjectManager::CreateRune(RuneColor color) {
+    const auto idx = static_cast<size_t>(color);
+    if (idx >= prefRunes.size()) return nullptr;
+    UIRune* rune = MakeItem<UIRune>(engine(), prefRunes[idx]);
+    if (rune) rune->color = color;
+    return rune;
 }
 
 UIElement* ObjectManager::CreateElement(std::string_view itemId) {

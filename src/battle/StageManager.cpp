@@ -217,6 +217,17 @@ RewardState StageManager::GetRewardState(int stageNo, int clearCount) const {
     return it->second[static_cast<size_t>(clearCount - 1)];
 }
 
+ActionResult StageManager::ClaimMilestoneReward(int stageNo, UIChest** given) {
+    if (given) *given = nullptr;
+    const int step = GetFirstRewardCount(stageNo);
+    if (step <= 0 || step > GetFullCount(stageNo)) return ActionResult::NothingToUse;
+    UIChest* chest = GetClearReward(stageNo, step, true);
+    if (!chest) return ActionResult::Refused;
+    SetRewardState(stageNo, step, RewardState::IsFinished);
+    if (given) *given = chest;
+    return ActionResult::Done;
+}
+
 UIChest* StageManager::GetClearReward(int stageNo, int clearCount, bool get) {
     (void)stageNo;
     if (clearCount < 1 || clearCount > static_cast<int>(chestIndexes.size())) return nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ActionResult.h"
 #include "core/BigInt.h"
 #include "core/StageManagerBase.h"
 #include "runes/RuneRank.h"
@@ -74,6 +75,10 @@ class StageManager : public StageManagerBase {
     UIChest* GetClearReward(int stageNo, int clearCount, bool get);
     int GetFirstRewardStage() const;
     int GetFirstRewardCount(int stageNo) const;
+    // The player claims the first earned, unclaimed step of `stageNo`'s milestone: its chest is given
+    // and the step marked paid. Refused when no step is earned; a step whose chest cannot be made
+    // stays claimable. `given`, when asked for, is the chest handed over.
+    ActionResult ClaimMilestoneReward(int stageNo, UIChest** given = nullptr);
     static int GetNextRewardStage(int stageNo);
 
     // ---- dungeons (their own state joins with the dungeons)

@@ -359,6 +359,16 @@ void UIBattleMap::RebirthWizard(bool isReset) {
     if (gm) gm->RestartGame();
 }
 
+ActionResult UIBattleMap::Rebirth(bool isReset) {
+    if (isFinished || stageNo_ <= StageManagerBase::unlockTimeStone) return ActionResult::Refused;
+    RebirthWizard(isReset);
+    return ActionResult::Done;
+}
+
+void UIBattleMap::OpenWizardRuneSlot(int index) {
+    if (UIWizard* w = wizardUnit()) w->SetEnableRuneSlot(index, true);
+}
+
 void UIBattleMap::InitPiggy(int mode) {
     // The piggy dungeon arms itself with its mode; the map only remembers that it comes next.
     (void)mode;

@@ -101,6 +101,12 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     // The tower fell: back to the first stage of the block.
     void RestartStage() override;
     void RebirthWizard(bool isReset);
+    // The tower menu's rebirth: refused at or below the time-stone stage and while a transition
+    // runs; otherwise RebirthWizard.
+    ActionResult Rebirth(bool isReset);
+    // Unlocks the wizard's rune slot `index` (progress after the first rebirth); nothing without a
+    // wizard or such a slot.
+    void OpenWizardRuneSlot(int index) override;
 
     // ---- map services
     // Advances the dungeon countdown or the worm timer by `value` seconds.

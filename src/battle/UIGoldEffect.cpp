@@ -35,8 +35,7 @@ platform::Vec3 UIGoldEffect::FlightPosition(float e, bool& landed) const {
 }
 
 platform::Sequence UIGoldEffect::Flight() {
-    auto* gm = GAMEManager::instance();
-    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play("coin_drop");
+    Sound().Play("coin_drop");
     double start = engine().clock().time();
     while (true) {
         bool landed = false;

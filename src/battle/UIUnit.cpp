@@ -5,7 +5,6 @@
 #include "battle/ActorSupport.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBigGaugeBar.h"
-#include "battle/UIUnitRuneSeam.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "magic/BuffManager.h"
@@ -15,6 +14,9 @@
 #include "magic/UISkill.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
+#include "runes/RuneManager.h"
+#include "runes/UIRune.h"
+#include "runes/UIRuneSlot.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SoundManagerBase.h"
 
@@ -279,8 +281,7 @@ void UIUnit::DeliverHit() {
 
 void UIUnit::PlayUnitSound(const std::string& soundName) {
     lastSound = soundName;
-    auto* gm = GAMEManager::instance();
-    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play(soundName);
+    Sound().Play(soundName);
 }
 
 // ---------------------------------------------------------------- map object overrides
@@ -289,6 +290,17 @@ void UIUnit::SetLevel(int value) {
     if (value == level()) return;
     UIMapObject::SetLevel(value);  // refreshes damage, health and cost
     if (value > 0) GetFinalManaPoint(value, true);
+}
+
+void UIUnit::OnCreated() {
+    UIMapObject::OnCreated();
+    for (size_t i = 0; i < runeSlots.size(); ++i) {
+        if (UIRuneSlot* slot = runeSlots[i].get()) {
+            slot->owner = this;
+            slot->slotIndex = static_cast<int32_t>(i);
+            slot->isRealSlot = true;
+        }
+    }
 }
 
 void UIUnit::Init(bool isFirst, bool setVisible) {
@@ -517,13 +529,13 @@ void UIUnit::SetUILayer(int layer, int order) {
 
 // ---------------------------------------------------------------- rune slots
 
-UnitRuneSlot* UIUnit::GetRuneSlot(int idx) {
+UIRuneSlot* UIUnit::GetRuneSlot(int idx) {
     if (idx < 0 || idx >= runeSlotCount()) return nullptr;
     return runeSlots[static_cast<size_t>(idx)].get();
 }
 
-bool UIUnit::EquipRune(UnitRune* rune, int idx) {
-    UnitRuneSlot* slot = GetRuneSlot(idx);
+bool UIUnit::EquipRune(UIRune* rune, int idx) {
+    UIRuneSlot* slot = GetRuneSlot(idx);
     if (!slot || slot->rune) return false;
     slot->rune = rune;
     if (!rune) return true;
@@ -533,19 +545,23 @@ bool UIUnit::EquipRune(UnitRune* rune, int idx) {
         if (bm) bm->SetActiveBuff(buff);
     }
     if (UIRuneBuff* bonus = slot->equipBonus.get()) {
-        bonus->InitRandomValue(rune->rank, rune->color);
+        bonus->InitRandomValue(rune->rankNumber(), rune->color);
         if (rune->buff) bonus->SetLevel(rune->buff->level());
         if (bm) bm->SetActiveBuff(bonus);
     }
     rune->slot = slot;
-    RuneSeam::RemoveFromInventory(rune);
+    // The slot keeps the rune out of sight; it goes with the unit on a scene reload, which loads it
+    // again from the save.
+    rune->SetParent(slot);
+    rune->SetActive(false);
+    if (RuneManager* runes = RuneManager::instance()) runes->RemoveRune(rune);
     return true;
 }
 
 void UIUnit::RemoveRune(int idx) {
-    UnitRuneSlot* slot = GetRuneSlot(idx);
+    UIRuneSlot* slot = GetRuneSlot(idx);
     if (!slot || !slot->rune) return;
-    UnitRune* rune = slot->rune.get();
+    UIRune* rune = slot->rune.get();
     if (BuffManager* bm = BuffManager::instance()) {
         if (rune->buff) bm->SetDeactiveBuff(rune->buff.get());
         if (slot->equipBonus) bm->SetDeactiveBuff(slot->equipBonus.get());
@@ -555,12 +571,12 @@ void UIUnit::RemoveRune(int idx) {
 }
 
 bool UIUnit::IsEnableRuneSlot(int idx) {
-    UnitRuneSlot* slot = GetRuneSlot(idx);
+    UIRuneSlot* slot = GetRuneSlot(idx);
     return slot && slot->isUsable;
 }
 
 void UIUnit::SetEnableRuneSlot(int idx, bool enable) {
-    if (UnitRuneSlot* slot = GetRuneSlot(idx)) slot->isUsable = enable;
+    if (UIRuneSlot* slot = GetRuneSlot(idx)) slot->isUsable = enable;
 }
 
 bool UIUnit::hasEmptySlot() {

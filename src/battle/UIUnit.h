@@ -16,8 +16,8 @@ namespace runehold {
 class UISkill;
 class UIBigGaugeBar;
 class UIDoTBuff;
-class UnitRune;
-class UnitRuneSlot;
+class UIRune;
+class UIRuneSlot;
 
 // Base of everything that fights: monsters, bosses, the portal, creatures, the tower, the wizard and
 // the apprentices. Adds health and mana, level values, teams, the eight-state machine (one timed
@@ -53,7 +53,7 @@ class UIUnit : public UIMapObject {
     double initCost = 0, costIncreaseRate = 0, addCost = 0;
     std::string modifiedName;  // given by the player
     std::string defaultName;   // name key; also the stem of the unit's sound names
-    std::vector<platform::Ref<UnitRuneSlot>> runeSlots;
+    std::vector<platform::Ref<UIRuneSlot>> runeSlots;
 
     // ---- run time
     platform::Ref<UIUnit> target;
@@ -80,6 +80,8 @@ class UIUnit : public UIMapObject {
 
     // ---- map object overrides
     void SetLevel(int value) override;
+    // Binds the template's rune slots to this unit.
+    void OnCreated() override;
     void Init(bool isFirst, bool setVisible) override;
     void SetRotation(platform::Vec3 direction) override;
     bool SetTarget() override;
@@ -125,10 +127,10 @@ class UIUnit : public UIMapObject {
     virtual void SetUnitImage(std::string image) { unitImage = std::move(image); }
     void SetUILayer(int layer, int order);
 
-    // ---- rune slots (the slot and rune classes plug in through UIUnitRuneSeam.h)
-    virtual bool EquipRune(UnitRune* rune, int idx);
+    // ---- rune slots
+    virtual bool EquipRune(UIRune* rune, int idx);
     virtual void RemoveRune(int idx);
-    virtual UnitRuneSlot* GetRuneSlot(int idx);
+    virtual UIRuneSlot* GetRuneSlot(int idx);
     bool IsEnableRuneSlot(int idx);
     void SetEnableRuneSlot(int idx, bool enable);
     int runeSlotCount() const { return static_cast<int>(runeSlots.size()); }

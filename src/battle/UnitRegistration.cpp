@@ -3,6 +3,7 @@
 #include "battle/UIUnit.h"
 #include "battle/UnitEnums.h"
 #include "magic/UISkill.h"
+#include "runes/UIRuneSlot.h"
 
 namespace runehold {
 
@@ -48,8 +49,8 @@ void RegisterUnitTypes(platform::TypeRegistry& registry) {
         .Field("initCost", &UIUnit::initCost)
         .Field("costIncreaseRate", &UIUnit::costIncreaseRate)
         .Field("addCost", &UIUnit::addCost)
-        .Field("defaultName", &UIUnit::defaultName);
-    // runeSlots joins the template fields with the rune slot class.
+        .Field("defaultName", &UIUnit::defaultName)
+        .Field("runeSlots", &UIUnit::runeSlots);
 }
 
 }  // namespace runehold

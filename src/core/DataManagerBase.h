@@ -46,6 +46,8 @@ class DataManagerBase : public platform::Node {
     }
     // Restores a magic's level, scrolls and new mark (on its first initialisation).
     virtual void LoadMagic(UISkill* magic) { (void)magic; }
+    // Restores the rune inventory and the day's unequip count (when the rune manager starts).
+    virtual void LoadRunes() {}
     // Restores an active skill's level, then its remaining cooldown (when the skill starts).
     virtual void LoadActiveSkill(UIActiveSkill* skill) { (void)skill; }
 };

@@ -78,12 +78,8 @@ void UIStageRewardPopup::Refresh() {
 void UIStageRewardPopup::GetReward() {
     StageManager* stages = StageManager::instance();
     if (!stages) return;
-    const int step = stages->GetFirstRewardCount(currStageNo_);
-    if (step == 0 || step > stages->GetFullCount(currStageNo_)) return;
-    UIChest* chest = stages->GetClearReward(currStageNo_, step, true);
-    // A step whose chest cannot be made stays claimable rather than being marked paid.
-    if (!chest) return;
-    stages->SetRewardState(currStageNo_, step, RewardState::IsFinished);
+    UIChest* chest = nullptr;
+    if (stages->ClaimMilestoneReward(currStageNo_, &chest) != ActionResult::Done) return;
     std::string msg = Text("StageRewardDesc");
     ReplaceAll(msg, "@@", chest->ItemName());
     ReplaceAll(msg, "##", std::to_string(chest->itemCount));

@@ -24,6 +24,9 @@
 #include "persistence/StatisticsStorage.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "runes/RuneManager.h"
+#include "runes/UIRune.h"
+#include "runes/UIRuneSlot.h"
 #include "services/SocialManagerBase.h"
 
 namespace runehold {
@@ -37,6 +40,85 @@ int RewardsPerMilestone(const StageManager* stages) {
 // Magic known from the first start.
 bool IsStarterMagic(int index) {
     return index == 0 || index == 1 || index == 8;
+}
+
+save::RuneRecord RuneRecordOf(const UIRune* rune) {
+    save::RuneRecord r;
+    if (!rune) return r;
+    r.presence = 1;
+    r.rank = rune->rankNumber();
+    r.color = static_cast<int32_t>(rune->color);
+    r.level = rune->level();
+    r.isNew = rune->isNew;
+    if (const UIRuneBuff* b = rune->buff.get()) {
+        r.buff = static_cast<int32_t>(b->type);
+        r.buffTarget = static_cast<int32_t>(b->target);
+        r.value = b->initDecimalValue;
+    }
+    return r;
+}
+
+bool IsKnownBuffTarget(int32_t v) {
+    for (BuffTarget t : kAllBuffTargets)
+        if (static_cast<int32_t>(t) == v) return true;
+    return false;
+}
+
+// The rune a stored record describes, not yet anywhere. Values the game does not know read as the
+// record's defaults (a buff the colour lacks: the colour's first), each with a warning. Null only
+// when no rune can be made at all (no rune templates).
+UIRune* RuneFromSaved(save::RuneRecord r, const std::string& key) {
+    if (r.presence != 1) return nullptr;
+    auto warn = [&key](const std::string& what) {
+        platform::Log(platform::LogLevel::Warning, "save", key + ": " + what);
+    };
+    if (!IsRuneRank(r.rank)) {
+        warn("unknown rune rank " + std::to_string(r.rank) + ", read as 1");
+        r.rank = 1;
+    }
+    if (!IsRuneColor(r.color)) {
+        warn("unknown rune colour " + std::to_string(r.color) + ", read as 1");
+        r.color = 1;
+    }
+    if (BuffTypeIndex(static_cast<BuffType>(r.buff)) < 0 || !IsKnownBuffTarget(r.buffTarget))
+        warn("unknown rune buff " + std::to_string(r.buff) + "/" + std::to_string(r.buffTarget) +
+             ", read as the colour's first");
+    if (r.level < 1) {
+        warn("rune level " + std::to_string(r.level) + ", read as 1");
+        r.level = 1;
+    }
+    UIRune* rune = UIRune::Create(static_cast<RuneRank>(r.rank), static_cast<RuneColor>(r.color),
+                                  static_cast<BuffType>(r.buff), static_cast<BuffTarget>(r.buffTarget), r.value,
+                                  r.level);
+    if (!rune) return nullptr;
+    if (!rune->buff) {
+        warn("no buff for a rune of colour " + std::to_string(r.color) + ", dropped");
+        rune->Remove();
+        return nullptr;
+    }
+    rune->isNew = r.isNew;
+    return rune;
+}
+
+// Puts a stored slot rune back on `unit`. One the slot refuses (another colour, attack speed on the
+// wizard) goes to the inventory instead. False when no rune object could be made.
+bool EquipSaved(UIUnit* unit, int slotIdx, const save::RuneRecord& r, const std::string& key) {
+    UIRune* rune = RuneFromSaved(r, key);
+    if (!rune) return false;
+    UIRuneSlot* slot = unit->GetRuneSlot(slotIdx);
+    if (slot && slot->Equip(rune) == EquipResult::Done) return true;
+    platform::Log(platform::LogLevel::Warning, "save", key + ": the slot refuses its rune, moved to the inventory");
+    if (!rune->Get()) platform::Log(platform::LogLevel::Warning, "save", key + ": the inventory is full, rune lost");
+    return true;
+}
+
+// The record a slot saves: -1 locked, 0 open, else its rune (or the record kept for it).
+save::RuneRecord SlotRecord(UIUnit* unit, int j, const save::RuneRecord* kept) {
+    if (!unit->IsEnableRuneSlot(j)) return save::RuneRecord{-1};
+    UIRuneSlot* slot = unit->GetRuneSlot(j);
+    if (slot && slot->rune) return RuneRecordOf(slot->rune.get());
+    if (kept) return *kept;
+    return save::RuneRecord{0};
 }
 
 }  // namespace
@@ -332,13 +414,9 @@ void DataManager::SaveWizard(UIWizard* wizard) {
         r.magic[i] = magic ? magic->index : -1;
     }
     for (int j = 0; j < wizard->runeSlotCount(); ++j) {
-        save::RuneRecord slot{-1};
-        if (wizard->IsEnableRuneSlot(j)) {
-            slot.presence = 0;
-            // Runes themselves come with the rune inventory; until then a stored rune is kept as read.
-            if (auto it = wizardRunes_.find(j); it != wizardRunes_.end()) slot = it->second;
-        }
-        r.runeSlots.push_back(slot);
+        // A stored rune no object could be made for (no rune templates) is written back as read.
+        auto it = wizardRunes_.find(j);
+        r.runeSlots.push_back(SlotRecord(wizard, j, it != wizardRunes_.end() ? &it->second : nullptr));
     }
     save::WriteWizard(r);
 }
@@ -376,7 +454,8 @@ void DataManager::LoadWizard(UIWizard* wizard) {
     wizardRunes_.clear();
     for (int j = 0; j < static_cast<int>(r.runeSlots.size()); ++j) {
         wizard->SetEnableRuneSlot(j, r.runeSlots[j].presence != -1);
-        if (r.runeSlots[j].presence == 1) wizardRunes_[j] = r.runeSlots[j];
+        if (r.runeSlots[j].presence == 1 && !EquipSaved(wizard, j, r.runeSlots[j], save::WizardRuneKey(j)))
+            wizardRunes_[j] = r.runeSlots[j];
     }
 }
 
@@ -408,13 +487,8 @@ void DataManager::SaveApprentice(UIApprentice* appr, int idx) {
     r.skinNo = std::max(appr->skinNo(), 0);
     r.skinEnable = appr->enableSkin();
     for (int j = 0; j < appr->runeSlotCount(); ++j) {
-        save::RuneRecord slot{-1};
-        if (appr->IsEnableRuneSlot(j)) {
-            slot.presence = 0;
-            // As for the wizard: a stored rune stays as read until rune objects exist.
-            if (auto it = apprenticeRunes_.find({idx, j}); it != apprenticeRunes_.end()) slot = it->second;
-        }
-        r.runeSlots.push_back(slot);
+        auto it = apprenticeRunes_.find({idx, j});
+        r.runeSlots.push_back(SlotRecord(appr, j, it != apprenticeRunes_.end() ? &it->second : nullptr));
     }
     save::WriteApprentice(idx, r);
 }
@@ -430,11 +504,43 @@ void DataManager::LoadApprentice(UIApprentice* appr, int idx) {
     if (appr->skinNo() < 0) appr->SetSkinNo(0);
     for (int j = 0; j < static_cast<int>(r.runeSlots.size()); ++j) {
         appr->SetEnableRuneSlot(j, r.runeSlots[j].presence != -1);
-        if (r.runeSlots[j].presence == 1)
+        if (r.runeSlots[j].presence == 1 &&
+            !EquipSaved(appr, j, r.runeSlots[j], save::ApprenticeRuneKey(idx, j)))
             apprenticeRunes_[{idx, j}] = r.runeSlots[j];
         else
             apprenticeRunes_.erase({idx, j});
     }
+}
+
+// ---- the rune inventory
+
+void DataManager::SaveRunes() {
+    if (!runesAreLoaded) return;
+    RuneManager* runes = RuneManager::instance();
+    if (!runes) return;
+    save::Write(save::runes::kCount, runes->runeCount());
+    // Positions past the current size are written empty, which clears runes that are gone.
+    const int held = std::max(runes->dataFullCount, runes->runeCount());
+    for (int i = 0; i < held; ++i)
+        save::WriteRune(save::Indexed(save::runes::kRecord, i), RuneRecordOf(runes->GetRune(i)));
+    save::Write(save::runes::kUnequipCount, runes->unequipCount);
+}
+
+void DataManager::LoadRunes() {
+    RuneManager* runes = RuneManager::instance();
+    if (!runes) return;
+    const int count = save::Read(save::runes::kCount);
+    for (int i = 0; i < count; ++i) {
+        const std::string key = save::Indexed(save::runes::kRecord, i);
+        UIRune* rune = RuneFromSaved(save::ReadRune(key), key);
+        if (!rune) continue;
+        if (!runes->AddRune(rune)) {
+            platform::Log(platform::LogLevel::Warning, "save", key + ": the inventory is full, rune dropped");
+            rune->Remove();
+        }
+    }
+    runes->InitUnequipCount(save::Read(save::runes::kUnequipCount));
+    runesAreLoaded = true;
 }
 
 // ---- magic

@@ -9,6 +9,7 @@
 #include "core/IntroBase.h"
 #include "core/QuestManagerBase.h"
 #include "runes/RuneManagerBase.h"
+#include "runes/UIRune.h"
 #include "core/StageManagerBase.h"
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
@@ -178,6 +179,11 @@ void GAMEManager::ConnectBuffHooks() {
         h.elementLevel = [](ElementType e) {
             auto* wallet = UIPlayer::instance();
             return wallet ? wallet->GetElementLevel(e) : 0;
+        };
+    if (!h.runeColorOf)
+        h.runeColorOf = [](const UIItem& item) -> std::optional<RuneColor> {
+            if (auto* rune = dynamic_cast<const UIRune*>(&item)) return rune->color;
+            return std::nullopt;
         };
     if (!h.enableGameSpeedUp)
         h.enableGameSpeedUp = [] {

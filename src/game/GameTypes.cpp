@@ -14,8 +14,8 @@ void RegisterGameTypes(platform::TypeRegistry& registry) {
     RegisterPersistenceTypes(registry);
     RegisterMagicTypes(registry);
     RegisterBattleTypes(registry);
-    RegisterRunesTypes(registry);
     RegisterEconomyTypes(registry);
+    RegisterRunesTypes(registry);  // runes are items
     RegisterContentTypes(registry);
     RegisterUiTypes(registry);
     RegisterServicesTypes(registry);

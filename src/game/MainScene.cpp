@@ -27,7 +27,7 @@ GameBuilder::NodeFactory FromTemplate(std::string name, std::string nodeName) {
 // name, instead of a game in which, say, no monster ever comes.
 constexpr const char* kContentFiles[] = {
     "apprentices.json", "bosses.json", "buffs.json",  "effects.json", "items.json",  "magics.json", "main.json",
-    "monsters.json",    "skills.json", "stages.json", "tower.json",   "units.json", "wizard.json",
+    "monsters.json",    "runes.json",  "skills.json", "stages.json", "tower.json", "units.json", "wizard.json",
 };
 
 }  // namespace
@@ -45,6 +45,7 @@ GameBuilder& UseMainScene(GameBuilder& builder, const std::string& assetsDir) {
         .SceneTemplate(kMainScene)
         .Manager(FromTemplate(kStageManagerTemplate, "StageManager"))
         .Manager(FromTemplate(kObjectManagerTemplate, "ObjectManager"))
+        .Manager(FromTemplate(kRuneManagerTemplate, "RuneManager"))
         .Manager(FromTemplate(kPlayerTemplate, "Player"));
 }
 

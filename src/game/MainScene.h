@@ -11,6 +11,7 @@ inline constexpr const char* kMainScene = "MainScene";
 // Content templates of the managers whose data is content.
 inline constexpr const char* kStageManagerTemplate = "StageManager";
 inline constexpr const char* kObjectManagerTemplate = "MainObjectManager";
+inline constexpr const char* kRuneManagerTemplate = "RuneManager";
 inline constexpr const char* kPlayerTemplate = "Player";
 
 // Sets a builder up for the real game: the templates of `assetsDir`/templates, the main scene, and

@@ -1,6 +1,10 @@
 #include "core/Managers.h"
 
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
@@ -8,6 +12,7 @@
 #include "core/StageManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "runes/RuneManagerBase.h"
 #include "services/AdsManagerBase.h"
@@ -19,40 +24,53 @@ namespace runehold {
 
 namespace {
 
-// The stand-in of the save: it stores nothing, and a node outside any engine has no calendar to
-// give "now" from.
-class NoSaveData final : public DataManagerBase {
+// The stand-ins of one engine. They are members here, not children, so no search of the tree finds
+// them; they go with the engine's persistent root, while the engine they count themselves in lives.
+class StandIns final : public platform::Node {
   public:
-    platform::WallTime LoadTimeData(const std::string& name, bool& exists) override {
-        (void)name;
-        exists = false;
-        return {};
+    template <class T>
+    T& Get() {
+        for (auto& n : kept_)
+            if (typeid(*n) == typeid(T)) return static_cast<T&>(*n);
+        kept_.push_back(std::make_unique<T>());
+        return static_cast<T&>(*kept_.back());
     }
+
+    static StandIns& OfCurrentEngine() {
+        platform::Engine* engine = platform::Engine::Current();
+        if (!engine) throw std::logic_error("a manager look-up needs a running engine");
+        platform::Node& root = engine->persistentRoot();
+        for (platform::Node* child : root.children())
+            if (auto* s = dynamic_cast<StandIns*>(child)) return *s;
+        return *root.AddChild<StandIns>();
+    }
+
+  private:
+    std::vector<std::unique_ptr<platform::Node>> kept_;
 };
 
 // The running game's manager, else the stand-in of its kind. A running game manager without the
 // manager was built wrong; that is said once per kind rather than hidden.
-// The stand-ins are made once and never destroyed: a node counts itself in the engine it was made
-// in, which is gone long before the program's static objects are.
-template <class Base, class StandIn = Base>
+template <class Base>
 Base& ManagerOrStandIn(Base* (GAMEManager::*lookUp)(), const char* kind) {
-    static StandIn& standIn = *new StandIn();
     GAMEManager* gm = GAMEManager::instance();
-    if (!gm) return standIn;
-    if (Base* found = (gm->*lookUp)()) return *found;
-    static bool told = false;
-    if (!told) {
-        told = true;
-        platform::Log(platform::LogLevel::Error, "managers",
-                      std::string("the game manager has no ") + kind + "; its stand-in answers");
+    if (gm)
+        if (Base* found = (gm->*lookUp)()) return *found;
+    if (gm) {
+        static bool told = false;
+        if (!told) {
+            told = true;
+            platform::Log(platform::LogLevel::Error, "managers",
+                          std::string("the game manager has no ") + kind + "; its stand-in answers");
+        }
     }
-    return standIn;
+    return StandIns::OfCurrentEngine().Get<Base>();
 }
 
 }  // namespace
 
 DataManagerBase& Data() {
-    return ManagerOrStandIn<DataManagerBase, NoSaveData>(&GAMEManager::dataMgr, "DataManager");
+    return ManagerOrStandIn(&GAMEManager::dataMgr, "DataManager");
 }
 AdsManagerBase& Ads() {
     return ManagerOrStandIn(&GAMEManager::adsMgr, "AdsManager");
@@ -81,10 +99,9 @@ TutorialManagerBase& Tutorials() {
 
 UIManagerBase& Ui() {
     // The window manager lives in the main scene: during a scene reload there is rightly none.
-    static UIManagerBase& standIn = *new UIManagerBase();
     GAMEManager* gm = GAMEManager::instance();
-    UIManagerBase* ui = gm ? gm->uiMgr() : nullptr;
-    return ui ? *ui : standIn;
+    if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) return *ui;
+    return StandIns::OfCurrentEngine().Get<UIManagerBase>();
 }
 
 std::string Text(const std::string& key) {

@@ -52,9 +52,15 @@ void UIManagerBase::RefreshStageRewardPopup() {
 }
 
 void UIManagerBase::ShowRewardView(const std::vector<UIItem*>& items) {
-    // Nothing to look at: the items were given before they were shown.
-    for (UIItem* item : items)
-        if (item) item->Remove();
+    // Nothing to look at: the items were given before they were shown, and the view closes at once
+    // as the real one does: used items go, the rest (a rune now in the inventory) are only hidden.
+    for (UIItem* item : items) {
+        if (!item) continue;
+        if (item->isUsed)
+            item->Remove();
+        else
+            item->Hide();
+    }
 }
 
 }  // namespace runehold

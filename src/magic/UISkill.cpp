@@ -261,8 +261,7 @@ void UISkill::Enchant() {
 
 void UISkill::PlaySkillSound(const std::string& soundName) {
     lastSound = soundName;
-    auto* gm = GAMEManager::instance();
-    if (SoundManagerBase* sound = gm ? gm->soundMgr() : nullptr) sound->Play(soundName);
+    Sound().Play(soundName);
 }
 
 Sequence UISkill::SkillPlayer() {

@@ -84,8 +84,11 @@ class DataManager : public DataManagerBase {
     void SaveActiveSkill(UIActiveSkill* skill);
     void LoadActiveSkill(UIActiveSkill* skill) override;
 
+    // ---- the rune inventory and the day's unequip count
+    void SaveRunes();
+    void LoadRunes() override;
+
     // ---- entities that come with later features: their saves do nothing until their loads exist
-    void SaveRunes() {}
     void SaveLastQuest() {}
     void SaveDungeons() {}
     void SaveAchievements() {}
@@ -104,7 +107,7 @@ class DataManager : public DataManagerBase {
     // written back unchanged, so a save never loses them.
     save::PlayerRecord held_;
     bool acceleratorIsLoaded_ = false;
-    // Rune records found in the wizard's slots that no rune object holds yet, by slot.
+    // Rune records of the wizard's slots no rune object could be made for (no rune templates), by slot.
     std::map<int, save::RuneRecord> wizardRunes_;
     std::vector<int32_t> wizardAbilityLevels_;
     // The same for the apprentices' slots, by (roster position, slot).

@@ -167,6 +167,13 @@ inline constexpr FlagKey kSkinEnable{"ApprenticeSkinEnable", false};     // + n
 inline constexpr IntKey kRune{"Apprentice", -1, -1, 1};
 }  // namespace apprentice
 
+// ---- the rune inventory, in save order
+namespace runes {
+inline constexpr IntKey kCount{"RuneCount", 0, 0};
+inline constexpr std::string_view kRecord = "Rune";  // + i: a rune record
+inline constexpr IntKey kUnequipCount{"RuneUnequipCount", 0, 0};
+}  // namespace runes
+
 // ---- magic k (catalogue index)
 namespace magic {
 inline constexpr IntKey kLevel{"MagicLevel", 0, 0, kMaxUnitLevel};

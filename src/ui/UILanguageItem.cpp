@@ -35,7 +35,7 @@ void UILanguageItem::SelectLanguage() {
     if (parent) parent->RefreshItems();
     auto* gm = GAMEManager::instance();
     if (!gm) return;
-    if (auto* data = gm->dataMgr()) data->SaveAllData();
+    Data().SaveAllData();
     gm->RestartGame();
 }
 

@@ -14,7 +14,8 @@
 #include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
-#include "battle/UIUnitRuneSeam.h"
+#include "runes/UIRune.h"
+#include "runes/UIRuneSlot.h"
 #include "core/Commons.h"
 #include "core/IntroBase.h"
 #include "core/UIManagerBase.h"
@@ -337,7 +338,7 @@ TEST_F(ApprenticeTest, StoredRuneSlotsAreKeptUntilRunesCanHoldThem) {
     CryptedPlayerPrefs::SetInt("Apprentice1_Rune0Level", 9);
     CryptedPlayerPrefs::SetInt("Apprentice1_Rune1", 0);
     auto* a = w.Place<UIApprentice>("Apprentice1");
-    for (int j = 0; j < 3; ++j) a->runeSlots.emplace_back(a->AddChild<UnitRuneSlot>());
+    for (int j = 0; j < 3; ++j) a->runeSlots.emplace_back(a->AddChild<UIRuneSlot>());
     a->Init(true, true);
     EXPECT_TRUE(a->IsEnableRuneSlot(0));
     EXPECT_TRUE(a->IsEnableRuneSlot(1));

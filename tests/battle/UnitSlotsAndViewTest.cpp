@@ -1,7 +1,8 @@
 // Rune slot operations of a unit, its view rotation and its list of targetters.
 #include <gtest/gtest.h>
 
-#include "battle/UIUnitRuneSeam.h"
+#include "runes/UIRune.h"
+#include "runes/UIRuneSlot.h"
 #include "battle/UnitTestWorld.h"
 #include "magic/UIRuneBuff.h"
 
@@ -23,9 +24,9 @@ UIRuneBuff* RuneBuff(platform::Node* parent, BuffType type) {
     return b;
 }
 
-UnitRune* MakeRune(UnitWorld& w, int rank, RuneColor color, int level) {
-    auto* r = w.engine.persistentRoot().AddChild<UnitRune>();
-    r->rank = rank;
+UIRune* MakeRune(UnitWorld& w, int rank, RuneColor color, int level) {
+    auto* r = w.engine.persistentRoot().AddChild<UIRune>();
+    r->rank = static_cast<RuneRank>(rank);
     r->color = color;
     r->buff = RuneBuff(r, BuffType::HealthUp);
     r->buff->InitRandomValue(rank, color);
@@ -38,7 +39,7 @@ struct SlotWorld : UnitWorld {
     SlotWorld() {
         unit = Spawn(0, Team::Ally, [](ProbeUnit& u) {
             for (int i = 0; i < 2; ++i) {
-                auto* s = u.AddChild<UnitRuneSlot>();
+                auto* s = u.AddChild<UIRuneSlot>();
                 s->slotIndex = i;
                 s->isUsable = i == 0;
                 u.runeSlots.emplace_back(s);
@@ -54,10 +55,10 @@ TEST(UnitRunes, EquipBindsAndRegistersRemoveUndoes) {
     ProbeUnit* u = w.unit;
     EXPECT_EQ(u->runeSlotCount(), 2);
     EXPECT_TRUE(u->hasEmptySlot());
-    UnitRune* rune = MakeRune(w, 2, RuneColor::Red, 3);
+    UIRune* rune = MakeRune(w, 2, RuneColor::Red, 3);
 
     ASSERT_TRUE(u->EquipRune(rune, 0));
-    UnitRuneSlot* slot = u->GetRuneSlot(0);
+    UIRuneSlot* slot = u->GetRuneSlot(0);
     EXPECT_EQ(slot->rune.get(), rune);
     EXPECT_EQ(rune->slot.get(), slot);
     EXPECT_EQ(rune->buff->oneTarget.get(), u);
@@ -71,7 +72,7 @@ TEST(UnitRunes, EquipBindsAndRegistersRemoveUndoes) {
     EXPECT_FALSE(u->hasEmptySlot());  // the other slot is locked
 
     // An occupied slot refuses and changes nothing.
-    UnitRune* other = MakeRune(w, 1, RuneColor::Blue, 1);
+    UIRune* other = MakeRune(w, 1, RuneColor::Blue, 1);
     EXPECT_FALSE(u->EquipRune(other, 0));
     EXPECT_EQ(slot->rune.get(), rune);
     EXPECT_FALSE(w.buffs->IsActiveBuff(other->buff.get()));

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BuffTestFixture.h"
-#include "battle/UIUnitRuneSeam.h"
+#include "runes/UIRune.h"
+#include "runes/UIRuneSlot.h"
 #include "magic/UIAbility.h"
 #include "magic/UIBonus.h"
 #include "magic/UIBuffDesc.h"
@@ -131,7 +132,7 @@ TEST_F(BuffTest, OneShotBuffsActAndLeave) {
     auto* wizard = Unit(UnitKind::Wizard);
     mgr->hooks.wizard = [&] { return wizard; };
     for (int i = 0; i < 3; ++i) {
-        auto* slot = wizard->AddChild<UnitRuneSlot>();
+        auto* slot = wizard->AddChild<UIRuneSlot>();
         wizard->runeSlots.emplace_back(slot);
     }
     wizard->SetEnableRuneSlot(0, true);

@@ -21,6 +21,9 @@
 #include "magic/UIActiveSkill.h"
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
+#include "runes/RuneManager.h"
+#include "runes/UIRune.h"
+#include "runes/UIRuneSlot.h"
 #include "sim/AutoPlayer.h"
 
 using namespace runehold;
@@ -237,3 +240,44 @@ TEST_F(AutoPlayerOnTheGame, HiresApprenticesAndCastsActiveSkillsAsGoldAndManaAll
 
 }  // namespace
 #endif
+
+TEST_F(AutoPlayerOnTheGame, EquipsRunesIntoOpenSlotsAndLevelsThemWithGreenGems) {
+    AutoPlayerConfig c;
+    c.tapRate = 0;
+    AutoPlayer p(c);
+    StartWith(p);
+    UIWizard& wizard = *map().wizardUnit();
+    wizard.SetEnableRuneSlot(0, true);
+    UIRune* rune = UIRune::Create(RuneRank::Triangle, RuneColor::Red, BuffType::AttackUp, BuffTarget::OneTarget, 20, 1);
+    ASSERT_NE(rune, nullptr);
+    ASSERT_TRUE(rune->Get());
+    wallet().AddGreenGem(BigInt(10.0 + 20 + 30), "Test");
+    Play(p, 30);
+    EXPECT_EQ(wizard.GetRuneSlot(0)->rune.get(), rune);
+    EXPECT_EQ(p.runesEquipped(), 1);
+    EXPECT_EQ(rune->level(), 4);  // three levels for 10 + 20 + 30
+    EXPECT_EQ(p.runeLevelUps(), 3);
+    EXPECT_EQ(wallet().greenGem().value, 0);
+}
+
+TEST_F(AutoPlayerOnTheGame, IsRebornOnlyPastTheTimeStoneStageWhenTheRunStalls) {
+    AutoPlayerConfig c;
+    c.tapRate = 0;
+    AutoPlayer p(c);
+    StartWith(p);
+    for (int i = 0; i < c.rebirthAfterFalls; ++i) p.OnTowerFell();
+    Play(p, 30);
+    EXPECT_EQ(p.rebirths(), 0);  // stage 1: no rebirth to be had
+    wallet().SetMaxStageNo(260);
+    map().SetStageNo(260);
+    Play(p, 30);  // a new best stage: the falls before it do not count
+    EXPECT_EQ(p.rebirths(), 0);
+    for (int i = 0; i < c.rebirthAfterFalls; ++i) p.OnTowerFell();
+    Play(p, 30);
+    EXPECT_EQ(p.rebirths(), 1);
+    EXPECT_EQ(wallet().rebirthCount(), 1);
+    Play(p, 120);
+    ASSERT_NE(UIBattleMap::instance(), nullptr);
+    EXPECT_EQ(map().stageNo(), 1);
+    EXPECT_GE(RuneManager::instance()->runeCount() + (map().wizardUnit()->GetRuneSlot(0)->rune ? 1 : 0), 6);
+}
