@@ -501,6 +501,9 @@ LineResult ParseScriptLine(std::string_view line, int lineNo, ScriptCommand& out
     } else if (word == "widgets") {
         c.kind = CommandKind::Widgets;
         ok = NoMore(tokens, i, "'widgets'", error);
+    } else if (word == "back") {
+        c.kind = CommandKind::Back;
+        ok = NoMore(tokens, i, "'back'", error);
     } else if (word == "save") {
         c.kind = CommandKind::Save;
         ok = NoMore(tokens, i, "'save'", error);

@@ -48,6 +48,7 @@
 //                                   on by DURATION, and the app comes back (idle reward after more
 //                                   than an hour)
 //     advance DURATION              moves the wall clock on, nothing else (date rewards, daily limits)
+//     back                          the device's back key (closes the top window, or offers to quit)
 //     save                          saves all game data
 //     restart                       quits the app (which saves) and starts it again on the same save
 //     restart unsaved               the app is killed (nothing saved on the way out) and started again
@@ -141,6 +142,7 @@ enum class CommandKind {
     Press,
     Click,
     Widgets,  // lists what press and click can reach
+    Back,
     Speed,
     Away,
     Advance,

@@ -146,6 +146,10 @@ class Runner {
                 calendarBase_ = calendarBase_ + platform::WallDuration::Seconds(c.seconds);
                 SyncCalendar();
                 break;
+            case CommandKind::Back:
+                engine().input().QueueBackKey();
+                Frame();
+                break;
             case CommandKind::Save: {
                 DataManagerBase* data = gm().dataMgr();
                 if (!data) throw Failure{"there is no save data manager"};

@@ -252,6 +252,22 @@ bool PutMantissaFast(NumberText& t, double v, int& i, const Culture& c) {
     return true;
 }
 
+// Three significant digits, cut like the letter form's mantissa, and the power of ten: 1.23e45.
+void PutScientific(NumberText& t, double v, const Culture& c) {
+    const Digits15 d = Round15(v);
+    const uint64_t first3 = d.n / kPow10[12];
+    char digits[4];
+    UintDigits(first3, 3, digits);
+    t.Put(digits[0]);
+    t.Put(c.decimalSeparator);
+    t.Put(digits[1]);
+    t.Put(digits[2]);
+    t.Put('e');
+    char exp[8];
+    const int n = UintDigits(static_cast<uint64_t>(d.e), 1, exp);
+    t.Put(std::string_view(exp, static_cast<size_t>(n)));
+}
+
 void PutShort(NumberText& t, double value, const Culture& c) {
     double v = BigInt::Clamp(value);
     if (std::isnan(v)) {
@@ -260,6 +276,10 @@ void PutShort(NumberText& t, double value, const Culture& c) {
     }
     if (v < 1000) {
         PutFixed(t, v, 0, c, false);
+        return;
+    }
+    if (BigInt::notation() == NumberNotation::Scientific) {
+        PutScientific(t, v, c);
         return;
     }
     int i = 0;

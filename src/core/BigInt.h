@@ -12,6 +12,10 @@ namespace runehold {
 
 // The value type of every large game quantity: one double. Infinite results become the largest
 // finite double; NaN propagates. See ToString for the short form with letter suffixes.
+// How the short form writes numbers of 1000 and more: letter suffixes ("1.23a") or scientific
+// notation ("1.23e45"). A player setting.
+enum class NumberNotation : int32_t { Letters = 0, Scientific = 1 };
+
 struct BigInt {
     static constexpr double kMax = std::numeric_limits<double>::max();
 
@@ -50,12 +54,18 @@ struct BigInt {
     // Value truncated toward zero to int32, saturating; NaN gives 0.
     int32_t GetHashCode() const;
 
-    // Short form ("1.23a"); any `type` containing 'N' gives the full number with thousands separators.
+    static NumberNotation notation() { return notation_; }
+    static void SetNotation(NumberNotation n) { notation_ = n; }
+
+    // Short form ("1.23a", or "1.23e45" in scientific notation); any `type` containing 'N' gives the full number with thousands separators.
     std::string ToString() const;
     std::string ToString(std::string_view type) const;
     // The same in a given culture (the two above use platform::CurrentCulture()).
     std::string ToString(const platform::Culture& culture) const;
     std::string ToString(std::string_view type, const platform::Culture& culture) const;
+
+  private:
+    static inline NumberNotation notation_ = NumberNotation::Letters;
 };
 
 // A shown number with `decimals` places, as the fixed-point formats "F0", "F1", "F2" give it: reduced to

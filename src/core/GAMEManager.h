@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "core/Managers.h"
@@ -53,6 +54,8 @@ class GAMEManager : public platform::Node {
 
     // False from the start of a restart until the reloaded battle map has been started.
     bool isPlayable = true;
+    // Runs once when the app quits, after its last save (an imported save replaces that one).
+    std::function<void()> afterFinalSave;
 
     // ---- the registry: managers are child nodes of the root, found by type and cached
     DataManagerBase* dataMgr();

@@ -297,6 +297,11 @@ void GAMEManager::OnApplicationPause(bool paused) {
 void GAMEManager::OnApplicationQuit() {
     if (appIsFinished_ || !isRoot_) return;
     if (auto* data = dataMgr()) data->SaveAllData();
+    if (afterFinalSave) {
+        auto action = std::move(afterFinalSave);
+        afterFinalSave = nullptr;
+        action();
+    }
     instance_.reset();
     appIsFinished_ = true;
     dataMgr_.reset();

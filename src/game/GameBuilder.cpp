@@ -171,6 +171,8 @@ std::unique_ptr<Game> GameBuilder::Build() {
     if (const std::string& problem = CryptedPlayerPrefs::storeProblem(); !problem.empty())
         throw std::runtime_error(problem);
     if (firstPlay_ >= 0) CryptedPlayerPrefs::SetInt("IsFirstPlay", firstPlay_);
+    // Someone who has played before has accepted the terms.
+    if (firstPlay_ == 0 && !CryptedPlayerPrefs::HasKey("TermsCheck")) CryptedPlayerPrefs::SetInt("TermsCheck", 1);
 
     game->engine_ = std::make_unique<platform::Engine>();
     platform::Engine& engine = *game->engine_;
@@ -183,6 +185,7 @@ std::unique_ptr<Game> GameBuilder::Build() {
     for (const std::string& dir : templateDirs_) engine.templates().LoadDirectory(dir);
     for (size_t i = 0; i < templates_.size(); ++i)
         engine.templates().LoadText(templates_[i], "builder templates " + std::to_string(i + 1));
+    engine.templates().CheckTemplateNames();
     const std::string scene = scene_.empty() ? std::string(kHeadlessScene) : scene_;
     if (!engine.templates().Has(scene)) throw std::runtime_error("no scene template named " + scene);
     engine.SetSceneTemplate(scene);

@@ -77,7 +77,8 @@ class GameBuilder {
     GameBuilder& DataFolder(std::string folder);
     // Entries the memory store starts with (an earlier run's save).
     GameBuilder& StoreEntries(platform::KeyValueStore::Entries entries);
-    // Stored "IsFirstPlay" before start (false skips the opening story).
+    // Stored "IsFirstPlay" before start (false skips the opening story, and counts the terms as
+    // accepted unless the store says otherwise).
     GameBuilder& FirstPlay(bool first);
     // Extra templates (JSON text, as in assets/templates).
     GameBuilder& Templates(std::string json);

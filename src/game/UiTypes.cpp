@@ -1,4 +1,5 @@
 #include "game/GameTypes.h"
+#include "ui/WindowRegistration.h"
 #include "ui/tween/UiRegistration.h"
 
 namespace runehold {
@@ -6,6 +7,7 @@ namespace runehold {
 // Node types of this subsystem that templates can name.
 void RegisterUiTypes(platform::TypeRegistry& registry) {
     RegisterTweenTypes(registry);
+    RegisterWindowTypes(registry);
 }
 
 }  // namespace runehold

@@ -296,6 +296,26 @@ void TemplateLibrary::LoadDirectory(const std::string& dir) {
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     for (auto& f : files) LoadFile(f);
+    CheckTemplateNames();
+}
+
+void TemplateLibrary::CheckTemplateNames() const {
+    std::vector<std::string> names = Names();  // sorted, so the first failure is always the same
+    for (const std::string& name : names) {
+        const Template& t = *templates_.at(name);
+        std::vector<std::pair<const TemplateNode*, std::string>> todo{{&t.root, Child("", name)}};
+        while (!todo.empty()) {
+            auto [n, path] = todo.back();
+            todo.pop_back();
+            for (const FieldValue& f : n->fields)
+                for (const std::string& named : f.templateNames)
+                    if (!named.empty() && !Has(named))
+                        throw TemplateLoadError(t.file + ": " + Child(Child(path, "fields"), f.name) +
+                                                ": no template named \"" + named + "\"");
+            for (size_t i = 0; i < n->children.size(); ++i)
+                todo.emplace_back(&n->children[i], path + "/children/" + std::to_string(i));
+        }
+    }
 }
 
 const Template* TemplateLibrary::Find(std::string_view name) const {

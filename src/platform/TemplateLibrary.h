@@ -63,6 +63,10 @@ class TemplateLibrary {
     // Loads every *.json under `dir` (sorted by path, so bases in earlier files are found).
     void LoadDirectory(const std::string& dir);
 
+    // Refuses (TemplateLoadError with the file and JSON path) a field that names a template the
+    // library does not have. Run once everything that may be named has loaded; LoadDirectory runs it.
+    void CheckTemplateNames() const;
+
     // Deepest nesting of children a template may have.
     static constexpr int kMaxDepth = 100;
 

@@ -243,6 +243,8 @@ struct FieldValue {
     std::function<void(Node&, Node& root)> resolve;  // node references, applied once the tree is built
     std::string refPath;                             // for node references: path from the template root
     std::vector<std::string> refPaths;
+    // Names of other templates the field refers to (checked by TemplateLibrary::CheckTemplateNames).
+    std::vector<std::string> templateNames;
 };
 
 struct FieldInfo {
@@ -315,6 +317,13 @@ class TypeBuilder {
                 return true;
             };
         }
+        info_.fields[fi.name] = std::move(fi);
+        return *this;
+    }
+
+    // A field with its own parser, for values the plain kinds do not cover (the parser fills the
+    // FieldValue; node paths it puts in refPaths are checked like any reference).
+    TypeBuilder& CustomField(FieldInfo fi) {
         info_.fields[fi.name] = std::move(fi);
         return *this;
     }

@@ -66,12 +66,12 @@ class SoundManager : public SoundManagerBase {
     // ---- settings (read lazily from the store, written at every change)
     float bgSoundVolume();
     void SetBgSoundVolume(float decibels);
-    bool bgSoundMute() { return bgSoundVolume() == muteVolume; }
-    void SetBgSoundMute(bool mute) { SetBgSoundVolume(mute ? muteVolume : defaultVolume); }
+    bool bgSoundMute() override { return bgSoundVolume() == muteVolume; }
+    void SetBgSoundMute(bool mute) override { SetBgSoundVolume(mute ? muteVolume : defaultVolume); }
     float effectSoundVolume();
     void SetEffectSoundVolume(float decibels);
-    bool effectSoundMute() { return effectSoundVolume() == muteVolume; }
-    void SetEffectSoundMute(bool mute) { SetEffectSoundVolume(mute ? muteVolume : defaultVolume); }
+    bool effectSoundMute() override { return effectSoundVolume() == muteVolume; }
+    void SetEffectSoundMute(bool mute) override { SetEffectSoundVolume(mute ? muteVolume : defaultVolume); }
     bool vibration();
     void SetVibration(bool on);
     bool vibrationMute() { return !vibration(); }

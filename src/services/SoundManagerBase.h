@@ -5,7 +5,8 @@
 
 namespace runehold {
 
-// What the game asks of the sound manager, which derives from this. The stand-in plays nothing.
+// What the game asks of the sound manager, which derives from this. The stand-in plays nothing and
+// keeps the two mute settings in memory only.
 class SoundManagerBase : public platform::Node {
   public:
     // Reads the volume settings and starts the music.
@@ -17,6 +18,15 @@ class SoundManagerBase : public platform::Node {
     }
     // Silences everything while an ad plays (not stored).
     virtual void Mute(bool mute) { (void)mute; }
+    // The player's music and effect settings (the setting menu's toggles).
+    virtual bool bgSoundMute() { return bgMute_; }
+    virtual void SetBgSoundMute(bool mute) { bgMute_ = mute; }
+    virtual bool effectSoundMute() { return effectMute_; }
+    virtual void SetEffectSoundMute(bool mute) { effectMute_ = mute; }
+
+  private:
+    bool bgMute_ = false;
+    bool effectMute_ = false;
 };
 
 }  // namespace runehold

@@ -24,6 +24,7 @@
 #include "core/IntroBase.h"
 #include "runes/RuneManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "ui/UIManager.h"
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"
@@ -38,7 +39,7 @@ struct ReadyAds : AdsManagerBase {
     bool AdsIsReady(const std::string&) override { return true; }
 };
 
-struct RecordingUI : UIManagerBase {
+struct RecordingUI : UIManager {
     std::vector<std::string> messages;
     std::vector<std::vector<std::string>> rewardViews;  // item names per view
     std::vector<std::pair<RewardType, double>> idlePopups;
@@ -59,16 +60,16 @@ struct RecordingUI : UIManagerBase {
 
 inline void RegisterScenarioTypes() {
     RegisterGameTypes();
-    platform::TypeRegistry::Global().Register<RecordingUI>("ScenarioRecordingUI", "UIManagerBase");
+    platform::TypeRegistry::Global().Register<RecordingUI>("ScenarioRecordingUI", "UIManager");
 }
 
-// The main scene as the content has it, with the recording window manager in place of the plain one.
+// The main scene as the content has it, with the recording window manager in place of the real one.
 inline std::string RecordingScene() {
     std::ifstream in(DefaultAssetsDir() + "/templates/main.json");
     auto doc = nlohmann::json::parse(in);
     nlohmann::json scene = doc.at(kMainScene);
     for (auto& child : scene["children"])
-        if (child.value("type", "") == "UIManagerBase") child["type"] = "ScenarioRecordingUI";
+        if (child.value("type", "") == "UIManager") child["type"] = "ScenarioRecordingUI";
     nlohmann::json out;
     out["ScenarioMainScene"] = scene;
     return out.dump();

@@ -1,0 +1,127 @@
+// A unit's statistics panel on the real game's wizard, and layouts naming templates that are not there.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/MainScene.h"
+#include "battle/UIBattleMap.h"
+#include "battle/UIWizard.h"
+#include "core/GAMEManager.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
+#include "core/IntroBase.h"
+#include "economy/UIChest.h"
+#include "economy/UIPlayer.h"
+#include "platform/TemplateLibrary.h"
+#include "platform/widgets/Text.h"
+#include "ui/UIDetailItem.h"
+#include "ui/UIDetails.h"
+#include "ui/UIManager.h"
+
+using namespace runehold;
+
+namespace {
+
+constexpr const char* kDetailsJson = R"({
+  "DetailRow": { "type": "UIDetailItem", "fields": { "detailName": "Name", "valueText": "Value" },
+    "children": [ { "name": "Name", "type": "Text" }, { "name": "Value", "type": "Text" } ] },
+  "WizardDetails": { "type": "UIDetails",
+    "fields": { "uiLevel": 2, "nameText": "Name", "statusValues": ["Attack", "Critical", "CriticalDamage", "Speed"],
+                "elemDetails": ["Fire", "Ice"], "detailTargets": ["Wizard"], "detailTypes": ["AttackUp"],
+                "grid": "Grid", "prefDetail": ["DetailRow"] },
+    "children": [ { "name": "Name", "type": "Text" }, { "name": "Attack", "type": "Text" },
+                  { "name": "Critical", "type": "Text" }, { "name": "CriticalDamage", "type": "Text" },
+                  { "name": "Speed", "type": "Text" },
+                  { "name": "Fire", "type": "UIDetailItem", "fields": { "valueText": "Fire/Value" },
+                    "children": [ { "name": "Value", "type": "Text" } ] },
+                  { "name": "Ice", "type": "UIDetailItem", "fields": { "valueText": "Ice/Value" },
+                    "children": [ { "name": "Value", "type": "Text" } ] },
+                  { "name": "Grid", "type": "Widget" } ] }
+})";
+
+TEST(DetailsTest, ShowsTheUnitsValuesAndElementBonuses) {
+    RegisterGameTypes();
+    GameBuilder b;
+    UseMainScene(b, DefaultAssetsDir());
+    b.FirstPlay(false).Templates(kDetailsJson);
+    auto game = b.Build();
+    game->RunFor(4);
+    UIManager::instance()->introRef->Close();
+    game->RunFor(2);
+    UIWizard* wizard = dynamic_cast<UIBattleMap*>(UIManager::instance()->battleMap())->wizardUnit();
+    ASSERT_NE(wizard, nullptr);
+
+    auto* details = game->engine().Instantiate<UIDetails>("WizardDetails");
+    ASSERT_NE(details, nullptr);
+    details->SetOneTarget(wizard);
+    details->Open();
+    auto text = [&](const char* path) { return static_cast<platform::Text*>(details->Find(path))->text; };
+    EXPECT_EQ(text("Name"), wizard->unitName());
+    EXPECT_EQ(text("Attack"), wizard->GetFinalAttackDamage(nullptr, wizard->level()).ToString());
+    EXPECT_NE(text("Critical").find('%'), std::string::npos);
+    EXPECT_FALSE(text("Speed").empty());
+    EXPECT_EQ(text("Fire/Value"), "0%");  // no element levels yet
+    EXPECT_EQ(details->buffRowCount(), 0u);
+    details->Close();
+}
+
+TEST(DetailsTest, ALayoutNamingAMissingTemplateIsRefusedWithItsPath) {
+    RegisterGameTypes();
+    platform::TemplateLibrary lib;
+    lib.LoadText(R"({ "Panel": { "type": "UIDetails", "fields": { "prefDetail": ["NoSuchRow"] } },
+                      "Scene": { "type": "UIManager", "fields": { "menuTemplates": ["", "SettingMenuX"] } } })",
+                 "panel.json");
+    try {
+        lib.CheckTemplateNames();
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::TemplateLoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "panel.json: /Panel/fields/prefDetail: no template named \"NoSuchRow\"");
+    }
+    lib.LoadText(R"({ "NoSuchRow": { "type": "UIDetailItem" } })", "rows.json");
+    try {
+        lib.CheckTemplateNames();
+        ADD_FAILURE() << "accepted";
+    } catch (const platform::TemplateLoadError& e) {
+        EXPECT_EQ(std::string(e.what()), "panel.json: /Scene/fields/menuTemplates: no template named \"SettingMenuX\"");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The chest on the main screen, on the real game: the last kind held, counted when more than one.
+TEST(ChestDisplayTest, ShowsTheLastKindAndCountsItsChestsFromTwo) {
+    RegisterGameTypes();
+    GameBuilder b;
+    UseMainScene(b, DefaultAssetsDir());
+    b.FirstPlay(false);
+    auto game = b.Build();
+    game->RunFor(4);
+    UIManager* ui = UIManager::instance();
+    ui->introRef->Close();
+    game->RunFor(2);
+    auto* count = static_cast<platform::Text*>(ui->chestCount.get());
+    ASSERT_NE(count, nullptr);
+
+    UIChest* first = UIChest::Create("OldChest", 1);
+    ASSERT_NE(first, nullptr);
+    first->Get();
+    EXPECT_EQ(ui->activeChest.get(), first);
+    ASSERT_NE(ui->activeChestView.get(), nullptr);
+    EXPECT_EQ(ui->activeChestView->parent(), ui->chestView.get());
+    EXPECT_TRUE(ui->activeChestView->isUsed);
+    EXPECT_EQ(count->text, "");
+    UIChest::Create("OldChest", 2)->Get();
+    EXPECT_EQ(count->text, "x3");
+
+    // Opening takes one from the stack shown; a stack that runs out hands over to the one before.
+    const size_t stacks = UIPlayer::instance()->chestList.size();
+    ui->OpenCurrentChest();
+    game->RunFor(1);
+    EXPECT_LE(UIPlayer::instance()->chestList.size(), stacks);
+    EXPECT_EQ(count->text, "x2");
+}
+
+}  // namespace
