@@ -30,8 +30,10 @@ class StandIns final : public platform::Node {
   public:
     template <class T>
     T& Get() {
-        for (auto& n : kept_)
-            if (typeid(*n) == typeid(T)) return static_cast<T&>(*n);
+        for (auto& n : kept_) {
+            platform::Node& kept = *n;  // typeid of a plain reference: nothing evaluated twice
+            if (typeid(kept) == typeid(T)) return static_cast<T&>(kept);
+        }
         kept_.push_back(std::make_unique<T>());
         return static_cast<T&>(*kept_.back());
     }
