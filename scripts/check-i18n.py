@@ -17,7 +17,8 @@ import sys
 NAMESPACE = "Runehold."
 
 # Calls whose string-literal argument is a text key.
-KEY_CALLS = ("Text", "GetText", "ShowInstantMessage", "InstantMessage", "ShowMessage", "localize")
+KEY_CALLS = ("Text", "GetText", "ShowInstantMessage", "InstantMessage", "ShowMessage", "localize", "TextOr",
+             "ExportMessage")
 
 # Keys built from a prefix and an enum's value names: (enum, prefix, suffix, names left out).
 ENUM_FAMILIES = [
@@ -159,6 +160,12 @@ def template_keys(root):
             v = node.get("fields", {}).get(f)
             if isinstance(v, str) and v:
                 keys.setdefault(v, "%s %s.%s" % (origin, name, f))
+        # A window layout's "texts": widget path -> the key of the text it shows.
+        texts = node.get("fields", {}).get("texts")
+        if isinstance(texts, dict):
+            for path, v in texts.items():
+                if isinstance(v, str) and v:
+                    keys.setdefault(v, "%s %s.texts[%s]" % (origin, name, path))
         if ntype in TYPED_KEY_FIELDS or any(t in TYPED_KEY_FIELDS for t in top_type_chain):
             for t in [ntype] + top_type_chain:
                 for f in TYPED_KEY_FIELDS.get(t, ()):
