@@ -20,6 +20,7 @@
 #include "magic/SkillRank.h"
 #include "magic/UISkill.h"
 #include "platform/KeyValueStore.h"
+#include "support/PlayUntilBattle.h"
 
 namespace runehold::testing {
 
@@ -36,11 +37,7 @@ class ItemWorld : public ::testing::Test {
         b.FirstPlay(false).Seed(seed).StoreEntries(std::move(entries));
         UseMainScene(b, DefaultAssetsDir());
         game = b.Build();
-        for (int i = 0; i < 600 && !(map() && !map()->isFirst); ++i) {
-            game->Step();
-            if (i == 10 && map() && map()->isFirst) gm().uiMgr()->introRef->Close();
-        }
-        ASSERT_TRUE(map() && !map()->isFirst) << "the battle did not start";
+        ASSERT_TRUE(PlayUntilBattle(*game));
     }
     // Lets destroyed nodes go.
     void Settle() { game->Step(); }

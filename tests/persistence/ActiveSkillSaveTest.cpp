@@ -16,6 +16,7 @@
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/KeyValueStore.h"
 #include "services/LocalizationManagerBase.h"
+#include "support/PlayUntilBattle.h"
 
 namespace runehold::testing {
 namespace {
@@ -38,11 +39,7 @@ class ActiveSkillSave : public ::testing::Test {
         b.FirstPlay(false).StoreEntries(std::move(entries)).Manager<Texts>();
         UseMainScene(b, DefaultAssetsDir());
         game = b.Build();
-        for (int i = 0; i < 600 && !(map() && !map()->isFirst); ++i) {
-            game->Step();
-            if (i == 10 && map() && map()->isFirst) game->gameManager()->uiMgr()->introRef->Close();
-        }
-        ASSERT_TRUE(map() && !map()->isFirst) << "the battle did not start";
+        ASSERT_TRUE(PlayUntilBattle(*game));
         ASSERT_GE(map()->activeSkills.size(), 3u);
     }
     Entries SaveAll() {

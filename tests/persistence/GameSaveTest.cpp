@@ -33,6 +33,7 @@
 #include "platform/FileKeyValueStore.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "support/RecordingStore.h"
+#include "support/PlayUntilBattle.h"
 
 namespace runehold::testing {
 namespace {
@@ -50,11 +51,7 @@ class GameSaveTest : public ::testing::Test {
         b.FirstPlay(false).StoreEntries(std::move(entries)).StartTime(startTime);
         UseMainScene(b, DefaultAssetsDir());
         game = b.Build();
-        for (int i = 0; i < 600 && !(map() && !map()->isFirst); ++i) {
-            game->Step();
-            if (i == 10 && map() && map()->isFirst) game->gameManager()->uiMgr()->introRef->Close();
-        }
-        ASSERT_TRUE(map() && !map()->isFirst) << "the battle did not start";
+        ASSERT_TRUE(PlayUntilBattle(*game));
     }
     // The same on the save kept in a data folder.
     void StartIn(const std::string& folder) {
@@ -63,11 +60,7 @@ class GameSaveTest : public ::testing::Test {
         b.FirstPlay(false).DataFolder(folder).StartTime(kStartTime);
         UseMainScene(b, DefaultAssetsDir());
         game = b.Build();
-        for (int i = 0; i < 600 && !(map() && !map()->isFirst); ++i) {
-            game->Step();
-            if (i == 10 && map() && map()->isFirst) game->gameManager()->uiMgr()->introRef->Close();
-        }
-        ASSERT_TRUE(map() && !map()->isFirst) << "the battle did not start";
+        ASSERT_TRUE(PlayUntilBattle(*game));
     }
     Entries Stored() { return game->store().entries(); }
 

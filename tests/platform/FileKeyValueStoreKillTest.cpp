@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -34,6 +35,33 @@ constexpr int kEntries = 300;
 
 std::string EntryName(int i) {
     return "entry" + std::to_string(i);
+}
+
+// Starts `writer` in a child process, waits until it says (one byte on its pipe) that it has loaded,
+// lets it run for `delayUs`, then kills and reaps it. Fails when the writer died before it loaded or
+// stopped by itself.
+::testing::AssertionResult KillWriterAfter(const std::function<void(int ready)>& writer, int delayUs) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return ::testing::AssertionFailure() << "no pipe";
+    pid_t child = fork();
+    if (child < 0) return ::testing::AssertionFailure() << "no fork";
+    if (child == 0) {
+        close(pipeFds[0]);
+        writer(pipeFds[1]);
+        _exit(6);
+    }
+    close(pipeFds[1]);
+    char byte = 0;
+    const bool loaded = read(pipeFds[0], &byte, 1) == 1;
+    if (loaded) std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeFds[0]);
+    if (!loaded) return ::testing::AssertionFailure() << "the writer died before it loaded";
+    if (!WIFSIGNALED(status))
+        return ::testing::AssertionFailure() << "the writer stopped by itself (status " << status << ")";
+    return ::testing::AssertionSuccess();
 }
 
 // The longest kill delay: a few saves' time as measured here (at least `atLeastUs`), so that on a slow
@@ -88,23 +116,7 @@ TEST(FileStoreKill, KilledWriterLeavesOldOrNewNeverAMix) {
     long last = 0;
     int midWrite = 0, advanced = 0;
     for (int r = 0; r < rounds; ++r) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            SaveForever(path, pipeFds[1]);
-        }
-        close(pipeFds[1]);
-        char byte = 0;
-        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "the writer died before it loaded";
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(pipeFds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself (status " << status << ")";
+        ASSERT_TRUE(KillWriterAfter([&](int ready) { SaveForever(path, ready); }, delayUs(rng)));
         for (auto& e : std::filesystem::directory_iterator(folder.path()))
             if (e.path().filename().string().find(".tmp.") != std::string::npos) {
                 ++midWrite;
@@ -173,23 +185,7 @@ TEST(FileStoreKill, TheStoreAndTheStatisticsLoadedTogetherComeFromTheSameSave) {
     int32_t last = 0;
     int ahead = 0, advanced = 0;
     for (int r = 0; r < rounds; ++r) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            SaveTheGameForever(folder.path(), pipeFds[1]);
-        }
-        close(pipeFds[1]);
-        char byte = 0;
-        ASSERT_EQ(read(pipeFds[0], &byte, 1), 1) << "the writer died before it loaded";
-        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        close(pipeFds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself (status " << status << ")";
+        ASSERT_TRUE(KillWriterAfter([&](int ready) { SaveTheGameForever(folder.path(), ready); }, delayUs(rng)));
 
         auto store = std::make_shared<FileKeyValueStore>(folder.File("prefs.store"));
         runehold::CryptedPlayerPrefs::SetStore(store);

@@ -27,6 +27,7 @@
 #include "ui/UILanguageItem.h"
 #include "ui/UILanguageList.h"
 #include "ui/UILocalizedText.h"
+#include "support/PlayUntilBattle.h"
 
 namespace runehold::testing {
 namespace {
@@ -225,14 +226,7 @@ class LanguageRestart : public ::testing::Test {
         game = b.Build();
         RunUntilBattle();
     }
-    void RunUntilBattle() {
-        for (int i = 0; i < 900 && !(map() && !map()->isFirst && game->gameManager()->isPlayable); ++i) {
-            game->Step();
-            auto* ui = game->gameManager()->uiMgr();
-            if (map() && map()->isFirst && ui && ui->introRef && i % 20 == 10) ui->introRef->Close();
-        }
-        ASSERT_TRUE(map() && !map()->isFirst) << "the battle did not start";
-    }
+    void RunUntilBattle() { ASSERT_TRUE(PlayUntilBattle(*game)); }
     UIBattleMap* map() { return UIBattleMap::instance(); }
 
     TestFolder folder;

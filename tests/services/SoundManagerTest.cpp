@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "services/SoundManager.h"
+#include "support/PlayUntilBattle.h"
 
 namespace runehold::testing {
 namespace {
@@ -165,13 +166,7 @@ TEST(SoundInTheGame, TheBattleIsHeardThroughTheGivenMixer) {
     b.FirstPlay(false).Mixer(&mixer);
     UseMainScene(b, DefaultAssetsDir());
     auto game = b.Build();
-    for (int i = 0; i < 900 && !(UIBattleMap::instance() && !UIBattleMap::instance()->isFirst); ++i) {
-        game->Step();
-        auto* ui = game->gameManager()->uiMgr();
-        if (i % 20 == 10 && ui && ui->introRef && UIBattleMap::instance() && UIBattleMap::instance()->isFirst)
-            ui->introRef->Close();
-    }
-    ASSERT_TRUE(UIBattleMap::instance() && !UIBattleMap::instance()->isFirst);
+    ASSERT_TRUE(PlayUntilBattle(*game));
     auto* sound = SoundManager::instance();
     ASSERT_NE(sound, nullptr);
     for (int i = 0; i < 60 * 20; ++i) {
