@@ -17,7 +17,7 @@ import sys
 NAMESPACE = "Runehold."
 
 # Calls whose string-literal argument is a text key.
-KEY_CALLS = ("Text", "GetText", "ShowInstantMessage", "InstantMessage", "ShowMessage", "localize", "TextOr",
+KEY_CALLS = ("Text", "GetText", "ShowInstantMessage", "InstantMessage", "ShowMessage", "localize",
              "ExportMessage")
 
 # Keys built from a prefix and an enum's value names: (enum, prefix, suffix, names left out).

@@ -7,6 +7,7 @@
 #include "core/DataManagerBase.h"
 #include "core/StageManagerBase.h"
 #include "core/TutorialManagerBase.h"
+#include "core/Managers.h"
 #include "magic/UIAbility.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
@@ -178,10 +179,7 @@ std::string UIWizard::GetMagicOpenDesc(int idx) const {
                       : idx == 2 ? StageManagerBase::unlockMagicSlot3
                                  : 0;
     if (stage == 0) return text;
-    const std::string mark = "##";
-    for (size_t pos = text.find(mark); pos != std::string::npos; pos = text.find(mark, pos))
-        text.replace(pos, mark.size(), std::to_string(stage));
-    return text;
+    return ReplacePlaceholder(std::move(text), "##", std::to_string(stage));
 }
 
 bool UIWizard::hasEmptyMagicSlot() const {

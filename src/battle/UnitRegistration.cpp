@@ -3,6 +3,7 @@
 #include "battle/UIUnit.h"
 #include "battle/UnitEnums.h"
 #include "magic/UISkill.h"
+#include "runes/UIRune.h"
 #include "runes/UIRuneSlot.h"
 
 namespace runehold {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace runehold {
 
@@ -35,5 +36,7 @@ UIManagerBase& Ui();
 // The localised text of a key in the selected language; the key itself while no localisation
 // manager runs.
 std::string Text(const std::string& key);
+// `s` with every `from` replaced by `to` (the "##" and "@@" of localised texts).
+std::string ReplacePlaceholder(std::string s, std::string_view from, std::string_view to);
 
 }  // namespace runehold

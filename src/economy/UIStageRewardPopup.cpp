@@ -7,6 +7,7 @@
 #include "battle/StageManager.h"
 #include "core/GAMEManager.h"
 #include "core/UIManagerBase.h"
+#include "core/Managers.h"
 #include "economy/UIChest.h"
 #include "economy/UIItemSlot.h"
 #include "platform/widgets/Button.h"
@@ -17,11 +18,6 @@
 namespace runehold {
 
 namespace {
-
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-}
 
 void Show(const std::vector<platform::Ref<platform::Node>>& layers, size_t i, bool on) {
     if (i < layers.size() && layers[i]) layers[i]->SetActive(on);
@@ -81,8 +77,8 @@ void UIStageRewardPopup::GetReward() {
     UIChest* chest = nullptr;
     if (stages->ClaimMilestoneReward(currStageNo_, &chest) != ActionResult::Done) return;
     std::string msg = Text("StageRewardDesc");
-    ReplaceAll(msg, "@@", chest->ItemName());
-    ReplaceAll(msg, "##", std::to_string(chest->itemCount));
+    msg = ReplacePlaceholder(msg, "@@", chest->ItemName());
+    msg = ReplacePlaceholder(msg, "##", std::to_string(chest->itemCount));
     Ui().ShowInstantMessage(msg);
     Refresh();
 }

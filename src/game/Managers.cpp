@@ -110,4 +110,11 @@ std::string Text(const std::string& key) {
     return Localization().GetText(key);
 }
 
+std::string ReplacePlaceholder(std::string s, std::string_view from, std::string_view to) {
+    if (from.empty()) return s;
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
 }  // namespace runehold

@@ -12,6 +12,7 @@
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/UIManagerBase.h"
+#include "core/Managers.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
@@ -36,12 +37,8 @@ std::string UIActiveSkill::skillName() const {
 
 std::string UIActiveSkill::description() {
     std::string text = Text(descriptionKey);
-    const std::string mark = "##";
-    if (text.find(mark) == std::string::npos) return text;
-    const std::string value = GetFinalValue(std::max(level_, 1)).ToString();
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
-        text.replace(at, mark.size(), value);
-    return text;
+    if (text.find("##") == std::string::npos) return text;
+    return ReplacePlaceholder(std::move(text), "##", GetFinalValue(std::max(level_, 1)).ToString());
 }
 
 void UIActiveSkill::SetLevel(int value) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/UIUnit.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"

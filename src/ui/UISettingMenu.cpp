@@ -27,7 +27,7 @@ SoundManagerBase* SettingSound() {
     return gm ? gm->soundMgr() : nullptr;
 }
 void SetOnOffText(platform::Text* text, bool on) {
-    if (text) text->SetText(TextOr(on ? "ON" : "OFF"));
+    if (text) text->SetText(Text(on ? "ON" : "OFF"));
 }
 }  // namespace
 
@@ -151,7 +151,7 @@ std::string StatisticsFilePath() {
 }
 // A localised message with "##" for `detail`; the detail follows when the text has no place for it.
 std::string ExportMessage(const std::string& key, const std::string& detail) {
-    std::string text = TextOr(key);
+    std::string text = Text(key);
     if (text.find("##") == std::string::npos) return text + ": " + detail;
     return ReplacePlaceholder(text, "##", detail);
 }
@@ -195,7 +195,7 @@ bool UISettingMenu::ImportSave() {
     // The running game would save over an import made now: it goes in after the last save, and the
     // next start plays it.
     ui->OpenPopup(
-        TextOr("SaveImportRestart"),
+        Text("SaveImportRestart"),
         [decoded] {
             auto* game = GAMEManager::instance();
             if (!game) return;

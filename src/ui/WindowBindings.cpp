@@ -72,18 +72,6 @@ bool ReadBindingPaths(const platform::Json& j, std::vector<std::pair<std::string
 
 }  // namespace
 
-std::string TextOr(const std::string& key) {
-    std::string text = Text(key);
-    return text.empty() ? key : text;
-}
-
-std::string ReplacePlaceholder(std::string s, std::string_view from, std::string_view to) {
-    if (from.empty()) return s;
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-        s.replace(at, from.size(), to);
-    return s;
-}
-
 platform::FieldInfo ButtonBindingsField(const std::string& type) {
     platform::FieldInfo fi;
     fi.name = "buttons";

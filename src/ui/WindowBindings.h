@@ -54,11 +54,6 @@ class WindowOperations {
     std::map<std::string, std::map<std::string, Operation, std::less<>>, std::less<>> ops_;
 };
 
-// The localised text of a key; the key itself when the localisation has none.
-std::string TextOr(const std::string& key);
-
-// `s` with every `from` replaced by `to` (the "##" and "@@" of localised texts).
-std::string ReplacePlaceholder(std::string s, std::string_view from, std::string_view to);
 
 // The "buttons" field of a window type `type` (registered under that name).
 platform::FieldInfo ButtonBindingsField(const std::string& type);

@@ -18,6 +18,7 @@
 #include "ui/UISettingMenu.h"
 #include "ui/UITermPopup.h"
 #include "ui/WindowBindings.h"
+#include "ui/tween/UITweenAlpha.h"
 
 namespace runehold {
 

@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Culture.h"
 #include "platform/widgets/Text.h"
+#include "ui/UICustomButton.h"
 #include "ui/UILanguageList.h"
 #include "ui/UISettingMenu.h"
 #include "UiTestGame.h"

@@ -12,6 +12,7 @@
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
 #include "persistence/CryptedPlayerPrefs.h"
+#include "platform/Input.h"
 #include "platform/WidgetPath.h"
 #include "platform/widgets/Text.h"
 #include "services/AdsManagerBase.h"
