@@ -12,12 +12,12 @@ template <class T>
 class LiveInstances {
   public:
     static void Join(T* node) {
-        auto& l = list();
+        auto& l = list_;
         if (std::find(l.begin(), l.end(), node) == l.end()) l.push_back(node);
     }
-    static void Leave(T* node) { std::erase(list(), node); }
+    static void Leave(T* node) { std::erase(list_, node); }
     static T* Current() {
-        auto& l = list();
+        auto& l = list_;
         // Asked every frame by every moving object: the usual answer first, without a loop.
         if (!l.empty() && !l.front()->isDestroyed()) return l.front();
         for (T* n : l)
@@ -26,10 +26,8 @@ class LiveInstances {
     }
 
   private:
-    static std::vector<T*>& list() {
-        static std::vector<T*> l;
-        return l;
-    }
+    // A class member rather than a function's static: no first-use guard on every look-up.
+    static inline std::vector<T*> list_;
 };
 
 }  // namespace platform
