@@ -65,8 +65,8 @@ void UIMoney::Show(platform::Node* parent) {
 
 bool UIMoney::Use() {
     // Without a wallet nothing can be paid, so the item stays unused.
-    UIPlayer* player = &Wallet();
-    if (isUsed) return false;
+    UIPlayer* player = UIPlayer::instance();
+    if (!player || isUsed) return false;
     UIItem::Use();
     switch (moneyType_) {
         case MoneyType::Gold:

@@ -43,7 +43,7 @@ void UIPackage::Remove() {
     for (auto& item : itemList_) {
         if (!item) continue;
         // A chest given to the player lives on in the chest list.
-        if (auto* chest = dynamic_cast<UIChest*>(item.get()); chest) {
+        if (auto* chest = dynamic_cast<UIChest*>(item.get())) {
             auto& chests = wallet->chestList;
             if (std::find(chests.begin(), chests.end(), chest) != chests.end()) continue;
         }

@@ -37,11 +37,12 @@ void UIPotion::Show(platform::Node* parent) {
 
 bool UIPotion::Get() {
     if (potionType == PotionType::FullAccel) {
-        TimeManager* time = &Time();
-        time->SetEnableFullAccelTimer(true);
+        Time().SetEnableFullAccelTimer(true);
         return true;
     }
-    UIPlayer* wallet = &Wallet();
+    // Taken into the real wallet only: without a game the potion is not taken.
+    UIPlayer* wallet = UIPlayer::instance();
+    if (!wallet) return false;
     switch (potionType) {
         case PotionType::Mana:
             wallet->AddPotion(this);
@@ -66,9 +67,9 @@ bool UIPotion::Use() {
         if (UIUnit* tower = host ? host->tower() : nullptr) tower->SetCurrManaPoint(tower->maxManaPoint());
     }
     // The player's own stock is counted down by RemovePotion alone, not twice.
-    UIPlayer* wallet = &Wallet();
-    if (wallet->manaPotion.get() != this) itemCount -= 1;
-    wallet->RemovePotion(this, 1);
+    UIPlayer* wallet = UIPlayer::instance();
+    if (!wallet || wallet->manaPotion.get() != this) itemCount -= 1;
+    if (wallet) wallet->RemovePotion(this, 1);
     remainTime = cooltime;
     return true;
 }
