@@ -4,6 +4,7 @@
 
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "economy/UIPlayer.h"
 #include "persistence/CryptedPlayerPrefs.h"
@@ -126,6 +127,12 @@ void UISettingMenu::NextUiScale() {
         if (kUiScales[i] == current) next = kUiScales[(i + 1) % std::size(kUiScales)];
     SetUiScale(next);
     Refresh();
+}
+
+void UISettingMenu::ShowRanking() {
+    Social().ShowLeaderBoard([] {
+        if (auto* ui = UIManager::instance()) ui->OpenPopup(Text("NetworkError"));
+    });
 }
 
 void UISettingMenu::OpenLanguage() {
