@@ -15,6 +15,8 @@
 #include "core/Managers.h"
 #include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
+#include "magic/BuffManager.h"
+#include "magic/UIBuff.h"
 #include "platform/Input.h"
 #include "platform/TemplateLibrary.h"
 #include "platform/WidgetPath.h"
@@ -164,6 +166,29 @@ TEST(DetailsWindowTest, TheTowerMenuOpensTheWizardsPanelAboveItAndTheBackKeyClos
     EXPECT_EQ(text("Panel/Critical/Value"), fmt::format("{:.1f}%", wizard->GetFinalCriticalRate()));
     EXPECT_EQ(text("Panel/Fire/Name"), Text("FireElementBuff"));
     EXPECT_EQ(text("Panel/Fire/Value"), "0%");
+    EXPECT_EQ(details->buffRowCount(), 0u);
+
+    // Two of the listed buffs on the wizard: one row each, one under the other, named and valued.
+    for (BuffType type : {BuffType::CriticalRateUp, BuffType::AttackSpeedUp}) {
+        auto* buff = game->engine().sceneRoot().AddChild<UIBuff>();
+        buff->type = type;
+        buff->target = BuffTarget::Wizard;
+        buff->initBuffValue = 12.34;
+        buff->SetLevel(0);
+        BuffManager::instance()->SetActiveBuff(buff);
+    }
+    details->RefreshDetails();
+    ASSERT_EQ(details->buffRowCount(), 2u);
+    platform::Node* grid = details->Find("Panel/Grid");
+    ASSERT_EQ(grid->children().size(), 2u);
+    auto* first = dynamic_cast<UIDetailItem*>(grid->children()[0]);
+    auto* second = dynamic_cast<UIDetailItem*>(grid->children()[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->detailName->text.find(BuffManager::instance()->GetBuffName(
+                  BuffTarget::Wizard, BuffType::CriticalRateUp, BuffPart::Undefined, wizard)),
+              std::string::npos);
+    EXPECT_EQ(first->valueText->text, "12.3%");
+    EXPECT_EQ(second->localPosition.y, first->localPosition.y - first->sizeDelta.y);
 
     game->engine().input().QueueBackKey();
     for (int i = 0; i < 30; ++i) game->Step();
