@@ -473,6 +473,9 @@ FIXED = {
     "warcry_cast": lambda r: warcry(r),
     "echo_cast": lambda r: echo(chime_run(r, [79, 84], 0.08, 0.3), 0.16, 0.5, 4, 1.2),
     "larva_reward": lambda r: jingle(r, [72, 76, 79, 84, 88]),
+    # A lid thrown open, then what is inside glitters.
+    "chest_open": lambda r: mix(0.9, (wood_knock(r, 180, 0.25), 0, 1.0), (swish(r, 0.15, 300, 1500, 0.6), 0.02, 0.4),
+                                (chime_run(r, [84, 88, 91, 96], 0.06, 0.4), 0.12, 0.7)),
 }
 
 
