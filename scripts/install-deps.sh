@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. Idempotent: does nothing when all are present.
-# Usage: scripts/install-deps.sh [native|asan|web|fuzz|all]
+# Usage: scripts/install-deps.sh [native|asan|web|fuzz|sounds|all]
 set -euo pipefail
 what="${1:-native}"
 native=(build-essential cmake ninja-build pkg-config git
@@ -10,13 +10,16 @@ native=(build-essential cmake ninja-build pkg-config git
 web=(emscripten nodejs python3 dpkg-dev)
 # clang builds the sanitizer configuration (a third faster to compile than g++ there) and the fuzzers.
 clang=(clang libclang-rt-14-dev)
+# Making the sound files again (scripts/make-sounds.py) and reading their levels in the sound check.
+sounds=(sox libsox-fmt-base python3)
 pkgs=()
 case "$what" in
   native) pkgs=("${native[@]}") ;;
   web) pkgs=("${native[@]}" "${web[@]}") ;;
   asan|fuzz) pkgs=("${native[@]}" "${clang[@]}") ;;
-  all) pkgs=("${native[@]}" "${web[@]}" "${clang[@]}") ;;
-  *) echo "install-deps: unknown set '$what' (native, asan, web, fuzz, all)" >&2; exit 2 ;;
+  sounds) pkgs=("${native[@]}" "${sounds[@]}") ;;
+  all) pkgs=("${native[@]}" "${web[@]}" "${clang[@]}" "${sounds[@]}") ;;
+  *) echo "install-deps: unknown set '$what' (native, asan, web, fuzz, sounds, all)" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${pkgs[@]}"; do

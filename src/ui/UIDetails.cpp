@@ -66,6 +66,8 @@ void UIDetails::RefreshDetails() {
                                static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f), name);
         }
         row->Set(name, buffs->GetBuffValueString(detailTargets[i], detailTypes[i], BuffPart::Undefined, value, unit));
+        // One under the other from the grid's top.
+        row->localPosition = {0, -static_cast<float>(buffRows_.size()) * row->sizeDelta.y, 0};
         buffRows_.emplace_back(row);
     }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/UIBattleMap.h"
 #include "battle/UIUnit.h"
+#include "battle/UIWizard.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"
@@ -19,6 +21,7 @@
 #include "platform/widgets/Canvas.h"
 #include "ui/UICheckMessagePopup.h"
 #include "ui/UICustomButton.h"
+#include "ui/UIDetails.h"
 #include "ui/UIIntro.h"
 #include "ui/UIMenu.h"
 #include "ui/UIMessagePopup.h"
@@ -189,10 +192,13 @@ UIMenu* UIManager::OpenMenu(int idx) {
         instantMenus_[idx] = menu;
     }
     if (!menu) return nullptr;
+    menu->RefreshLock();
     if (menu->isLocked) {
+        // A menu built from its template has opened itself already.
+        if (menu->isOpened) menu->Close();
         // "TowerMenuIsLocked" ...: the menu object's name makes the key.
         const std::string key = menu->name() + "IsLocked";
-        ShowInstantMessage(ReplacePlaceholder(Text(key), "##", std::to_string(menu->unlockCount)));
+        ShowInstantText(ReplacePlaceholder(Text(key), "##", std::to_string(menu->unlockCount)));
         return nullptr;
     }
     menu->Open();
@@ -218,7 +224,10 @@ void UIManager::CloseMenu(UIMenu* menu) {
 }
 
 void UIManager::RefreshMenu(int idx) {
-    if (UIMenu* menu = GetMenu(idx)) menu->Refresh();
+    if (UIMenu* menu = GetMenu(idx)) {
+        menu->RefreshLock();
+        menu->Refresh();
+    }
 }
 
 void UIManager::RefreshAllMenu() {
@@ -288,11 +297,30 @@ void UIManager::ShowRewardView(const std::vector<UIItem*>& items) {
     view->Open();
 }
 
+UIDetails* UIManager::ShowDetails(UIUnit* unit) {
+    if (!unit || detailsTemplate.empty() || detailsTemplate[0].empty()) return nullptr;
+    platform::Node* parent = root ? static_cast<platform::Node*>(root.get()) : this;
+    // It opens itself as it is made; its rows follow the unit once bound.
+    auto* details = engine().Instantiate<UIDetails>(detailsTemplate[0], parent);
+    if (!details) return nullptr;
+    details->SetOneTarget(unit);
+    details->RefreshDetails();
+    return details;
+}
+
+void UIManager::ShowWizardDetails() {
+    if (UIBattleMap* map = UIBattleMap::instance()) ShowDetails(map->wizardUnit());
+}
+
 void UIManager::ShowInstantMessage(const std::string& msg) {
     // Callers pass a key ("NotEnoughGold") or a text they made from one.
     std::string shown = Text(msg);
     if (shown.empty()) shown = msg;
-    if (auto* text = instantMsg.get()) text->SetText(shown);
+    ShowInstantText(shown);
+}
+
+void UIManager::ShowInstantText(const std::string& text) {
+    if (auto* line = instantMsg.get()) line->SetText(text);
     if (auto* tween = msgTweener.get()) tween->PlayForward();
 }
 

@@ -128,6 +128,12 @@ void UISettingMenu::NextUiScale() {
     Refresh();
 }
 
+void UISettingMenu::ShowRanking() {
+    Social().ShowLeaderBoard([] {
+        if (auto* ui = UIManager::instance()) ui->OpenPopup(Text("NetworkError"));
+    });
+}
+
 void UISettingMenu::OpenLanguage() {
     platform::Node* list = langList.get();
     if (!list) return;
