@@ -11,6 +11,8 @@ also has its own shape.
 import argparse
 import math
 import os
+import shutil
+import subprocess
 
 INK = "#231a2e"  # the outline of everything
 
@@ -31,8 +33,14 @@ def svg(w, h, body):
             % (w, h, w, h, body))
 
 
+FACING_GROUPS = ("monsters", "bosses", "units")
+
+
 def put(group, name, w, h, body):
     assert name not in PICTURES, name
+    if group in FACING_GROUPS and name != "portal":
+        # Drawn facing right, shown facing left: a map object not turned faces left (towards the tower).
+        body = '<g transform="translate(%d 0) scale(-1 1)">%s</g>' % (w, body)
     PICTURES[name] = (group, svg(w, h, body))
 
 
@@ -126,7 +134,7 @@ def blob(w, h, col, scale=1.0):
 
 
 def humanoid(w, h, body, skin, head="round", weapon=None, hat=None, cape=None, big=1.0, eyecol="#ffffff",
-             horns=False, angry=True, belly=None):
+             horns=False, angry=True, belly=None, crowned=None):
     """A chunky figure facing right: legs, a trapezoid body, a big head; extras drawn on top."""
     s = ground_shadow(w, h, w * 0.3)
     cx = w * 0.5
@@ -181,9 +189,13 @@ def humanoid(w, h, body, skin, head="round", weapon=None, hat=None, cape=None, b
             s += poly([(cx + sgn * hr * 0.7, hy - hr * 0.2), (cx + sgn * hr * 1.9, hy - hr * 0.6),
                        (cx + sgn * hr * 0.8, hy + hr * 0.4)], skin, 4)
     s += eyes(cx + hr * 0.25, hy, hr * 0.38, hr * 0.26, angry, eyecol)
+    if crowned:
+        s += crown(cx, hy - hr * (1.45 if hat == "hood" else 0.8), hr * 1.3, crowned)
     if weapon:
         s += weapon(cx + bw * 1.05, top + bh * 0.45, h)
-    return s
+    # Shrunk towards the feet so that hats and crowns stay inside the picture.
+    k = 0.8 if crowned or hat in ("wizard", "hood") or big > 1.1 else 0.9
+    return '<g transform="translate(%g %g) scale(%g)">%s</g>' % (w * (1 - k) / 2, h * (1 - k), k, s)
 
 
 def staff(gem):
@@ -297,7 +309,7 @@ def treant(w, h, col, leaf):
     cx, by = w / 2, h - 10
     s += '<circle cx="%g" cy="%g" r="%g" fill="%s" %s/>' % (cx - w * 0.16, by - h * 0.72, w * 0.24, leaf, ol(6))
     s += '<circle cx="%g" cy="%g" r="%g" fill="%s" %s/>' % (cx + w * 0.16, by - h * 0.74, w * 0.22, shade(leaf, 0.8), ol(6))
-    s += '<circle cx="%g" cy="%g" r="%g" fill="%s" %s/>' % (cx, by - h * 0.84, w * 0.22, leaf, ol(6))
+    s += '<circle cx="%g" cy="%g" r="%g" fill="%s" %s/>' % (cx, by - h * 0.76, w * 0.2, leaf, ol(6))
     s += poly([(cx - w * 0.3, by), (cx - w * 0.17, by - h * 0.62), (cx + w * 0.17, by - h * 0.62), (cx + w * 0.3, by), (cx + w * 0.08, by - h * 0.12), (cx - w * 0.08, by - h * 0.12)], col, 6)
     s += eyes(cx + w * 0.02, by - h * 0.45, w * 0.07, w * 0.04, True, "#c8ff4a")
     s += '<path d="M%g %g Q%g %g %g %g" fill="%s" %s/>' % (cx - w * 0.07, by - h * 0.32, cx, by - h * 0.26, cx + w * 0.09, by - h * 0.32, INK, ol(3))
@@ -325,17 +337,17 @@ def draw_monsters():
 def draw_bosses():
     # Bosses: bigger, crowned or armoured versions of the families, each with its own colour.
     B = 256
-    put("bosses", "boss_ogre_chief", B, B, humanoid(B, B, "#7a4a2a", "#b7a24a", weapon=club, big=1.2, belly="#4a2a18") + crown(B * 0.5, B * 0.27, 60))
+    put("bosses", "boss_ogre_chief", B, B, humanoid(B, B, "#7a4a2a", "#b7a24a", weapon=club, big=1.2, belly="#4a2a18", crowned="#f5c518"))
     put("bosses", "boss_bone_dragon", B, B, serpent_dragon(B, B, "#e6e0cf", "#9c9480", bony=True))
-    put("bosses", "boss_troll_king", B, B, humanoid(B, B, "#5e7a3a", "#7fa0a8", weapon=club, big=1.25, hat="ears") + crown(B * 0.5, B * 0.25, 64))
-    put("bosses", "boss_lich", B, B, humanoid(B, B, "#1f4a4a", "#dcd6c4", head="skull", hat="hood", weapon=staff("#3bffb0"), cape="#123030", eyecol="#3bffb0") + crown(B * 0.5, B * 0.16, 44, "#49d6a4"))
+    put("bosses", "boss_troll_king", B, B, humanoid(B, B, "#5e7a3a", "#7fa0a8", weapon=club, big=1.25, hat="ears", crowned="#f5c518"))
+    put("bosses", "boss_lich", B, B, humanoid(B, B, "#1f4a4a", "#dcd6c4", head="skull", hat="hood", weapon=staff("#3bffb0"), cape="#123030", eyecol="#3bffb0", crowned="#49d6a4"))
     put("bosses", "boss_minotaur", B, B, humanoid(B, B, "#8b3a1e", "#a0623a", horns=True, weapon=sword("#c9ced6"), big=1.2, belly="#5a2410"))
     put("bosses", "boss_stone_titan", B, B, golem(B, B, "#6f7682", "#56b4e9"))
     put("bosses", "boss_wyvern", B, B, serpent_dragon(B, B, "#2f8f5b", "#1d5e3b", eye="#ffd400"))
-    put("bosses", "boss_demon_lord", B, B, humanoid(B, B, "#5a0f1e", "#c0392b", horns=True, weapon=sword("#ff7a3b"), cape="#220810", big=1.2, eyecol="#ffd400") + crown(B * 0.5, B * 0.22, 56, "#ff7a3b"))
+    put("bosses", "boss_demon_lord", B, B, humanoid(B, B, "#5a0f1e", "#c0392b", horns=True, weapon=sword("#ff7a3b"), cape="#220810", big=1.2, eyecol="#ffd400", crowned="#ff7a3b"))
     F = 320
-    put("bosses", "finalboss_abyss_king", F, F, humanoid(F, F, "#2a1640", "#6a3fa0", horns=True, weapon=staff("#ff3bd4"), cape="#120820", big=1.25, eyecol="#ff3bd4") + crown(F * 0.5, F * 0.22, 80, "#ff3bd4"))
-    put("bosses", "finalboss_frost_empress", F, F, humanoid(F, F, "#2b7fb8", "#dff3ff", hat="hood", weapon=staff("#ffffff"), cape="#56b4e9", big=1.2, eyecol="#56b4e9") + poly(star_pts(F * 0.5, F * 0.14, 38, 16, 6), "#e8f6ff", 5))
+    put("bosses", "finalboss_abyss_king", F, F, humanoid(F, F, "#2a1640", "#6a3fa0", horns=True, weapon=staff("#ff3bd4"), cape="#120820", big=1.25, eyecol="#ff3bd4", crowned="#ff3bd4"))
+    put("bosses", "finalboss_frost_empress", F, F, humanoid(F, F, "#2b7fb8", "#dff3ff", hat="hood", weapon=staff("#ffffff"), cape="#56b4e9", big=1.2, eyecol="#56b4e9", crowned="#e8f6ff"))
     put("bosses", "finalboss_ancient_treant", F, F, treant(F, F, "#6b4a2b", "#0f9e73"))
     put("bosses", "finalboss_void_warden", F, F, golem(F, F, "#2e2e48", "#c23bff") + crown(F * 0.5, F * 0.1, 70, "#c23bff"))
 
@@ -351,7 +363,7 @@ def draw_units():
     for n, (col, hat, wpn, belly) in appr.items():
         put("units", "apprentice_%s" % n, 112, 144, humanoid(112, 144, col, "#f2c9a0", hat=hat, weapon=wpn, angry=False, belly=belly))
         put("units", "apprentice_%s_lev" % n, 112, 144, humanoid(112, 144, shade(col, 1.25), "#f2c9a0", hat=hat, weapon=wpn, angry=False,
-                                                                 belly=belly, cape="#f5c518") + crown(56, 26, 30))
+                                                                 belly=belly, cape="#f5c518", crowned="#f5c518"))
         # Portraits for the menus (normal and "lev" skin).
         cap = n.capitalize()
         put("portraits", "%s_normal" % cap, 160, 160, portrait(col, hat, "#cfe0ff"))
@@ -386,72 +398,87 @@ def portrait(col, hat, bg, crowned=False):
 
 # ---------------------------------------------------------------- tower
 
+TOWER_W, TOWER_H = 320, 640
+TOWER_GROUND = 630        # the tower's foot (the picture's pivot)
+TOWER_TOP = 630 - 420     # the platform the wizard stands on: the tower is 420 map units high
+ROOFS = ["#8f3b2b", "#8f3b2b", "#3b5bdb", "#3b5bdb", "#6a3fa0", "#6a3fa0", "#0f9e73", "#0f9e73", "#c0392b", "#e8601c",
+         "#f5c518", "#56b4e9", "#56b4e9"]
+STONES = ["#a89f91", "#b0a796", "#9fa6b2", "#a7adb8", "#b5aec2", "#bbb3c8", "#a9b8ae", "#b2c2b8", "#c2b3a5", "#cdbfae",
+          "#ddd3c0", "#e4e8f0", "#e4e8f0"]
+
+
+def tower_width(stage):
+    return 150 + stage * 8
+
+
 def tower_body(stage):
-    """Main tower of growth stage 0..11: stone gets taller and richer, the roof changes colour."""
-    w, h = 320, 480
-    roofs = ["#8f3b2b", "#8f3b2b", "#3b5bdb", "#3b5bdb", "#6a3fa0", "#6a3fa0", "#0f9e73", "#0f9e73", "#c0392b", "#e8601c",
-             "#f5c518", "#56b4e9"]
-    stone = ["#a89f91", "#b0a796", "#9fa6b2", "#a7adb8", "#b5aec2", "#bbb3c8", "#a9b8ae", "#b2c2b8", "#c2b3a5", "#cdbfae",
-             "#ddd3c0", "#e4e8f0"][stage]
-    width = 150 + stage * 6
-    top = 200 - stage * 10
+    """Main tower of growth stage 0..11: wider and richer stone, corner turrets from stage 2 that grow
+    taller, buttresses from 4, crystals from 6, gold trim from 9. The top stays open for the wizard."""
+    w, h = TOWER_W, TOWER_H
+    stone, roof = STONES[stage], ROOFS[stage]
+    width = tower_width(stage)
+    top, foot = TOWER_TOP, TOWER_GROUND
     cx = w / 2
-    s = '<ellipse cx="%g" cy="%g" rx="%g" ry="10" fill="#000" opacity="0.25"/>' % (cx, h - 8, width * 0.7)
-    # base steps
-    s += '<rect x="%g" y="%g" width="%g" height="26" fill="%s" %s/>' % (cx - width * 0.62, h - 34, width * 1.24, shade(stone, 0.8), ol(5))
-    # shaft
-    s += '<rect x="%g" y="%g" width="%g" height="%g" fill="%s" %s/>' % (cx - width / 2, top, width, h - 34 - top, stone, ol(6))
-    s += '<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (cx + width * 0.15, top + 3, width * 0.32, h - 40 - top, shade(stone, 0.82))
-    # bricks
-    for row, y in enumerate(range(int(top) + 30, h - 40, 34)):
+    s = '<ellipse cx="%g" cy="%g" rx="%g" ry="9" fill="#000" opacity="0.25"/>' % (cx, foot - 2, width * 0.7)
+    if stage >= 4:
+        for sgn in (-1, 1):
+            x0 = cx + sgn * width / 2
+            s += poly([(x0, foot - 200), (x0 + sgn * 34, foot - 20), (x0, foot - 20)], shade(stone, 0.85), 5)
+    s += '<rect x="%g" y="%g" width="%g" height="26" fill="%s" %s/>' % (cx - width * 0.62, foot - 26, width * 1.24, shade(stone, 0.8), ol(5))
+    s += '<rect x="%g" y="%g" width="%g" height="%g" fill="%s" %s/>' % (cx - width / 2, top, width, foot - 26 - top, stone, ol(6))
+    s += '<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (cx + width * 0.15, top + 3, width * 0.32, foot - 32 - top, shade(stone, 0.82))
+    for row, y in enumerate(range(top + 34, foot - 30, 34)):
         s += '<path d="M%g %g H%g" stroke="%s" stroke-width="3"/>' % (cx - width / 2 + 3, y, cx + width / 2 - 3, shade(stone, 0.65))
         off = 0 if row % 2 else width / 4
         for x in range(0, 4):
             xx = cx - width / 2 + off + x * width / 2
-            if cx - width / 2 < xx < cx + width / 2:
+            if cx - width / 2 + 4 < xx < cx + width / 2 - 4:
                 s += '<path d="M%g %g V%g" stroke="%s" stroke-width="3"/>' % (xx, y, y + 34, shade(stone, 0.65))
-    # battlements
-    for i in range(5):
-        x = cx - width / 2 - 10 + i * (width + 20) / 4.5
-        s += '<rect x="%g" y="%g" width="%g" height="28" fill="%s" %s/>' % (x, top - 26, (width + 20) / 7, stone, ol(5))
-    s += '<rect x="%g" y="%g" width="%g" height="18" fill="%s" %s/>' % (cx - width / 2 - 10, top - 4, width + 20, shade(stone, 0.9), ol(5))
-    # door and window
-    s += '<path d="M%g %g V%g A%g %g 0 0 1 %g %g V%g Z" fill="#4a2f1c" %s/>' % (
-        cx - 26, h - 34, h - 90, 26, 26, cx + 26, h - 90, h - 34, ol(5))
-    s += '<rect x="%g" y="%g" width="34" height="46" rx="17" fill="#ffd35a" %s/>' % (cx - 17, top + 50, ol(5))
-    # roof from stage 2, taller with stage
+    if stage >= 9:
+        s += '<rect x="%g" y="%g" width="%g" height="10" fill="#f5c518" %s/>' % (cx - width / 2, top + 70, width, ol(3))
+    # door, windows
+    s += '<path d="M%g %g V%g A%g %g 0 0 1 %g %g V%g Z" fill="#4a2f1c" %s/>' % (cx - 28, foot - 26, foot - 90, 28, 28, cx + 28, foot - 90, foot - 26, ol(5))
+    for k in range(min(3, 1 + stage // 4)):
+        s += '<rect x="%g" y="%g" width="30" height="44" rx="15" fill="#ffd35a" %s/>' % (cx - 15, top + 90 + k * 72, ol(5))
+    # corner turrets with roofs
     if stage >= 2:
-        rh = 60 + stage * 9
-        s += poly([(cx - width / 2 - 16, top - 26), (cx + width / 2 + 16, top - 26), (cx, top - 26 - rh)], roofs[stage], 6)
-        s += poly([(cx, top - 26 - rh), (cx + width / 2 + 16, top - 26), (cx + 10, top - 26)], shade(roofs[stage], 0.75), 0)
-    if stage >= 6:
-        s += poly(star_pts(cx, top - 40 - (60 + stage * 9), 16, 7, 4 if stage < 9 else 6), "#fff2a8", 4)
+        th = 30 + stage * 8
+        for sgn in (-1, 1):
+            tx = cx + sgn * (width / 2 - 6)
+            s += '<rect x="%g" y="%g" width="40" height="%g" fill="%s" %s/>' % (tx - 20, top - th, th + 60, stone, ol(5))
+            s += poly([(tx - 28, top - th), (tx + 28, top - th), (tx, top - th - 44 - stage * 3)], roof, 5)
+            s += poly([(tx, top - th - 44 - stage * 3), (tx + 28, top - th), (tx + 2, top - th)], shade(roof, 0.75), 0)
+            if stage >= 6:
+                s += poly(star_pts(tx, top - th - 58 - stage * 3, 12, 5, 4 if stage < 9 else 6), "#fff2a8", 4)
+    # the parapet in front of the wizard's feet
+    for i in range(6):
+        x = cx - width / 2 + 4 + i * (width - 8) / 5.5
+        s += '<rect x="%g" y="%g" width="%g" height="24" fill="%s" %s/>' % (x, top - 22, (width - 8) / 9, stone, ol(4))
+    s += '<rect x="%g" y="%g" width="%g" height="16" fill="%s" %s/>' % (cx - width / 2 - 8, top - 2, width + 16, shade(stone, 0.9), ol(5))
     return svg(w, h, s)
 
 
 def tower_layer(i):
-    """Overlays, two per growth stage: the first a banner or vines, the second a glow or crystals."""
-    w, h = 320, 480
-    stage, second = i // 2, i % 2
-    width = 150 + stage * 6
-    top = 200 - stage * 10
+    """Overlays of growth stage i // 2 + 1: the first of a pair hangs banners on the tower, the second
+    sets glowing crystals at its foot (both are empty at stage 0)."""
+    w, h = TOWER_W, TOWER_H
+    stage, second = i // 2 + 1, i % 2
+    width = tower_width(min(stage, 11))
+    top, foot = TOWER_TOP, TOWER_GROUND
     cx = w / 2
-    pal = ["#c0392b", "#3b5bdb", "#0f9e73", "#6a3fa0", "#e8601c", "#f5c518"]
-    col = pal[stage % len(pal)]
+    col = ROOFS[min(stage, 12)]
     s = ""
     if not second:
         for sgn in (-1, 1):
             x = cx + sgn * width * 0.3
-            s += '<path d="M%g %g V%g L%g %g L%g %g V%g Z" fill="%s" %s/>' % (
-                x - 16, top + 20, top + 110 + stage * 4, x, top + 96 + stage * 4, x + 16, top + 110 + stage * 4, top + 20, col, ol(4))
-            s += elem_shape(["Fire", "Ice", "Nature", "Physics"][stage % 4], x, top + 52, 10, 3)
+            y0, y1 = top + 24, top + 130 + stage * 6
+            s += '<path d="M%g %g V%g L%g %g L%g %g V%g Z" fill="%s" %s/>' % (x - 17, y0, y1, x, y1 - 16, x + 17, y1, y0, col, ol(4))
+            s += elem_shape(["Fire", "Ice", "Nature", "Physics"][stage % 4], x, y0 + 36, 11, 3)
     else:
         n = 1 + stage // 3
         for k in range(n):
-            x = cx - width / 2 - 6 + (k + 0.5) * (width + 12) / n
-            s += poly(star_pts(x, h - 46, 14 + stage, 5 + stage * 0.4, 4), shade(col, 1.3), 4)
-    if not s:
-        s = '<rect width="1" height="1" fill="none"/>'
+            x = cx - width / 2 - 10 + (k + 0.5) * (width + 20) / n
+            s += poly(star_pts(x, foot - 40, 12 + stage, 5 + stage * 0.4, 4), shade(col, 1.3), 4)
     return svg(w, h, s)
 
 
@@ -554,7 +581,7 @@ def draw_backgrounds():
         s += '<circle cx="%d" cy="%d" r="%d" fill="#fff8d0" opacity="0.8"/>' % ((i * 173) % w, (i * 97) % 900, 2 + i % 3)
     s += '<circle cx="820" cy="260" r="90" fill="#fff2b0"/><circle cx="790" cy="240" r="90" fill="#1c2150"/>'
     s += '<path d="M0 1500 Q540 1200 1080 1500 V1920 H0 Z" fill="#2f5a3a" %s/>' % ol(8)
-    s += '<g transform="translate(380 900) scale(1.0)">%s</g>' % tower_body(7).split(">", 1)[1].rsplit("</svg>", 1)[0]
+    s += '<g transform="translate(380 880) scale(1.0)">%s</g>' % tower_body(7).split(">", 1)[1].rsplit("</svg>", 1)[0]
     s += '<g transform="translate(540 460)">%s</g>' % crest(0, 0, 170)
     PICTURES["IntroBackground"] = ("backgrounds", svg(w, h, s))
 
@@ -763,10 +790,18 @@ def draw_items():
         else:
             s = poly(star_pts(32, 32, 29, 16, 8), "#ff9de0", 5) + poly(star_pts(32, 32, 14, 6, 4), "#ffffff", 0)
         PICTURES["rune_rank_%s" % r] = ("runes", svg(64, 64, s))
-    # Magic kinds (the magic menu's filter icons), by the skill kinds of the catalogue.
-    for i, k in enumerate(["bolt", "bomb", "rock", "field", "area"]):
-        s = '<rect x="4" y="4" width="88" height="88" rx="18" fill="#3b2a5a" %s/>' % ol(5) + kind_badge(k, 48, 48).replace('r="20"', 'r="30"')
-        PICTURES["magic_type_%s" % k] = ("icons", svg(96, 96, s))
+    # Magic types: the wizard's slot a magic fits, by its attacks per cast (one, two or three pips).
+    for t in range(3):
+        s = '<rect x="4" y="4" width="56" height="56" rx="14" fill="#3b2a5a" %s/>' % ol(4)
+        for k in range(t + 1):
+            x = 32 + (k - t / 2) * 16
+            s += '<circle cx="%g" cy="32" r="7" fill="#ffe14d" %s/>' % (x, ol(3))
+        PICTURES["magic_type_%d" % t] = ("icons", svg(64, 64, s))
+    # Rank backgrounds of magics (undefined, low, middle, high, highest): nine-slice plates.
+    for r, col in enumerate(["#9a9aa6", "#8a6a4a", "#c9ced6", "#f5c518", "#c23bff"]):
+        s = '<rect x="3" y="3" width="90" height="90" rx="18" fill="%s" %s/>' % (col, ol(5))
+        s += '<rect x="11" y="11" width="74" height="74" rx="12" fill="%s"/>' % shade(col, 1.3)
+        PICTURES["rank_title_%d" % r] = ("ui", svg(96, 96, s))
 
 
 # ---------------------------------------------------------------- window parts
@@ -845,7 +880,7 @@ def draw_ui():
 def draw_app_icon():
     s = '<rect width="512" height="512" rx="96" fill="#2b3270"/>'
     s += '<path d="M0 380 Q256 300 512 380 V416 Q512 512 416 512 H96 Q0 512 0 416 Z" fill="#2f5a3a"/>'
-    s += '<g transform="translate(96 40) scale(1.0)">%s</g>' % tower_body(7).split(">", 1)[1].rsplit("</svg>", 1)[0]
+    s += '<g transform="translate(136 36) scale(0.75)">%s</g>' % tower_body(7).split(">", 1)[1].rsplit("</svg>", 1)[0]
     s += '<g transform="translate(370 140)">%s</g>' % crest(0, 0, 70)
     PICTURES["AppIcon"] = ("app", svg(512, 512, s))
 
@@ -865,6 +900,23 @@ def main():
         if old != text:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(text)
+    # Drawings no longer made here go (only SVG files: sprites.json and the rest stay).
+    for group in sorted(os.listdir(args.out)):
+        gdir = os.path.join(args.out, group)
+        if os.path.isdir(gdir):
+            for fn in sorted(os.listdir(gdir)):
+                if fn.endswith(".svg") and PICTURES.get(fn[:-4], (None,))[0] != group:
+                    os.remove(os.path.join(gdir, fn))
+    # The browser page's icons, from the app icon.
+    rsvg = shutil.which("rsvg-convert")
+    icons = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "web", "icons")
+    if rsvg:
+        os.makedirs(icons, exist_ok=True)
+        for px in (192, 512):
+            subprocess.run([rsvg, "-w", str(px), "-h", str(px), "-o", os.path.join(icons, "icon-%d.png" % px),
+                            os.path.join(args.out, "app", "AppIcon.svg")], check=True)
+    else:
+        print("draw-art: rsvg-convert not found, web/icons not rendered")
     print("draw-art: %d pictures" % len(PICTURES))
 
 
