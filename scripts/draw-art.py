@@ -627,6 +627,9 @@ def draw_skills():
         s += '<rect x="14" y="14" width="100" height="100" rx="18" fill="%s"/>' % shade(c, 0.8)
         s += elem_shape(e, 64, 64, 38, 6)
         s += kind_badge(k, 98, 98)
+        # Pips for the magic's place in the book, so two magics of one element and kind differ.
+        for p in range(i // 4 + 1):
+            s += '<circle cx="%d" cy="24" r="7" fill="#fff8e6" %s/>' % (24 + p * 17, ol(3))
         PICTURES["magic_icon_%d" % i] = ("icons", svg(128, 128, s))
     # Attacks of the wizard and apprentices, and the generic shots of the test units.
     PICTURES["shot_bolt"] = ("skills", svg(64, 64, poly([(6, 32), (34, 18), (58, 32), (34, 46)], "#ffe14d", 4)))

@@ -111,6 +111,26 @@ TEST_F(UnitLooksTest, TheWizardStandsOnTopOfTheTower) {
     EXPECT_LT(w->rect.center().x, t->rect.x + t->rect.width);
 }
 
+TEST_F(UnitLooksTest, PicturesFaceWhereTheirUnitFaces) {
+    // The pictures are drawn facing left, the way a unit not turned faces; turned to the right they
+    // are mirrored.
+    auto monsters = WaitForMonsters();
+    ASSERT_FALSE(monsters.empty());
+    UIMonster* m = monsters.front();
+    platform::Node* look = m->Find("UnitView/Look");
+    ASSERT_NE(look, nullptr);
+    struct Case {
+        platform::Vec3 direction;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{{-1, 0, 0}, false}, Case{{1, 0, 0}, true}, Case{{-1, 0, 0}, false}}) {
+        m->SetRotation(c.direction);
+        const platform::DrawCommand* d = Drawn(look);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->flipX, c.mirrored) << "facing " << c.direction.x;
+    }
+}
+
 TEST_F(UnitLooksTest, TowerLayersShowTheirPictureOrNothing) {
     UITower* tower = map->towerUnit();
     ASSERT_NE(tower, nullptr);
