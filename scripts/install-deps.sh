@@ -6,7 +6,8 @@ what="${1:-native}"
 native=(build-essential cmake ninja-build pkg-config git
         libgtest-dev libgmock-dev googletest libbenchmark-dev
         nlohmann-json3-dev libfmt-dev libmbedtls-dev
-        libssl-dev openssl libicu-dev libcli11-dev clang-format)
+        libssl-dev openssl libicu-dev libcli11-dev clang-format
+        librsvg2-bin python3-pil)
 web=(emscripten nodejs python3 dpkg-dev)
 # clang builds the sanitizer configuration (a third faster to compile than g++ there) and the fuzzers.
 clang=(clang libclang-rt-14-dev)

@@ -157,7 +157,11 @@ void UITower::RemoveObject() {
 
 void UITower::ShowPicture(platform::Ref<platform::Node>& view, std::string& shown, const std::string& img) {
     shown = img;
-    if (auto* image = dynamic_cast<platform::Image*>(view.get())) image->sprite = img;
+    if (auto* image = dynamic_cast<platform::Image*>(view.get())) {
+        image->sprite = img;
+        // The empty image shows nothing (an image without a sprite would draw a plain rectangle).
+        image->SetActive(!img.empty());
+    }
 }
 
 void UITower::LevelUpEffectAt(platform::Node* view, bool doubled) {
