@@ -26,6 +26,7 @@
 #include "platform/Input.h"
 #include "platform/WidgetPath.h"
 #include "services/LocalizationManager.h"
+#include "ui/UIManager.h"
 #include "ui/UISettingMenu.h"
 
 #ifndef RUNEHOLD_BUILD_ASSETS_DIR
@@ -96,6 +97,7 @@ int ParseFrontEndOptions(int argc, char** argv, FrontEndOptions& out) {
     app.add_option("--tap", taps, "tap at X,Y (reference pixels, origin lower left) in frame N: X,Y@N");
     app.add_option("--press", presses, "press the widget at PATH in frame N, as play scripts do: PATH@N");
     app.add_flag("--fps-report", out.fpsReport, "print update and draw milliseconds at the end");
+    app.add_flag("--dump-draw-list", out.dumpDrawList, "with --screenshot: list what the frame drew");
     app.add_flag("--skip-intro", out.skipIntro, "no opening story; the intro is tapped away once it is ready");
     try {
         app.parse(argc, argv);
@@ -470,11 +472,11 @@ bool FrontEnd::SaveScreenshot(const std::string& file) {
     // The most common colour of the picture (bars excluded): a frame that drew nothing is all one.
     std::unordered_map<Uint32, int> counts;
     const platform::Rect pic = renderer_->letterbox().Picture();
-    int total = 0, top = 0;
+    int total = 0, most = 0;
     for (int y = static_cast<int>(pic.y); ok && y < static_cast<int>(pic.yMax()) && y < h; y += 2)
         for (int x = static_cast<int>(pic.x); x < static_cast<int>(pic.xMax()) && x < w; x += 2) {
             const Uint32 px = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x] & 0xF0F0F0u;
-            top = std::max(top, ++counts[px]);
+            most = std::max(most, ++counts[px]);
             ++total;
         }
     if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
@@ -487,10 +489,20 @@ bool FrontEnd::SaveScreenshot(const std::string& file) {
     std::string names;
     for (const auto& n : missing) names += (names.empty() ? "" : " ") + n;
     std::printf("screenshot %s: %dx%d, %d colours, the most common covers %.1f%% of the picture\n", file.c_str(), w,
-                h, static_cast<int>(counts.size()), total > 0 ? 100.0 * top / total : 100.0);
+                h, static_cast<int>(counts.size()), total > 0 ? 100.0 * most / total : 100.0);
     std::printf("draw list: %zu commands, %zu sprites in the atlas\n", renderer_->lastFrame().size(),
                 renderer_->atlasSpriteCount());
+    auto* gm = game_->gameManager();
+    auto* ui = gm ? dynamic_cast<UIManager*>(gm->uiMgr()) : nullptr;
+    UIBase* top = ui ? ui->GetTopUI() : nullptr;
+    std::printf("top window: %s\n", top ? top->windowNode().name().c_str() : "none");
     std::printf("missing pictures: %zu%s%s\n", missing.size(), names.empty() ? "" : " ", names.c_str());
+    if (options_.dumpDrawList)
+        for (const auto& c : renderer_->lastFrame().commands())
+            std::printf("  %s %s layer %d at %.0f,%.0f size %.0fx%.0f %s\n",
+                        c.kind == platform::DrawKind::Text ? "text" : c.kind == platform::DrawKind::Sprite ? "sprite" : "rect",
+                        c.node ? c.node->Path().c_str() : "?", c.layer, c.rect.x, c.rect.y, c.rect.width,
+                        c.rect.height, c.kind == platform::DrawKind::Text ? c.plainText().c_str() : c.sprite.c_str());
     return true;
 }
 

@@ -36,6 +36,7 @@ struct FrontEndOptions {
     std::vector<Tap> taps;
     std::vector<PressAt> presses;
     bool fpsReport = false;
+    bool dumpDrawList = false;
     bool skipIntro = false;  // no opening story, the intro tapped away once ready (tests, screenshots)
 };
 

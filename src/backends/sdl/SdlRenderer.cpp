@@ -559,9 +559,9 @@ const SdlRenderer::Glyphs* SdlRenderer::Raster(const std::string& key, TTF_Font*
 }
 
 void SdlRenderer::DrawText(const platform::DrawCommand& c, const Rect& dst, const Color& tint) {
-    const float k = box_.scale;
+    const float k = box_.scale * (c.scale > 0 ? c.scale : 1);
     const int baseSize = c.fontSize > 0 ? c.fontSize : 24;
-    std::string layoutKey = c.font + "|" + std::to_string(baseSize) + "|" + std::to_string(static_cast<int>(c.alignment)) +
+    std::string layoutKey = c.font + "|" + std::to_string(baseSize) + "|" + std::to_string(std::lround(k * 1000)) + "|" + std::to_string(static_cast<int>(c.alignment)) +
                             "|" + std::to_string(static_cast<int>(dst.width)) + "|" + std::to_string(static_cast<int>(dst.height));
     for (const auto& r : c.runs) {
         layoutKey += '\x1f';
