@@ -243,7 +243,10 @@ bool FrontEnd::Start() {
 }
 
 void FrontEnd::ApplySettings() {
+    // Settings change only through the setting menu; a look twice a second is soon enough.
+    if (frame_ % 30 != 1) return;
     if (auto* loc = LocalizationManager::instance()) renderer_->SetLanguage(loc->selectedLanguage());
+    renderer_->SetReduceEffects(UISettingMenu::storedReduceEffects());
 }
 
 platform::Vec2 FrontEnd::ToReference(float windowX, float windowY, bool& inside) const {

@@ -138,6 +138,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
     ops.Add("UISettingMenu", "ToggleEnergy", &UISettingMenu::ToggleEnergy);
     ops.Add("UISettingMenu", "ToggleNotation", &UISettingMenu::ToggleNotation);
     ops.Add("UISettingMenu", "NextUiScale", &UISettingMenu::NextUiScale);
+    ops.Add("UISettingMenu", "ToggleReduceEffects", &UISettingMenu::ToggleReduceEffects);
     ops.Add("UISettingMenu", "OpenLanguage", &UISettingMenu::OpenLanguage);
     ops.Add("UISettingMenu", "ExportSave", &UISettingMenu::OnExportSave);
     ops.Add("UISettingMenu", "ImportSave", &UISettingMenu::OnImportSave);
@@ -148,6 +149,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
         .Field("languageText", &UISettingMenu::languageText)
         .Field("notationText", &UISettingMenu::notationText)
         .Field("uiScaleText", &UISettingMenu::uiScaleText)
+        .Field("reduceEffectsText", &UISettingMenu::reduceEffectsText)
         .Field("langList", &UISettingMenu::langList)
         .CustomField(ButtonBindingsField("UISettingMenu"));
 
