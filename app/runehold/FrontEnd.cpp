@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "sim/AutoPlayer.h"
 #include "backends/sdl/SdlMixer.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "battle/UIBattleMap.h"
@@ -98,6 +99,8 @@ int ParseFrontEndOptions(int argc, char** argv, FrontEndOptions& out) {
     app.add_option("--press", presses, "press the widget at PATH in frame N, as play scripts do: PATH@N");
     app.add_flag("--fps-report", out.fpsReport, "print update and draw milliseconds at the end");
     app.add_flag("--dump-draw-list", out.dumpDrawList, "with --screenshot: list what the frame drew");
+    app.add_flag("--auto-play", out.autoPlay, "an automatic player taps the map and spends the gold");
+    app.add_flag("--hide-map", out.hideMap, "hide the battle map (the energy-saving mode) once the battle is on");
     app.add_flag("--skip-intro", out.skipIntro, "no opening story; the intro is tapped away once it is ready");
     try {
         app.parse(argc, argv);
@@ -151,6 +154,7 @@ int ParseFrontEndOptions(int argc, char** argv, FrontEndOptions& out) {
 FrontEnd::FrontEnd(FrontEndOptions options) : options_(std::move(options)) {}
 
 FrontEnd::~FrontEnd() {
+    autoPlayer_.reset();
     game_.reset();
     renderer_.reset();
     mixer_.reset();
@@ -237,6 +241,7 @@ bool FrontEnd::Start() {
                             FirstFile({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                                        "/usr/share/opentype/noto/NotoSansCJK-Regular.ttc"}));
     game_->engine().SetRenderer(renderer_.get());
+    if (options_.autoPlay) autoPlayer_ = std::make_unique<sim::AutoPlayer>(sim::AutoPlayerConfig{});
     SDL_StartTextInput();
     lastFrameStart_ = nextFrameAt_ = NowSeconds();
     return true;
@@ -444,8 +449,12 @@ bool FrontEnd::Step() {
     const double presented = NowSeconds();
     UIBattleMap* map = UIBattleMap::instance();
     const bool inBattle = map && !map->isFirst;
+    if (inBattle && autoPlayer_)
+        autoPlayer_->AfterFrame(game_->engine().clock().unscaledDeltaTime(), game_->engine().clock().deltaTime());
     if (inBattle && !firstBattleFrame_) {
         firstBattleFrame_ = true;
+        if (options_.hideMap)
+            if (auto* ui = dynamic_cast<UIManager*>(game_->gameManager()->uiMgr())) ui->SetMapVisible(false);
         startMs_ = (presented - kProcessStart) * 1000.0;
         std::printf("first battle frame: %.0f ms after start (frame %lld)\n", startMs_, static_cast<long long>(frame_));
     }

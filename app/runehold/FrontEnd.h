@@ -12,6 +12,9 @@ union SDL_Event;
 
 namespace runehold {
 class Game;
+namespace sim {
+class AutoPlayer;
+}
 namespace backends {
 class SdlMixer;
 class SdlRenderer;
@@ -37,7 +40,9 @@ struct FrontEndOptions {
     std::vector<PressAt> presses;
     bool fpsReport = false;
     bool dumpDrawList = false;
-    bool skipIntro = false;  // no opening story, the intro tapped away once ready (tests, screenshots)
+    bool skipIntro = false;
+    bool autoPlay = false;  // the simulator's automatic player taps and spends (measurements)
+    bool hideMap = false;   // the energy-saving mode from the first battle frame on  // no opening story, the intro tapped away once ready (tests, screenshots)
 };
 
 // Parses the command line; 0 to go on, -1 when --help was printed, else the exit status (2: bad
@@ -80,6 +85,7 @@ class FrontEnd {
     std::unique_ptr<backends::SdlRenderer> renderer_;
     std::unique_ptr<backends::SdlMixer> mixer_;
     std::unique_ptr<Game> game_;
+    std::unique_ptr<sim::AutoPlayer> autoPlayer_;
     bool quit_ = false;
     bool away_ = false;
     bool minimised_ = false;

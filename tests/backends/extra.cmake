@@ -16,3 +16,10 @@ if(TARGET runehold AND NOT RUNEHOLD_WEB)
   set_tests_properties(window.screenshot PROPERTIES LABELS window TIMEOUT 180 SKIP_RETURN_CODE 77
     ENVIRONMENT "RUNEHOLD_ASSETS=${RUNEHOLD_ASSETS_DIR}")
 endif()
+# The renderer itself, drawing into a surface.
+if(TARGET runehold_sdl)
+  target_link_libraries(${target} PRIVATE runehold_sdl)
+else()
+  # No SDL2 here: only the pure parts are tested.
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/backends/SdlRendererTest.cpp PROPERTIES HEADER_FILE_ONLY ON)
+endif()

@@ -52,6 +52,12 @@ class SdlRenderer final : public platform::Renderer {
     void Draw(platform::Engine& engine);
 
     const platform::DrawList& lastFrame() const { return list_; }
+    // The order the last frame's commands were drawn in (indices into lastFrame()).
+    const std::vector<size_t>& drawOrder() const { return order_; }
+    // The pose a command's picture was drawn with, or null when it was drawn as it stands.
+    const LookPose* PoseOf(size_t command) const {
+        return command < posed_.size() && posed_[command] ? &poses_[command] : nullptr;
+    }
     const Letterbox& letterbox() const { return box_; }
     // The window picture mapping, after the window size changed.
     void UpdateLetterbox(platform::Vec2 reference);
