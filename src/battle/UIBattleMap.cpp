@@ -1,5 +1,7 @@
 #include "battle/UIBattleMap.h"
 
+#include "persistence/CryptedPlayerPrefs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -485,6 +487,7 @@ platform::Sequence UIBattleMap::PotionWaiter() {
 // ---- shake
 
 void UIBattleMap::ShakeMap(float duration) {
+    if (CryptedPlayerPrefs::GetInt(kReduceEffectsKey, 0) == 1) return;
     StopSequence(shaker);
     UITweenPosition* tween = mapShaker.get();
     if (!tween) return;
