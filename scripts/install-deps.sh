@@ -6,7 +6,10 @@ what="${1:-native}"
 native=(build-essential cmake ninja-build pkg-config git
         libgtest-dev libgmock-dev googletest libbenchmark-dev
         nlohmann-json3-dev libfmt-dev libmbedtls-dev
-        libssl-dev openssl libicu-dev libcli11-dev clang-format)
+        libssl-dev openssl libicu-dev libcli11-dev clang-format
+        librsvg2-bin python3-pil
+        libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-noto-cjk
+        xvfb xauth)
 web=(emscripten nodejs python3 dpkg-dev)
 # clang builds the sanitizer configuration (a third faster to compile than g++ there) and the fuzzers.
 clang=(clang libclang-rt-14-dev)

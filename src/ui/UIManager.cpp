@@ -9,6 +9,7 @@
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
@@ -363,12 +364,12 @@ void UIManager::ShowChest(platform::Node* node) {
     }
     // The chests of the kind shown: the run of stacks of the same kind at the end of the list.
     int count = 0;
-    if (auto* wallet = UIPlayer::instance())
-        for (auto it = wallet->chestList.rbegin(); it != wallet->chestList.rend(); ++it) {
-            UIChest* c = it->get();
-            if (!c || c->name() != chest->name()) break;
-            count += c->itemCount;
-        }
+    UIPlayer& wallet = Wallet();
+    for (auto it = wallet.chestList.rbegin(); it != wallet.chestList.rend(); ++it) {
+        UIChest* c = it->get();
+        if (!c || c->name() != chest->name()) break;
+        count += c->itemCount;
+    }
     if (auto* text = chestCount.get()) text->SetText(count < 2 ? std::string() : "x" + std::to_string(count));
 }
 
@@ -378,10 +379,9 @@ void UIManager::HideChest(platform::Node* node) {
     activeChestView.reset();
     activeChest.reset();
     if (auto* text = chestCount.get()) text->SetText({});
-    if (auto* wallet = UIPlayer::instance()) {
-        while (!wallet->chestList.empty() && !wallet->chestList.back()) wallet->chestList.pop_back();
-        if (!wallet->chestList.empty()) ShowChest(wallet->chestList.back().get());
-    }
+    UIPlayer& wallet = Wallet();
+    while (!wallet.chestList.empty() && !wallet.chestList.back()) wallet.chestList.pop_back();
+    if (!wallet.chestList.empty()) ShowChest(wallet.chestList.back().get());
 }
 
 void UIManager::OpenCurrentChest() {
@@ -454,13 +454,13 @@ void UIManager::ApplyUiScale(int percent) {
 }
 
 void UIManager::StartLoading() {
-    if (auto* time = TimeManager::instance()) time->PauseHard();
+    Time().PauseHard();
     if (auto* l = loading.get()) l->SetActive(true);
 }
 
 void UIManager::FinishLoading() {
     if (auto* l = loading.get()) l->SetActive(false);
-    if (auto* time = TimeManager::instance()) time->PlayHard();
+    Time().PlayHard();
 }
 
 // ---- pictures

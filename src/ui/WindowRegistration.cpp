@@ -140,6 +140,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
     ops.Add("UISettingMenu", "ToggleEnergy", &UISettingMenu::ToggleEnergy);
     ops.Add("UISettingMenu", "ToggleNotation", &UISettingMenu::ToggleNotation);
     ops.Add("UISettingMenu", "NextUiScale", &UISettingMenu::NextUiScale);
+    ops.Add("UISettingMenu", "ToggleReduceEffects", &UISettingMenu::ToggleReduceEffects);
     ops.Add("UISettingMenu", "OpenLanguage", &UISettingMenu::OpenLanguage);
     ops.Add("UISettingMenu", "ShowRanking", &UISettingMenu::ShowRanking);
     ops.Add("UISettingMenu", "ExportSave", &UISettingMenu::OnExportSave);
@@ -151,6 +152,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
         .Field("languageText", &UISettingMenu::languageText)
         .Field("notationText", &UISettingMenu::notationText)
         .Field("uiScaleText", &UISettingMenu::uiScaleText)
+        .Field("reduceEffectsText", &UISettingMenu::reduceEffectsText)
         .Field("langList", &UISettingMenu::langList)
         .CustomField(ButtonBindingsField("UISettingMenu"));
 

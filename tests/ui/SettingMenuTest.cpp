@@ -135,6 +135,18 @@ TEST_F(SettingMenuTest, TheWindowSizeStepsThroughItsThreeValues) {
     EXPECT_EQ(ui().uiScale(), 125);
 }
 
+TEST_F(SettingMenuTest, TheCalmScreenRowSwitchesShakeAndFlashesOffAndIsKept) {
+    UISettingMenu* menu = Open();
+    EXPECT_EQ(Shown(menu, "ReduceEffects"), "OFF");
+    EXPECT_FALSE(UISettingMenu::storedReduceEffects());
+    PressRow(menu, "ReduceEffects");
+    EXPECT_EQ(Shown(menu, "ReduceEffects"), "ON");
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("ReduceEffects", 0), 1);
+    PressRow(menu, "ReduceEffects");
+    EXPECT_EQ(Shown(menu, "ReduceEffects"), "OFF");
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("ReduceEffects", 1), 0);
+}
+
 TEST_F(SettingMenuTest, ExportWritesTheWholeSaveInTheSaveToolsFormatOrSaysWhyNot) {
     CryptedPlayerPrefs::SetInt("UIScale", 150);
     UISettingMenu* menu = Open();
