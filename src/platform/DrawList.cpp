@@ -27,6 +27,7 @@ bool Fill(DrawCommand& c, const VisibleNode& v, const Widget& w, Color color) {
     c.rect = f.ToScreen(f.rect);
     c.flipX = (f.scale.x < 0) != WorldTurned(w);
     c.flipY = f.scale.y < 0;
+    c.scale = std::fabs(f.scale.y);
     c.color = color.WithAlpha(color.a * v.alpha);
     if (c.color.a <= 0 || c.rect.width <= 0 || c.rect.height <= 0) return false;
     c.clipped = v.clipped;

@@ -42,6 +42,8 @@ struct DrawCommand {
     std::string font;
     int fontSize = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // How much the parents scale the widget (a text's size grows with it; 1 on an unscaled screen).
+    float scale = 1;
 
     std::string plainText() const;
 };
