@@ -95,7 +95,7 @@ platform::Image* AddImage(platform::Node& parent, const char* name, const char* 
     return img;
 }
 
-TEST_F(SdlRendererTest, PicturesLandWhereTheDrawListPutsThemAndUnknownOnesAreCountedAsMissing) {
+TEST_F(SdlRendererTest, PicturesLandWhereTheDrawListPutsThemUnknownOnesAreCountedAndStillFramesAreNotRedrawn) {
     platform::Engine engine;
     engine.SetRenderer(renderer_.get());
     auto* layer = engine.sceneRoot().AddChild<platform::Node>();
@@ -112,7 +112,14 @@ TEST_F(SdlRendererTest, PicturesLandWhereTheDrawListPutsThemAndUnknownOnesAreCou
     EXPECT_TRUE((c.r > 200 && c.b > 200 && c.g < 50) || (c.r < 50 && c.g < 50 && c.b < 50));
     EXPECT_EQ(renderer_->missingSprites(), std::set<std::string>{"NoSuchPicture"});
     EXPECT_EQ(renderer_->missingDraws(), 1u);
+    EXPECT_TRUE(renderer_->drewLastFrame());
+    // A frame that would look the same is not drawn again; a change is.
     engine.Step(Game::kStep);
+    EXPECT_FALSE(renderer_->drewLastFrame());
+    EXPECT_EQ(renderer_->missingDraws(), 1u);
+    static_cast<platform::Image*>(layer->child(0))->color.a = 0.5f;
+    engine.Step(Game::kStep);
+    EXPECT_TRUE(renderer_->drewLastFrame());
     EXPECT_EQ(renderer_->missingSprites().size(), 1u);
     EXPECT_EQ(renderer_->missingDraws(), 2u);
 }
