@@ -5,6 +5,7 @@
 #include "battle/UIBattleMap.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "economy/UIPlayer.h"
 #include "persistence/CryptedPlayerPrefs.h"
@@ -78,15 +79,14 @@ void UISettingMenu::ApplyStoredSettings() {
 bool UISettingMenu::OnOpen() {
     bool go = UIMenu::OnOpen();
     auto* gm = GAMEManager::instance();
-    if (auto* social = gm ? gm->socialMgr() : nullptr)
-        if (auto* wallet = gm->player()) social->ReportScore(wallet->maxStageNo());
-    if (auto* time = TimeManager::instance()) time->PauseHard();
+    if (auto* social = gm ? gm->socialMgr() : nullptr) social->ReportScore(Wallet().maxStageNo());
+    Time().PauseHard();
     Refresh();
     return go;
 }
 
 void UISettingMenu::OnClose() {
-    if (auto* time = TimeManager::instance()) time->PlayHard();
+    Time().PlayHard();
     UIMenu::OnClose();
 }
 
@@ -143,6 +143,12 @@ void UISettingMenu::NextUiScale() {
     Refresh();
 }
 
+void UISettingMenu::ShowRanking() {
+    Social().ShowLeaderBoard([] {
+        if (auto* ui = UIManager::instance()) ui->OpenPopup(Text("NetworkError"));
+    });
+}
+
 void UISettingMenu::OpenLanguage() {
     platform::Node* list = langList.get();
     if (!list) return;
@@ -160,9 +166,7 @@ namespace runehold {
 
 namespace {
 std::string StatisticsFilePath() {
-    auto* gm = GAMEManager::instance();
-    auto* stats = gm ? gm->statMgr() : nullptr;
-    return stats ? stats->storage().PathOf("") : std::string();
+    return Stats().storage().PathOf("");
 }
 // A localised message with "##" for `detail`; the detail follows when the text has no place for it.
 std::string ExportMessage(const std::string& key, const std::string& detail) {

@@ -47,6 +47,8 @@ class UISettingMenu : public UIMenu {
     void NextUiScale();
     void ToggleReduceEffects();
     void OpenLanguage();
+    // The game service's leaderboard; without a game service or a sign-in, the "NetworkError" message.
+    void ShowRanking();
     // Writes the whole save (store and statistics, saved first) to one file and says where, or why not.
     // True when the file was written.
     bool ExportSave();
