@@ -182,9 +182,13 @@ TEST_F(SdlRendererTest, MapObjectsAreDrawnFarToNearAndTheLooksOfUnitsArePosed) {
 
     // A unit's look is posed (a tower standing unhurt keeps its colour); a look of no unit is not.
     for (size_t i = 0; i < cmds.size(); ++i) {
-        if (!cmds[i].node || cmds[i].node->name() != "Look") continue;
-        auto* owner = dynamic_cast<const UIMapObject*>(cmds[i].node->parent());
-        ASSERT_NE(owner, nullptr);
+        // A look as the art brings it: "Look" (or a picture inside it) somewhere under the object.
+        const platform::Node* look = cmds[i].node;
+        while (look && look->name() != "Look") look = look->parent();
+        if (!look || cmds[i].kind != platform::DrawKind::Sprite) continue;
+        const UIMapObject* owner = nullptr;
+        for (const platform::Node* p = look; p && !owner; p = p->parent()) owner = dynamic_cast<const UIMapObject*>(p);
+        if (!owner || owner->parent() != map->mapRoot()) continue;  // effects carried by another object
         EXPECT_EQ(renderer_->PoseOf(i) != nullptr, owner->AsUnit() != nullptr) << owner->name();
         if (const LookPose* p = renderer_->PoseOf(i)) {
             EXPECT_FLOAT_EQ(p->tint.g, 1.0f) << owner->name();
