@@ -584,8 +584,13 @@ int FrontEnd::Finish() {
     }
     if (renderer_ && !renderer_->missingSprites().empty() && options_.screenshot.empty())
         std::printf("missing pictures: %zu\n", renderer_->missingSprites().size());
-    if (mixer_ && !mixer_->missingClips().empty())
-        std::printf("missing sounds: %zu\n", mixer_->missingClips().size());
+    if (mixer_ && options_.fpsReport)
+        std::printf("sounds started: %d (audio device %s)\n", mixer_->playsStarted(), mixer_->isOpen() ? "open" : "none");
+    if (mixer_ && !mixer_->missingClips().empty()) {
+        std::string names;
+        for (const auto& n : mixer_->missingClips()) names += " " + n;
+        std::printf("missing sounds: %zu%s\n", mixer_->missingClips().size(), names.c_str());
+    }
     std::fflush(stdout);
     return status_;
 }
