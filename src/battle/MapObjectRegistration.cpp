@@ -86,7 +86,8 @@ void RegisterMapObjectTypes(platform::TypeRegistry& registry) {
         .Field("finalDelayTime", &UISpeechBox::finalDelayTime)
         .Field("isLeft", &UISpeechBox::isLeft)
         .Field("speakerType", &UISpeechBox::speakerType)
-        .Field("speakerObj", &UISpeechBox::speakerObj);
+        .Field("speakerObj", &UISpeechBox::speakerObj)
+        .Field("label", &UISpeechBox::label);
     registry.Register<UISpeechController>("UISpeechController", "Node")
         .Field("speechBox", &UISpeechController::speechBox);
 }

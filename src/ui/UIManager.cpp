@@ -54,6 +54,13 @@ void UIManager::OnStart() {
     UIManagerBase::OnStart();
     BigInt::SetNotation(UISettingMenu::storedNotation());
     ApplyUiScale(UISettingMenu::storedUiScale());
+    if (UIPlayer* wallet = UIPlayer::instance()) {
+        wallet->goldDisplay = goldText.get();
+        wallet->redGemDisplay = redGemText.get();
+        wallet->blueGemDisplay = blueGemText.get();
+        wallet->greenGemDisplay = greenGemText.get();
+        wallet->ShowBalances();
+    }
 }
 
 void UIManager::OnEnabled() {
