@@ -56,7 +56,9 @@ void RegisterMapObjectTypes(platform::TypeRegistry& registry) {
         .Field("prefPotions", &ObjectManager::prefPotions)
         .Field("prefElements", &ObjectManager::prefElements);
 
-    registry.Register<UIEffect>("UIEffect", "UIMapObject").Field("duration", &UIEffect::duration);
+    registry.Register<UIEffect>("UIEffect", "UIMapObject")
+        .Field("duration", &UIEffect::duration)
+        .Field("soundName", &UIEffect::soundName);
     registry.Register<UIDamageEffect>("UIDamageEffect", "UIEffect")
         .Field("riseFrom", &UIDamageEffect::riseFrom)
         .Field("riseTo", &UIDamageEffect::riseTo)
