@@ -194,6 +194,10 @@ def used_keys(root):
                 keys.setdefault(prefix + n + suffix, "enum %s" % enum)
     keys.update({k: v for k, v in template_keys(root).items() if k not in keys})
     keys.update({k: v for k, v in code_keys(root).items() if k not in keys})
+    # The web page's own texts: elements marked data-text="Key", filled in when the site is built.
+    for path in sorted(glob.glob(os.path.join(root, "web", "*.html"))):
+        for k in re.findall(r'data-text="([A-Za-z0-9_]+)"', open(path, encoding="utf-8").read()):
+            keys.setdefault(k, os.path.relpath(path, root))
     return keys
 
 
