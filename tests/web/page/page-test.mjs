@@ -1,0 +1,201 @@
+// The browser test of the web build: Debian's chromium, headless, driven by playwright-core.
+//   node page-test.mjs --site DIR [--chromium PATH] [--out DIR] [--desktop-save FILE] [--measure SECONDS]
+// Serves the site on a loopback port, opens it, waits for the first frame, taps the battle map,
+// opens a menu, reloads and checks the progress came back from storage, stops the server and
+// reloads (the service worker serves the page), imports a desktop export, and saves screenshots.
+// Any console error or page error fails it. Prints the figures it measured.
+import {createServer} from 'node:http';
+import {mkdtempSync, readFileSync, existsSync, mkdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, extname, resolve, normalize} from 'node:path';
+import {createRequire} from 'node:module';
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
+  if (a.startsWith('--')) acc.push([a.slice(2), all[i + 1] && !all[i + 1].startsWith('--') ? all[i + 1] : '1']);
+  return acc;
+}, []));
+const site = resolve(args.site || 'build/web/site');
+const out = resolve(args.out || join(site, '..', 'page-test'));
+const chromiumPath = args.chromium || '/usr/bin/chromium';
+const measureSeconds = Number(args.measure || 0);
+const require = createRequire(import.meta.url);
+const modules = args.modules || resolve(site, '..', '..', 'web-npm', 'node_modules');
+const {chromium} = require(join(modules, 'playwright-core'));
+
+function fail(message) {
+  console.error('page-test: FAILED: ' + message);
+  process.exitCode = 1;
+  throw new Error(message);
+}
+if (!existsSync(join(site, 'index.html'))) fail(`no site in ${site} (make web)`);
+if (!existsSync(chromiumPath)) fail(`no chromium at ${chromiumPath} (scripts/install-deps.sh web)`);
+rmSync(out, {recursive: true, force: true});
+mkdirSync(out, {recursive: true});
+
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.json': 'application/json', '.webmanifest': 'application/manifest+json', '.png': 'image/png',
+               '.data': 'application/octet-stream', '.otf': 'font/otf', '.ttf': 'font/ttf'};
+let server;
+function serve() {
+  return new Promise((done) => {
+    server = createServer((req, res) => {
+      let path = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+      if (path.endsWith('/')) path += 'index.html';
+      const file = normalize(join(site, path));
+      if (!file.startsWith(site) || !existsSync(file) || !statSync(file).isFile()) {
+        res.writeHead(404);
+        res.end();
+        return;
+      }
+      res.writeHead(200, {'Content-Type': types[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache'});
+      res.end(readFileSync(file));
+    });
+    server.listen(Number(args.port || 0), '127.0.0.1', () => done(server.address().port));
+  });
+}
+
+const figures = {};
+const errors = [];
+const port = await serve();
+const url = `http://127.0.0.1:${port}/`;
+const profile = mkdtempSync(join(tmpdir(), 'runehold-chromium-'));
+const isRoot = process.getuid && process.getuid() === 0;
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: chromiumPath,
+  headless: true,
+  chromiumSandbox: !isRoot,
+  args: ['--disable-background-networking', '--autoplay-policy=no-user-gesture-required'],
+  viewport: {width: 412, height: 892},
+  deviceScaleFactor: 2,
+  hasTouch: true,
+  isMobile: true,
+  acceptDownloads: true,
+});
+const page = context.pages()[0] || await context.newPage();
+page.on('console', (m) => { if (m.type() === 'error') errors.push('console: ' + m.text()); });
+page.on('pageerror', (e) => errors.push('page error: ' + e.message));
+
+async function firstFrame(what) {
+  await page.waitForFunction(() => window.Module && Module.runehold && Module.runehold.firstFrameAt > 0,
+                             null, {timeout: 60000}).catch(() => fail(`${what}: no first frame within 60 s`));
+  return page.evaluate(() => Module.runehold.firstFrameAt);
+}
+const call = (name, ...a) => page.evaluate(([n, a]) => Module.ccall(n, 'string', a.map(() => 'string'), a), [name, a]);
+// Taps where the widget is on the canvas, as a finger would.
+async function tap(path) {
+  const at = await call('runehold_page_locate', path);
+  if (!at) return false;
+  const [fx, fy] = at.split(' ').map(Number);
+  const box = await page.locator('#canvas').boundingBox();
+  await page.mouse.click(box.x + fx * box.width, box.y + fy * box.height);
+  return true;
+}
+async function tapUntilGone(path, seconds) {
+  for (let i = 0; i < seconds * 4 && await tap(path); i++) await page.waitForTimeout(250);
+}
+const shown = async (path) => (await call('runehold_page_locate', path)) !== '';
+const text = (path) => call('runehold_page_text', path);
+async function until(what, fn, seconds) {
+  for (let t = 0; t < seconds * 10; t++) { if (await fn()) return; await page.waitForTimeout(100); }
+  fail(`${what} within ${seconds} s`);
+}
+async function shot(name) {
+  await page.screenshot({path: join(out, name + '.png')});
+}
+
+try {
+  // First visit.
+  await page.goto(url);
+  figures.firstFrameMs = Math.round(await firstFrame('first visit'));
+  await page.waitForTimeout(500);
+  await shot('1-first-frame');
+  // The opening: tapped away like a player would (the intro, the terms).
+  for (let i = 0; i < 40 && !(await shown('UIManager/Buttons/Setting')); i++) {
+    if (!(await tap('UIManager/Intro')) && !(await tap('UIManager/OkPopup/OK'))) {
+      const box = await page.locator('#canvas').boundingBox();
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.6);
+    }
+    await page.waitForTimeout(500);
+  }
+  await until('the battle with its buttons', () => shown('UIManager/Buttons/Setting'), 30);
+  const stageBefore = await text('UIManager/BattleMap/StageName');
+
+  // Taps on the battle map until a day is cleared.
+  const box = await page.locator('#canvas').boundingBox();
+  for (let i = 0; i < 400 && (await text('UIManager/BattleMap/StageName')) === stageBefore; i++) {
+    await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.35);
+    await page.waitForTimeout(100);
+  }
+  const stageAfter = await text('UIManager/BattleMap/StageName');
+  if (stageAfter === stageBefore) fail(`tapping the map cleared no day (still "${stageBefore}")`);
+  await shot('2-battle');
+
+  // A menu.
+  if (!(await tap('UIManager/Buttons/Tower'))) fail('no tower button to tap');
+  await until('the tower menu', () => shown('UIManager/TowerMenu'), 5);
+  await shot('3-tower-menu');
+  await page.goBack().catch(() => {});  // the browser's back action closes it
+  await until('the tower menu closed by the back action', async () => !(await shown('UIManager/TowerMenu')), 5);
+
+  // Reload: the save comes back from IndexedDB (going away saved it).
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  figures.reloadFirstFrameMs = Math.round(await firstFrame('reload'));
+  await until('the battle after the reload', () => shown('UIManager/Buttons/Setting'), 30);
+  const stageReloaded = await text('UIManager/BattleMap/StageName');
+  if (stageReloaded !== stageAfter) fail(`after the reload the day is "${stageReloaded}", not "${stageAfter}"`);
+  figures.storagePushes = await page.evaluate(() => Module.runehold.pushes);
+
+  // A desktop export, imported through the settings window's import and the file picker.
+  if (args['desktop-save']) {
+    if (!(await tap('UIManager/Buttons/Setting'))) fail('no setting button');
+    await until('the setting menu', () => shown('UIManager/SettingMenu/Panel/Import'), 5);
+    const chooser = page.waitForEvent('filechooser', {timeout: 5000});
+    await tap('UIManager/SettingMenu/Panel/Import');
+    await (await chooser).setFiles(resolve(args['desktop-save']));
+    await until('the import question', () => shown('UIManager/OkPopup/OK'), 5);
+    await shot('5-import');
+    await tap('UIManager/OkPopup/OK');
+    await page.waitForTimeout(1000);
+    await page.reload();
+    await firstFrame('reload after the import');
+    await until('the battle after the import', () => shown('UIManager/Buttons/Setting'), 30);
+    const imported = await text('UIManager/BattleMap/StageName');
+    figures.importedStage = imported;
+    if (imported !== (args['desktop-stage'] || imported)) fail(`the imported save plays "${imported}"`);
+    await shot('6-imported');
+  }
+  // Offline: nothing is served any more; the service worker has the page.
+  await new Promise((done) => server.close(done));
+  server.closeAllConnections?.();
+  await context.setOffline(true);
+  await page.reload();
+  figures.offlineFirstFrameMs = Math.round(await firstFrame('offline reload'));
+  await until('the battle offline', () => shown('UIManager/Buttons/Setting'), 30);
+  await shot('4-offline');
+  await context.setOffline(false);
+
+  // The crowded stage: frame cost in the page.
+  if (measureSeconds > 0) {
+    await page.evaluate(() => { Module.runehold.frames.length = 0; });
+    await page.waitForTimeout(measureSeconds * 1000);
+    const frames = await page.evaluate(() => Module.runehold.frames.slice());
+    frames.sort((a, b) => a - b);
+    figures.frames = frames.length;
+    figures.frameMedianMs = Number(frames[Math.floor(frames.length / 2)].toFixed(3));
+    figures.frameP95Ms = Number(frames[Math.floor(frames.length * 0.95)].toFixed(3));
+  }
+
+  if (errors.length) fail('the page reported errors:\n  ' + errors.join('\n  '));
+  console.log('page-test: ' + JSON.stringify(figures));
+  console.log('page-test: passed, screenshots in ' + out);
+  writeFileSync(join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
+} catch (e) {
+  await shot('failure').catch(() => {});
+  if (!process.exitCode) { console.error('page-test: FAILED: ' + e.message); process.exitCode = 1; }
+  if (errors.length) console.error('  ' + errors.join('\n  '));
+} finally {
+  await context.close();
+  server.close?.();
+  rmSync(profile, {recursive: true, force: true});
+}
