@@ -5,6 +5,7 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 
 #include "backends/web/WebPage.h"
@@ -54,6 +55,8 @@ void Frame() {
 }  // namespace
 
 int main() {
+    // The page's packaged assets (templates, texts) are at /assets.
+    setenv("RUNEHOLD_ASSETS", "/assets", 0);
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     app.window = SDL_CreateWindow("Runehold", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 360, 640,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
