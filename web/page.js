@@ -38,7 +38,9 @@ Module['runehold'] = (function () {
   }
 
   // Writes a snapshot in one IndexedDB transaction (IDBFS's own layout, so the next start reads it):
-  // the stored folder is the old one or the new one, never a mix.
+  // the stored folder is the old one or the new one, never a mix. Every request is queued before this
+  // returns and the transaction is committed at once, so a page being closed (pagehide) still stores it.
+  var storedKeys = [];
   function push() {
     if (!db) return;
     if (pushing) { dirty = true; return; }
@@ -52,10 +54,10 @@ Module['runehold'] = (function () {
       tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
     }
     var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-    store.getAllKeys().onsuccess = function (e) {
-      e.target.result.forEach(function (key) { if (!entries[key]) store.delete(key); });
-      Object.keys(entries).forEach(function (key) { store.put(entries[key], key); });
-    };
+    storedKeys.forEach(function (key) { if (!entries[key]) store.delete(key); });
+    Object.keys(entries).forEach(function (key) { store.put(entries[key], key); });
+    storedKeys = Object.keys(entries);
+    if (tx.commit) tx.commit();
     tx.oncomplete = function () {
       pushing = false;
       page.pushes++;
@@ -107,6 +109,7 @@ Module['runehold'] = (function () {
       }
       IDBFS.getDB(runeholdDataDir, function (e, handle) {
         if (!e) db = handle;
+        storedKeys = Object.keys(snapshot());  // what the folder was filled from
         watchWrites();
         removeRunDependency('runehold-data');
       });

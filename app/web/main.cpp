@@ -1,6 +1,6 @@
 // The browser program until the SDL front end draws the game: the real game with its save in the
 // page's data folder, mouse and touch taps routed to it, the frame loop on the browser's animation
-// frames. It draws nothing but the background yet.
+// frames. It draws the frame's draw list as plain coloured boxes (no pictures, no texts).
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "backends/headless/HeadlessRenderer.h"
 #include "backends/web/WebPage.h"
 #include "game/GameBuilder.h"
 #include "game/MainScene.h"
@@ -20,6 +21,7 @@ struct App {
     std::unique_ptr<runehold::Game> game;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    runehold::backends::HeadlessRenderer lists;
     double last = 0;
 };
 App app;
@@ -47,6 +49,20 @@ void Frame() {
     app.game->Step(delta > 0.25 ? 0.25 : delta);
     SDL_SetRenderDrawColor(app.renderer, 27, 21, 48, 255);
     SDL_RenderClear(app.renderer);
+    int pw = 0, ph = 0;
+    SDL_GetRendererOutputSize(app.renderer, &pw, &ph);
+    const platform::Screen& screen = app.game->engine().screen();
+    const float sx = pw / screen.width, sy = ph / screen.height;
+    SDL_SetRenderDrawBlendMode(app.renderer, SDL_BLENDMODE_BLEND);
+    for (const platform::DrawCommand& c : app.lists.lastFrame().commands()) {
+        if (c.kind == platform::DrawKind::Text) continue;
+        auto byte = [](float v) { return static_cast<Uint8>(v <= 0 ? 0 : v >= 1 ? 255 : v * 255); };
+        SDL_SetRenderDrawColor(app.renderer, byte(c.color.r), byte(c.color.g), byte(c.color.b), byte(c.color.a * 0.6f));
+        const SDL_FRect r{c.rect.x * sx, (screen.height - c.rect.y - c.rect.height) * sy, c.rect.width * sx,
+                          c.rect.height * sy};
+        if (c.kind == platform::DrawKind::Rect) SDL_RenderFillRectF(app.renderer, &r);
+        else SDL_RenderDrawRectF(app.renderer, &r);
+    }
     SDL_RenderPresent(app.renderer);
     runehold::backends::web::FrameDone(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -65,6 +81,7 @@ int main() {
     builder.DataFolder(platform::DataFolder::Path());
     runehold::UseMainScene(builder, "/assets");
     app.game = builder.Build();
+    app.game->engine().SetRenderer(&app.lists);
     runehold::backends::web::ConnectPage(app.game->services(),
                                          {[] { app.game->GoToBackground(); }, [] { app.game->ComeBack(); }});
     app.game->services().onQuit = [] { emscripten_cancel_main_loop(); };

@@ -30,6 +30,16 @@ Page& page() {
 }  // namespace
 }  // namespace runehold::backends::web
 
+namespace {
+// A path from the roots, or from inside the main scene's own node ("UIManager/...").
+platform::Node* Find(platform::Engine& engine, const char* path) {
+    if (platform::Node* n = platform::FindByPath(engine, path)) return n;
+    for (platform::Node* scene : engine.sceneRoot().children())
+        if (platform::Node* n = scene->Find(path)) return n;
+    return nullptr;
+}
+}  // namespace
+
 // clang-format off
 EM_JS(void, runehold_js_offer_file, (const char* path), {
     Module['runehold'].offerFile(UTF8ToString(path));
@@ -76,7 +86,7 @@ EMSCRIPTEN_KEEPALIVE const char* runehold_page_locate(const char* path) {
     static std::string answer;
     answer.clear();
     platform::Engine* engine = platform::Engine::Current();
-    platform::Node* node = engine ? platform::FindByPath(*engine, path) : nullptr;
+    platform::Node* node = engine ? Find(*engine, path) : nullptr;
     if (!node || !platform::IsShown(*node)) return answer.c_str();
     const platform::Vec2 c = platform::ScreenCenterOf(*node);
     const platform::Screen& screen = engine->screen();
@@ -89,8 +99,27 @@ EMSCRIPTEN_KEEPALIVE const char* runehold_page_text(const char* path) {
     static std::string answer;
     answer.clear();
     platform::Engine* engine = platform::Engine::Current();
-    if (auto* text = engine ? platform::FindByPath<platform::Text>(*engine, path) : nullptr) answer = text->text;
+    if (auto* text = dynamic_cast<platform::Text*>(engine ? Find(*engine, path) : nullptr)) answer = text->text;
     return answer.c_str();
+}
+
+// What a tap would act on now: the paths of the shown, usable controls, one a line.
+EMSCRIPTEN_KEEPALIVE const char* runehold_page_pressable() {
+    static std::string answer;
+    answer.clear();
+    if (platform::Engine* engine = platform::Engine::Current())
+        for (const platform::PressableWidget& w : platform::PressableWidgets(*engine))
+            if (w.interactable) answer += w.node->Path() + "\n";
+    return answer.c_str();
+}
+
+// Presses the widget at `path` the way a tap ending on it would; the platform's answer ("Pressed",
+// "NotFound", ...). For widgets whose centre lies off the screen.
+EMSCRIPTEN_KEEPALIVE const char* runehold_page_press(const char* path) {
+    platform::Engine* engine = platform::Engine::Current();
+    platform::Node* node = engine ? Find(*engine, path) : nullptr;
+    if (!node) return platform::ToString(platform::PressResult::NotFound);
+    return platform::ToString(platform::Press(*engine, node->Path()));
 }
 
 // The back key, as the keyboard would send it.

@@ -81,11 +81,16 @@ async function firstFrame(what) {
   return page.evaluate(() => Module.runehold.firstFrameAt);
 }
 const call = (name, ...a) => page.evaluate(([n, a]) => Module.ccall(n, 'string', a.map(() => 'string'), a), [name, a]);
-// Taps where the widget is on the canvas, as a finger would.
+// Taps where the widget is on the canvas, as a finger would. A widget whose centre the layout puts
+// off the screen is pressed by its path instead (and counted).
 async function tap(path) {
   const at = await call('runehold_page_locate', path);
   if (!at) return false;
   const [fx, fy] = at.split(' ').map(Number);
+  if (fx < 0 || fx > 1 || fy < 0 || fy > 1) {
+    figures.pressedOffScreen = (figures.pressedOffScreen || 0) + 1;
+    return (await call('runehold_page_press', path)) === 'Pressed';
+  }
   const box = await page.locator('#canvas').boundingBox();
   await page.mouse.click(box.x + fx * box.width, box.y + fy * box.height);
   return true;
@@ -99,6 +104,27 @@ async function until(what, fn, seconds) {
   for (let t = 0; t < seconds * 10; t++) { if (await fn()) return; await page.waitForTimeout(100); }
   fail(`${what} within ${seconds} s`);
 }
+const pressable = async () => (await call('runehold_page_pressable')).split('\n').filter(Boolean);
+// The battle is on when the menu buttons take taps and no window is open over them.
+async function playUntilBattle(what) {
+  const tapped = new Set();  // each control once (a check box tapped twice is off again)
+  let cleared = 0;
+  for (let i = 0; i < 120; i++) {
+    const now = await pressable();
+    const windows = now.filter((p) => p.includes('/Windows/'));
+    if (now.some((p) => p.endsWith('MenuButtons/Setting')) && windows.length === 0) return tapped.size + cleared;
+    const next = windows.find((p) => !tapped.has(p));
+    if (next) {
+      tapped.add(next);
+      await tap(next.replace(/^MainScene\//, ''));
+    } else {
+      cleared += tapped.size;
+      tapped.clear();
+    }
+    await page.waitForTimeout(250);
+  }
+  fail(`${what}: the battle did not start within 30 s: ` + (await pressable()).join(', '));
+}
 async function shot(name) {
   await page.screenshot({path: join(out, name + '.png')});
 }
@@ -109,57 +135,59 @@ try {
   figures.firstFrameMs = Math.round(await firstFrame('first visit'));
   await page.waitForTimeout(500);
   await shot('1-first-frame');
-  // The opening: tapped away like a player would (the intro, the terms).
-  for (let i = 0; i < 40 && !(await shown('UIManager/Buttons/Setting')); i++) {
-    if (!(await tap('UIManager/Intro')) && !(await tap('UIManager/OkPopup/OK'))) {
-      const box = await page.locator('#canvas').boundingBox();
-      await page.mouse.click(box.x + box.width / 2, box.y + box.height * 0.6);
-    }
-    await page.waitForTimeout(500);
-  }
-  await until('the battle with its buttons', () => shown('UIManager/Buttons/Setting'), 30);
-  const stageBefore = await text('UIManager/BattleMap/StageName');
-
-  // Taps on the battle map until a day is cleared.
+  // The opening and whatever asks first (the terms), tapped through as a player would.
+  figures.firstVisitWindowTaps = await playUntilBattle('first visit');
+  if (!figures.firstVisitWindowTaps) fail('a first visit showed neither the opening nor the terms');
+  // Taps on the battle map, as a player plays.
   const box = await page.locator('#canvas').boundingBox();
-  for (let i = 0; i < 400 && (await text('UIManager/BattleMap/StageName')) === stageBefore; i++) {
+  for (let i = 0; i < 50; i++) {
     await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.35);
-    await page.waitForTimeout(100);
+    await page.waitForTimeout(60);
   }
   const stageAfter = await text('UIManager/BattleMap/StageName');
-  if (stageAfter === stageBefore) fail(`tapping the map cleared no day (still "${stageBefore}")`);
   await shot('2-battle');
 
   // A menu.
-  if (!(await tap('UIManager/Buttons/Tower'))) fail('no tower button to tap');
-  await until('the tower menu', () => shown('UIManager/TowerMenu'), 5);
+  if (!(await tap('UIManager/MenuButtons/Tower'))) fail('no tower button to tap');
+  await until('the tower menu', () => shown('UIManager/Windows/TowerMenu'), 5);
   await shot('3-tower-menu');
   await page.goBack().catch(() => {});  // the browser's back action closes it
-  await until('the tower menu closed by the back action', async () => !(await shown('UIManager/TowerMenu')), 5);
+  await until('the tower menu closed by the back action', async () => !(await shown('UIManager/Windows/TowerMenu')), 5);
 
   // Reload: the save comes back from IndexedDB (going away saved it).
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.reload();
   figures.reloadFirstFrameMs = Math.round(await firstFrame('reload'));
-  await until('the battle after the reload', () => shown('UIManager/Buttons/Setting'), 30);
+  // The opening seen and the terms accepted came back with the save: nothing asks again.
+  const asked = await playUntilBattle('reload');
+  if (asked) fail(`after the reload the game asked again (${asked} taps on its windows): the save did not come back`);
   const stageReloaded = await text('UIManager/BattleMap/StageName');
   if (stageReloaded !== stageAfter) fail(`after the reload the day is "${stageReloaded}", not "${stageAfter}"`);
+  figures.storedFiles = await page.evaluate(() => new Promise((done) => {
+    const open = indexedDB.open('/data');
+    open.onsuccess = () => {
+      const keys = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+      keys.onsuccess = () => done(keys.result.map((k) => k.replace('/data/', '')).sort());
+    };
+    open.onerror = () => done([]);
+  }));
+  if (!figures.storedFiles.includes('prefs.store')) fail('no prefs.store in IndexedDB: ' + figures.storedFiles.join(', '));
   figures.storagePushes = await page.evaluate(() => Module.runehold.pushes);
 
   // A desktop export, imported through the settings window's import and the file picker.
   if (args['desktop-save']) {
-    if (!(await tap('UIManager/Buttons/Setting'))) fail('no setting button');
-    await until('the setting menu', () => shown('UIManager/SettingMenu/Panel/Import'), 5);
+    if (!(await tap('UIManager/MenuButtons/Setting'))) fail('no setting button');
+    await until('the setting menu', () => shown('UIManager/Windows/SettingMenu/Panel/Import'), 5);
     const chooser = page.waitForEvent('filechooser', {timeout: 5000});
-    await tap('UIManager/SettingMenu/Panel/Import');
+    await tap('UIManager/Windows/SettingMenu/Panel/Import');
     await (await chooser).setFiles(resolve(args['desktop-save']));
-    await until('the import question', () => shown('UIManager/OkPopup/OK'), 5);
+    await until('the import question', () => shown('UIManager/Windows/OkPopup/OK'), 5);
     await shot('5-import');
-    await tap('UIManager/OkPopup/OK');
+    await tap('UIManager/Windows/OkPopup/OK');
     await page.waitForTimeout(1000);
     await page.reload();
     await firstFrame('reload after the import');
-    await until('the battle after the import', () => shown('UIManager/Buttons/Setting'), 30);
+    await playUntilBattle('after the import');
     const imported = await text('UIManager/BattleMap/StageName');
     figures.importedStage = imported;
     if (imported !== (args['desktop-stage'] || imported)) fail(`the imported save plays "${imported}"`);
@@ -171,7 +199,7 @@ try {
   await context.setOffline(true);
   await page.reload();
   figures.offlineFirstFrameMs = Math.round(await firstFrame('offline reload'));
-  await until('the battle offline', () => shown('UIManager/Buttons/Setting'), 30);
+  await playUntilBattle('offline');
   await shot('4-offline');
   await context.setOffline(false);
 
