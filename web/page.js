@@ -41,6 +41,7 @@ Module['runehold'] = (function () {
   // the stored folder is the old one or the new one, never a mix. Every request is queued before this
   // returns and the transaction is committed at once, so a page being closed (pagehide) still stores it.
   var storedKeys = [];
+  var reloadWhenStored = false;
   function push() {
     if (!db) return;
     if (pushing) { dirty = true; return; }
@@ -62,6 +63,7 @@ Module['runehold'] = (function () {
       pushing = false;
       page.pushes++;
       if (dirty) push();
+      else if (reloadWhenStored) location.reload();
     };
     tx.onerror = tx.onabort = function (e) {
       pushing = false;
@@ -177,6 +179,13 @@ Module['runehold'] = (function () {
     });
     document.body.appendChild(input);
     input.click();
+  };
+
+  // The game closed itself: once its last save is stored, the page starts it anew.
+  page.closed = function () {
+    reloadWhenStored = true;
+    if (!db) { location.reload(); return; }
+    if (!pushing) push();
   };
 
   page.frame = function (ms) {

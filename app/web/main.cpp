@@ -23,6 +23,7 @@ struct App {
     SDL_Renderer* renderer = nullptr;
     runehold::backends::HeadlessRenderer lists;
     double last = 0;
+    bool quitAsked = false;
 };
 App app;
 
@@ -47,6 +48,12 @@ void Frame() {
     if (!app.game->gameManager()) return;
     const auto start = std::chrono::steady_clock::now();
     app.game->Step(delta > 0.25 ? 0.25 : delta);
+    if (app.quitAsked) {
+        app.game->Quit();  // the last save, and what goes in after it (an import)
+        emscripten_cancel_main_loop();
+        runehold::backends::web::GameClosed();
+        return;
+    }
     SDL_SetRenderDrawColor(app.renderer, 27, 21, 48, 255);
     SDL_RenderClear(app.renderer);
     int pw = 0, ph = 0;
@@ -84,7 +91,7 @@ int main() {
     app.game->engine().SetRenderer(&app.lists);
     runehold::backends::web::ConnectPage(app.game->services(),
                                          {[] { app.game->GoToBackground(); }, [] { app.game->ComeBack(); }});
-    app.game->services().onQuit = [] { emscripten_cancel_main_loop(); };
+    app.game->services().onQuit = [] { app.quitAsked = true; };
     emscripten_set_main_loop(Frame, 0, false);
     return 0;
 }

@@ -50,6 +50,9 @@ EM_JS(void, runehold_js_choose_file, (const char* path, int ticket), {
 EM_JS(void, runehold_js_frame, (double milliseconds), {
     Module['runehold'].frame(milliseconds);
 });
+EM_JS(void, runehold_js_closed, (), {
+    Module['runehold'].closed();
+});
 EM_JS(void, runehold_js_catch_back, (), {
     Module['runehold'].catchBack();
 });
@@ -162,6 +165,8 @@ void ConnectPage(platform::HeadlessAppServices& services, PageHooks hooks) {
 }
 
 void FrameDone(double milliseconds) { runehold_js_frame(milliseconds); }
+
+void GameClosed() { runehold_js_closed(); }
 
 const char* BrowserLanguage() {
     struct Entry {

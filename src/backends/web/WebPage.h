@@ -22,6 +22,10 @@ void ConnectPage(platform::HeadlessAppServices& services, PageHooks hooks);
 // picture away.
 void FrameDone(double milliseconds);
 
+// The game closed itself (quit, or an import that goes in at the next start): the page stores the
+// save and loads itself anew, which is the next start.
+void GameClosed();
+
 // The device's language as the game names it ("English", "Korean", ...), from the browser's.
 const char* BrowserLanguage();
 

@@ -89,6 +89,9 @@ async function tap(path) {
   const [fx, fy] = at.split(' ').map(Number);
   if (fx < 0 || fx > 1 || fy < 0 || fy > 1) {
     figures.pressedOffScreen = (figures.pressedOffScreen || 0) + 1;
+    // A click beside the picture first, so the page has the user activation a tap would give it
+    // (a file picker opens only with one).
+    await page.mouse.click(2, 2);
     return (await call('runehold_page_press', path)) === 'Pressed';
   }
   const box = await page.locator('#canvas').boundingBox();
@@ -102,7 +105,8 @@ const shown = async (path) => (await call('runehold_page_locate', path)) !== '';
 const text = (path) => call('runehold_page_text', path);
 async function until(what, fn, seconds) {
   for (let t = 0; t < seconds * 10; t++) { if (await fn()) return; await page.waitForTimeout(100); }
-  fail(`${what} within ${seconds} s`);
+  const open = (await pressable()).filter((p) => p.includes('/Windows/')).join(', ');
+  fail(`${what} within ${seconds} s (windows taking taps: ${open || 'none'})`);
 }
 const pressable = async () => (await call('runehold_page_pressable')).split('\n').filter(Boolean);
 // The battle is on when the menu buttons take taps and no window is open over them.
@@ -174,25 +178,34 @@ try {
   if (!figures.storedFiles.includes('prefs.store')) fail('no prefs.store in IndexedDB: ' + figures.storedFiles.join(', '));
   figures.storagePushes = await page.evaluate(() => Module.runehold.pushes);
 
-  // A desktop export, imported through the settings window's import and the file picker.
+  // A desktop export (runehold-save export of a desktop save: day 4, windows at 150 %), imported
+  // through the settings window's import and the browser's file picker.
   if (args['desktop-save']) {
+    const find = async (end) => ((await pressable()).find((p) => p.endsWith(end)) || '').replace(/^MainScene\//, '');
     if (!(await tap('UIManager/MenuButtons/Setting'))) fail('no setting button');
-    await until('the setting menu', () => shown('UIManager/Windows/SettingMenu/Panel/Import'), 5);
+    let importRow = '';
+    await until('the setting menu', async () => (importRow = await find('/Panel/Import')) !== '', 5);
     const chooser = page.waitForEvent('filechooser', {timeout: 5000});
-    await tap('UIManager/Windows/SettingMenu/Panel/Import');
+    await tap(importRow);
     await (await chooser).setFiles(resolve(args['desktop-save']));
-    await until('the import question', () => shown('UIManager/Windows/OkPopup/OK'), 5);
+    let ok = '';
+    await until('the import question', async () => (ok = await find('OkPopup/Panel/OK')) !== '', 5);
     await shot('5-import');
-    await tap('UIManager/Windows/OkPopup/OK');
-    await page.waitForTimeout(1000);
-    await page.reload();
-    await firstFrame('reload after the import');
+    // The game closes, the import goes in after its last save, and the page starts the game anew.
+    await page.evaluate(() => { window.runeholdBeforeImport = true; });
+    await tap(ok);
+    await page.waitForFunction(() => !window.runeholdBeforeImport && window.Module && Module.runehold &&
+                               Module.runehold.firstFrameAt > 0, null, {timeout: 30000})
+      .catch(() => fail('the page did not start the game anew after the import'));
     await playUntilBattle('after the import');
-    const imported = await text('UIManager/BattleMap/StageName');
-    figures.importedStage = imported;
-    if (imported !== (args['desktop-stage'] || imported)) fail(`the imported save plays "${imported}"`);
+    if (!(await tap('UIManager/MenuButtons/Setting'))) fail('no setting button after the import');
+    await until('the setting menu after the import', async () => (importRow = await find('/Panel/Import')) !== '', 5);
+    figures.importedUiScale = await text(importRow.replace('/Panel/Import', '/Panel/UiScale/State'));
+    if (figures.importedUiScale !== '150%') fail(`the imported save shows windows at "${figures.importedUiScale}", not 150%`);
     await shot('6-imported');
+    await page.goBack().catch(() => {});
   }
+
   // Offline: nothing is served any more; the service worker has the page.
   await new Promise((done) => server.close(done));
   server.closeAllConnections?.();
