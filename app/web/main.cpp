@@ -54,7 +54,7 @@ void Frame() {
         runehold::backends::web::GameClosed();
         return;
     }
-    SDL_SetRenderDrawColor(app.renderer, 27, 21, 48, 255);
+    SDL_SetRenderDrawColor(app.renderer, 0, 0, 0, 255);
     SDL_RenderClear(app.renderer);
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(app.renderer, &pw, &ph);
