@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -230,6 +231,10 @@ bool FrontEnd::Start() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    if (options_.fpsReport) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdl_, &info) == 0) std::printf("renderer: %s\n", info.name);
+    }
     renderer_ = std::make_unique<backends::SdlRenderer>(window_, sdl_);
     std::string error;
     std::string art = assets + "/art";
@@ -292,6 +297,10 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    renderer_->ForceRedraw();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
                     Background(true);
@@ -433,6 +442,7 @@ bool FrontEnd::Step() {
     ApplySettings();
     Scripted();
     game_->calendar().Set(platform::SystemCalendar().Now());
+    if (!options_.screenshot.empty() && frame_ == options_.frames) renderer_->ForceRedraw();
     try {
         game_->Step(delta);
     } catch (const std::exception& e) {
@@ -445,10 +455,20 @@ bool FrontEnd::Step() {
     const double drawMs = renderer_->lastBuildMs();
     const double updateMs = (stepped - start) * 1000.0 - drawMs;
     if (!options_.screenshot.empty() && frame_ == options_.frames && !SaveScreenshot(options_.screenshot)) status_ = 1;
-    SDL_RenderPresent(sdl_);
+    // A frame like the one before is not drawn again; the window keeps showing it.
+    if (renderer_->drewLastFrame()) SDL_RenderPresent(sdl_);
     const double presented = NowSeconds();
     UIBattleMap* map = UIBattleMap::instance();
     const bool inBattle = map && !map->isFirst;
+    if (frame_ == 1) firstFrameMs_ = (presented - kProcessStart) * 1000.0;
+    if (inBattle) {
+        if (battleStart_ < 0) {
+            battleStart_ = presented;
+            battleCpuStart_ = std::clock();
+        }
+        battleEnd_ = presented;
+        battleCpuEnd_ = std::clock();
+    }
     if (inBattle && autoPlayer_)
         autoPlayer_->AfterFrame(game_->engine().clock().unscaledDeltaTime(), game_->engine().clock().deltaTime());
     if (inBattle && !firstBattleFrame_) {
@@ -547,15 +567,30 @@ int FrontEnd::Finish() {
                     Percentile(drawMs_, 0.5), Percentile(drawMs_, 0.95), Percentile(frameMs_, 0.5),
                     Percentile(frameMs_, 0.95), seconds);
         if (renderer_)
-            std::printf("texts rasterised: %llu in %llu frames\n",
+            std::printf("texts rasterised: %llu in %llu frames (%llu of them drawn, the others unchanged)\n",
                         static_cast<unsigned long long>(renderer_->textRasterisations()),
-                        static_cast<unsigned long long>(renderer_->frames()));
+                        static_cast<unsigned long long>(renderer_->frames()),
+                        static_cast<unsigned long long>(renderer_->framesDrawn()));
+        if (updateMs_.size() > 1 && battleEnd_ > battleStart_)
+            std::printf("frames a second in battle: %.1f\n",
+                        static_cast<double>(updateMs_.size() - 1) / (battleEnd_ - battleStart_));
+        if (battleEnd_ > battleStart_) {
+            const double cpu = static_cast<double>(battleCpuEnd_ - battleCpuStart_) / CLOCKS_PER_SEC;
+            std::printf("processor time in battle: %.2f s in %.1f s (%.1f%% of one core)\n", cpu,
+                        battleEnd_ - battleStart_, 100.0 * cpu / (battleEnd_ - battleStart_));
+        }
+        std::printf("start-up to the first frame: %.0f ms\n", firstFrameMs_);
         if (firstBattleFrame_) std::printf("start-up to the first battle frame: %.0f ms\n", startMs_);
     }
     if (renderer_ && !renderer_->missingSprites().empty() && options_.screenshot.empty())
         std::printf("missing pictures: %zu\n", renderer_->missingSprites().size());
-    if (mixer_ && !mixer_->missingClips().empty())
-        std::printf("missing sounds: %zu\n", mixer_->missingClips().size());
+    if (mixer_ && options_.fpsReport)
+        std::printf("sounds started: %d (audio device %s)\n", mixer_->playsStarted(), mixer_->isOpen() ? "open" : "none");
+    if (mixer_ && !mixer_->missingClips().empty()) {
+        std::string names;
+        for (const auto& n : mixer_->missingClips()) names += " " + n;
+        std::printf("missing sounds: %zu%s\n", mixer_->missingClips().size(), names.c_str());
+    }
     std::fflush(stdout);
     return status_;
 }

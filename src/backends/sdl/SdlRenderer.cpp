@@ -203,7 +203,16 @@ void SdlRenderer::Render(platform::Engine& engine) {
     UpdateLetterbox({screen.width, screen.height});
     list_.Build(engine);
     PoseMapObjects(engine);
-    Draw(engine);
+    firstVisible_ = FirstVisible(screen.bounds());
+    const uint64_t hash = FrameHash(firstVisible_);
+    drew_ = forceRedraw_ || hash != lastHash_ || !(box_.window == lastWindow_);
+    if (drew_) {
+        Draw(engine);
+        ++framesDrawn_;
+    }
+    lastHash_ = hash;
+    lastWindow_ = box_.window;
+    forceRedraw_ = false;
     ++frames_;
     if (frames_ % 300 == 0) Prune();
     buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -214,11 +223,84 @@ void SdlRenderer::Draw(platform::Engine&) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const auto& cmds = list_.commands();
-    for (size_t k = 0; k < order_.size(); ++k) {
+    for (size_t k = firstVisible_; k < order_.size(); ++k) {
         const size_t i = order_[k];
         DrawCommand(cmds[i], posed_[i] ? &poses_[i] : nullptr);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+size_t SdlRenderer::FirstVisible(const Rect& screen) const {
+    const auto& cmds = list_.commands();
+    for (size_t k = order_.size(); k-- > 0;) {
+        const platform::DrawCommand& c = cmds[order_[k]];
+        if (c.kind == DrawKind::Rect && c.color.a >= 1.0f && c.rotation == 0 && !c.clipped && !posed_[order_[k]] &&
+            c.rect.x <= screen.x && c.rect.y <= screen.y && c.rect.xMax() >= screen.xMax() &&
+            c.rect.yMax() >= screen.yMax())
+            return k;
+    }
+    return 0;
+}
+
+namespace {
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+}  // namespace
+
+uint64_t SdlRenderer::FrameHash(size_t firstVisible) const {
+    Fnv f;
+    const auto& cmds = list_.commands();
+    for (size_t k = firstVisible; k < order_.size(); ++k) {
+        const platform::DrawCommand& c = cmds[order_[k]];
+        f.Add(c.kind);
+        f.Add(c.rect);
+        f.Add(c.rotation);
+        f.Add(c.flipX);
+        f.Add(c.flipY);
+        f.Add(c.color);
+        f.Add(c.clipped);
+        if (c.clipped) f.Add(c.clip);
+        f.Add(c.sprite);
+        f.Add(c.imageType);
+        f.Add(c.fillMethod);
+        f.Add(c.fillOrigin);
+        f.Add(c.fillClockwise);
+        f.Add(c.fillAmount);
+        f.Add(c.preserveAspect);
+        for (const auto& r : c.runs) {
+            f.Add(r.text);
+            f.Add(r.color);
+            f.Add(r.bold);
+            f.Add(r.italic);
+            f.Add(r.size);
+        }
+        f.Add(c.font);
+        f.Add(c.fontSize);
+        f.Add(c.alignment);
+        f.Add(c.scale);
+        if (posed_[order_[k]]) {
+            const LookPose& p = poses_[order_[k]];
+            f.Add(p.offset);
+            f.Add(p.rotation);
+            f.Add(p.alpha);
+            f.Add(p.tint);
+        }
+    }
+    f.Add(order_.size() - firstVisible);
+    return f.h;
 }
 
 void SdlRenderer::PoseMapObjects(platform::Engine& engine) {

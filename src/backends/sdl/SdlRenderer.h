@@ -48,6 +48,12 @@ class SdlRenderer final : public platform::Renderer {
     void SetReduceEffects(bool on) { reduceEffects_ = on; }
 
     void Render(platform::Engine& engine) override;
+    // Whether the last Render drew anything: a frame that would look exactly like the one before
+    // is not drawn again (and need not be presented).
+    bool drewLastFrame() const { return drew_; }
+    // The next Render draws even when nothing changed (the window was uncovered, a screenshot).
+    void ForceRedraw() { forceRedraw_ = true; }
+    uint64_t framesDrawn() const { return framesDrawn_; }
     // Clears, draws the last built list and presents; Render calls it.
     void Draw(platform::Engine& engine);
 
@@ -111,6 +117,10 @@ class SdlRenderer final : public platform::Renderer {
     // Moves of map objects' pictures and their far-to-near order.
     void PoseMapObjects(platform::Engine& engine);
     void Prune();
+    // The first entry of order_ that can be seen: what an opaque rectangle over the whole screen
+    // covers later is skipped.
+    size_t FirstVisible(const platform::Rect& screen) const;
+    uint64_t FrameHash(size_t firstVisible) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -134,6 +144,12 @@ class SdlRenderer final : public platform::Renderer {
     uint64_t frames_ = 0;
     double buildMs_ = 0;
     bool reduceEffects_ = false;
+    bool drew_ = false;
+    bool forceRedraw_ = true;
+    uint64_t lastHash_ = 0;
+    size_t firstVisible_ = 0;
+    platform::Vec2 lastWindow_;
+    uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace runehold::backends
