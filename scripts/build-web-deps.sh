@@ -216,7 +216,8 @@ build_png() {
 }
 
 build_freetype() {
-  local flags="$cflags no-zlib no-bzip2 no-png no-harfbuzz no-brotli"
+  # zlib: ours (FreeType's own copy would clash with it at link time); no bzip2, png, harfbuzz, brotli.
+  local flags="$cflags zlib no-bzip2 no-png no-harfbuzz no-brotli"
   built freetype "$flags" && return
   local srcdir
   fetch_source freetype libfreetype-dev 'freetype-2.*' src/base/ftinit.c
@@ -224,7 +225,8 @@ build_freetype() {
   local b="$out/src/freetype-build"
   rm -rf "$b"
   cmake -S "$srcdir" -B "$b" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_FLAGS="$cflags" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DCMAKE_C_FLAGS="$cflags" -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$out/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$out/include" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
     -DCMAKE_INSTALL_PREFIX="$b/install" >/dev/null
   cmake --build "$b" -j "$jobs" >/dev/null

@@ -88,33 +88,49 @@ def icons(out, assets):
 
 
 def cjk_fonts(out, texts, cache):
-    """One subset of Noto Sans CJK per language: the characters of its texts and of every language's
-    names (the language window shows each in its own script), plus printable ASCII."""
+    """A subset of the Noto Sans CJK collection with the same faces in the same order (the front end
+    picks the face by language): the characters of the four CJK languages' texts and of every
+    language's name (the language window shows each in its own script), plus printable ASCII.
+    Fetched by the page only when one of those languages is chosen."""
     if not os.path.isfile(CJK_TTC):
         fail("missing %s (package fonts-noto-cjk)" % CJK_TTC)
-    if not shutil.which("pyftsubset"):
+    pyftsubset = shutil.which("pyftsubset")
+    if not pyftsubset:
         fail("pyftsubset not found (package fonttools)")
+    # The Python that has fontTools: the one pyftsubset runs with.
+    with open(pyftsubset) as f:
+        first = f.readline()
+    python = first[2:].strip().split()[0] if first.startswith("#!") else sys.executable
     folder = os.path.join(out, "fonts")
     os.makedirs(folder, exist_ok=True)
     os.makedirs(cache, exist_ok=True)
-    shared = set(chr(c) for c in range(0x20, 0x7F)) | set("…·、。「」『』！？：；（），．～ー々〜　“”‘’")
-    for code, face in CJK_FACES.items():
-        chars = set(shared)
+    chars = set(chr(c) for c in range(0x20, 0x7F)) | set("…·、。「」『』！？：；（），．～ー々〜　“”‘’")
+    for code in CJK_FACES:
         for t in texts.get(code, {}).values():
             chars.update(t)
-        chars.update("简体中文繁體中文한국어日本語")
-        text = "".join(sorted(c for c in chars if c.isprintable()))
-        key = hashlib.sha256((CJK_TTC + str(os.path.getsize(CJK_TTC)) + str(face) + text).encode()).hexdigest()[:16]
-        cached = os.path.join(cache, "cjk-%s-%s.otf" % (code, key))
-        if not os.path.isfile(cached):
-            textfile = cached + ".txt"
-            with open(textfile, "w", encoding="utf-8") as f:
-                f.write(text)
-            run(["pyftsubset", CJK_TTC, "--font-number=%d" % face, "--text-file=" + textfile,
-                 "--layout-features=*", "--no-hinting", "--output-file=" + cached + ".part"])
-            os.replace(cached + ".part", cached)
-            os.remove(textfile)
-        shutil.copyfile(cached, os.path.join(folder, "cjk-%s.otf" % code))
+    chars.update("简体中文繁體中文한국어日本語")
+    text = "".join(sorted(c for c in chars if c.isprintable()))
+    key = hashlib.sha256((CJK_TTC + str(os.path.getsize(CJK_TTC)) + text).encode()).hexdigest()[:16]
+    cached = os.path.join(cache, "NotoSansCJK-Regular-%s.ttc" % key)
+    if not os.path.isfile(cached):
+        textfile = cached + ".txt"
+        with open(textfile, "w", encoding="utf-8") as f:
+            f.write(text)
+        faces = []
+        for code, face in sorted(CJK_FACES.items(), key=lambda kv: kv[1]):
+            part = "%s.%d.otf" % (cached, face)
+            run([pyftsubset, CJK_TTC, "--font-number=%d" % face, "--text-file=" + textfile,
+                 "--layout-features=*", "--no-hinting", "--output-file=" + part])
+            faces.append(part)
+        run([python, "-c", "import sys\nfrom fontTools.ttLib import TTFont\n"
+             "from fontTools.ttLib.ttCollection import TTCollection\n"
+             "c = TTCollection()\nc.fonts = [TTFont(p) for p in sys.argv[2:]]\nc.save(sys.argv[1])",
+             cached + ".part"] + faces)
+        os.replace(cached + ".part", cached)
+        for part in faces:
+            os.remove(part)
+        os.remove(textfile)
+    shutil.copyfile(cached, os.path.join(folder, "NotoSansCJK-Regular.ttc"))
 
 
 def gz_size(path):

@@ -5,7 +5,7 @@ var runeholdDataDir = '/data';
 Module['runehold'] = (function () {
   var page = {
     firstFrameAt: 0,
-    frames: [],          // [milliseconds of one frame's update and draw]
+    frames: [],          // [update ms, draw ms] of each frame
     pushes: 0,           // snapshots of the save folder written to IndexedDB
     storageError: '',
   };
@@ -96,6 +96,7 @@ Module['runehold'] = (function () {
 
   page.mountData = function () {
     ENV['RUNEHOLD_DATA_DIR'] = runeholdDataDir;
+    ENV['RUNEHOLD_ASSETS'] = '/assets';  // where the packaged assets are
     FS.mkdir(runeholdDataDir);
     if (typeof indexedDB === 'undefined') {
       page.storageError = 'no IndexedDB';
@@ -181,6 +182,38 @@ Module['runehold'] = (function () {
     input.click();
   };
 
+  // The CJK fonts (a few MB) come from the site only for the languages that need them; the page
+  // remembers that this player needs them and fetches them before the game starts next time.
+  var cjk = {state: 'none'};
+  var cjkHint = 'runehold.cjk';
+  function fetchCjk(path, blocking) {
+    if (cjk.state !== 'none') return;
+    cjk.state = 'fetching';
+    if (blocking) addRunDependency('runehold-cjk');
+    fetch('fonts/' + path.substring(path.lastIndexOf('/') + 1)).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (buffer) {
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, new Uint8Array(buffer));
+      cjk.state = 'ready';
+    }, function (e) {
+      cjk.state = 'none';  // tried again when the game asks again
+      console.warn('Runehold: the CJK font could not be fetched: ' + e);
+    }).then(function () { if (blocking) removeRunDependency('runehold-cjk'); });
+  }
+  page.cjkFont = function (path) {
+    try { localStorage.setItem(cjkHint, path); } catch (e) {}
+    if (cjk.state === 'ready') return true;
+    fetchCjk(path, false);
+    return false;
+  };
+  page.fetchCjkIfNeeded = function () {
+    var path = null;
+    try { path = localStorage.getItem(cjkHint); } catch (e) {}
+    if (path) fetchCjk(path, true);
+  };
+
   // The game closed itself: once its last save is stored, the page starts it anew.
   page.closed = function () {
     reloadWhenStored = true;
@@ -188,16 +221,19 @@ Module['runehold'] = (function () {
     if (!pushing) push();
   };
 
-  page.frame = function (ms) {
+  page.frame = function (updateMs, drawMs) {
     if (!page.firstFrameAt) {
       page.firstFrameAt = performance.now();
       document.documentElement.classList.add('runehold-running');
     }
-    page.frames.push(ms);
+    page.frames.push([updateMs, drawMs]);
     if (page.frames.length > 20000) page.frames.splice(0, 10000);
   };
 
   return page;
 })();
 
-Module['preRun'] = (Module['preRun'] || []).concat([function () { Module['runehold'].mountData(); }]);
+Module['preRun'] = (Module['preRun'] || []).concat([function () {
+  Module['runehold'].mountData();
+  Module['runehold'].fetchCjkIfNeeded();
+}]);

@@ -47,8 +47,11 @@ EM_JS(void, runehold_js_offer_file, (const char* path), {
 EM_JS(void, runehold_js_choose_file, (const char* path, int ticket), {
     Module['runehold'].chooseFile(UTF8ToString(path), ticket);
 });
-EM_JS(void, runehold_js_frame, (double milliseconds), {
-    Module['runehold'].frame(milliseconds);
+EM_JS(void, runehold_js_frame, (double updateMs, double drawMs), {
+    Module['runehold'].frame(updateMs, drawMs);
+});
+EM_JS(int, runehold_js_cjk_font, (const char* path), {
+    return Module['runehold'].cjkFont(UTF8ToString(path)) ? 1 : 0;
 });
 EM_JS(void, runehold_js_closed, (), {
     Module['runehold'].closed();
@@ -142,6 +145,13 @@ namespace runehold::backends::web {
 
 void ConnectPage(platform::HeadlessAppServices& services, PageHooks hooks) {
     page().hooks = std::move(hooks);
+    // The game asking to close (quit, or an import that goes in at the next start) closes the
+    // program as the window's close would; the page then starts it anew.
+    services.onQuit = [] {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    };
     services.onOfferFile = [](const std::string& path) { runehold_js_offer_file(path.c_str()); };
     services.onChooseFile = [](const std::string& path, std::function<void()> chosen) {
         Page& p = page();
@@ -164,7 +174,9 @@ void ConnectPage(platform::HeadlessAppServices& services, PageHooks hooks) {
     runehold_js_catch_back();
 }
 
-void FrameDone(double milliseconds) { runehold_js_frame(milliseconds); }
+void FrameDone(double updateMs, double drawMs) { runehold_js_frame(updateMs, drawMs); }
+
+bool CjkFontReady(const std::string& path) { return runehold_js_cjk_font(path.c_str()) != 0; }
 
 void GameClosed() { runehold_js_closed(); }
 

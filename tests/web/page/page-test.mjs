@@ -92,7 +92,7 @@ async function tap(path) {
     // A click beside the picture first, so the page has the user activation a tap would give it
     // (a file picker opens only with one).
     await page.mouse.click(2, 2);
-    return (await call('runehold_page_press', path)) === 'Pressed';
+    return (await call('runehold_page_press', path)) === 'pressed';
   }
   const box = await page.locator('#canvas').boundingBox();
   await page.mouse.click(box.x + fx * box.width, box.y + fy * box.height);
@@ -154,6 +154,7 @@ try {
   // A menu.
   if (!(await tap('UIManager/MenuButtons/Tower'))) fail('no tower button to tap');
   await until('the tower menu', () => shown('UIManager/Windows/TowerMenu'), 5);
+  await page.waitForTimeout(800);
   await shot('3-tower-menu');
   await page.goBack().catch(() => {});  // the browser's back action closes it
   await until('the tower menu closed by the back action', async () => !(await shown('UIManager/Windows/TowerMenu')), 5);
@@ -190,10 +191,14 @@ try {
     await (await chooser).setFiles(resolve(args['desktop-save']));
     let ok = '';
     await until('the import question', async () => (ok = await find('OkPopup/Panel/OK')) !== '', 5);
+    await page.waitForTimeout(800);  // as a player reads it (and its opening movement ends)
     await shot('5-import');
     // The game closes, the import goes in after its last save, and the page starts the game anew.
     await page.evaluate(() => { window.runeholdBeforeImport = true; });
-    await tap(ok);
+    // Pressed by its path: the question opens under the setting window (drawn and hit below it), so
+    // a tap at its place would land on the window's language row.
+    const pressed = await call('runehold_page_press', ok);
+    if (pressed !== 'pressed') fail(`the import question's OK (${ok}): ${pressed}`);
     await page.waitForFunction(() => !window.runeholdBeforeImport && window.Module && Module.runehold &&
                                Module.runehold.firstFrameAt > 0, null, {timeout: 30000})
       .catch(() => fail('the page did not start the game anew after the import'));
@@ -216,15 +221,26 @@ try {
   await shot('4-offline');
   await context.setOffline(false);
 
-  // The crowded stage: frame cost in the page.
+  // Frame cost in the page (update and drawing, as the front end measures them), over --measure s
+  // of play with taps on the map as a player's.
   if (measureSeconds > 0) {
     await page.evaluate(() => { Module.runehold.frames.length = 0; });
-    await page.waitForTimeout(measureSeconds * 1000);
+    const end = Date.now() + measureSeconds * 1000;
+    const box = await page.locator('#canvas').boundingBox();
+    while (Date.now() < end) {
+      await page.mouse.click(box.x + box.width * 0.5, box.y + box.height * 0.3);
+      await page.waitForTimeout(200);
+    }
     const frames = await page.evaluate(() => Module.runehold.frames.slice());
-    frames.sort((a, b) => a - b);
+    const median = (v) => { v.sort((a, b) => a - b); return Number(v[Math.floor(v.length / 2)].toFixed(3)); };
+    const p95 = (v) => { v.sort((a, b) => a - b); return Number(v[Math.floor(v.length * 0.95)].toFixed(3)); };
     figures.frames = frames.length;
-    figures.frameMedianMs = Number(frames[Math.floor(frames.length / 2)].toFixed(3));
-    figures.frameP95Ms = Number(frames[Math.floor(frames.length * 0.95)].toFixed(3));
+    figures.updateMedianMs = median(frames.map((f) => f[0]));
+    figures.drawMedianMs = median(frames.map((f) => f[1]));
+    figures.frameMedianMs = median(frames.map((f) => f[0] + f[1]));
+    figures.frameP95Ms = p95(frames.map((f) => f[0] + f[1]));
+    figures.stageWhileMeasured = await text('UIManager/BattleMap/StageName');
+    await shot('7-measured');
   }
 
   if (errors.length) fail('the page reported errors:\n  ' + errors.join('\n  '));
