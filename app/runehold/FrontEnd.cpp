@@ -451,7 +451,9 @@ bool FrontEnd::Step() {
     if (minimised_) {
         // Like a phone: nothing runs while the window is away.
         lastFrameStart_ = start;
+#ifndef __EMSCRIPTEN__
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+#endif
         return true;
     }
     double delta = start - lastFrameStart_;

@@ -458,7 +458,11 @@ void SdlRenderer::DrawSprite(const platform::DrawCommand& c, const Rect& dstIn, 
         dst = {dst.x + (dst.width - w) * 0.5f, dst.y + (dst.height - h) * 0.5f, w, h};
     }
     const bool bordered = s.border[0] || s.border[1] || s.border[2] || s.border[3];
-    switch (c.imageType) {
+    // A picture drawn with nine-slice borders is a frame or a panel: it keeps its corners however it
+    // is stretched, also where a layout left the image type at Simple.
+    platform::ImageType type = c.imageType;
+    if (type == platform::ImageType::Simple && bordered && !c.preserveAspect) type = platform::ImageType::Sliced;
+    switch (type) {
         case platform::ImageType::Sliced:
         case platform::ImageType::Tiled:
             if (bordered) {
@@ -758,7 +762,7 @@ void SdlRenderer::DrawText(const platform::DrawCommand& c, const Rect& dst, cons
                 p.key = m.glyphKey + "|" + m.text;
                 p.x = x;
                 p.y = y + (lineH[li] - TTF_FontLineSkip(m.font));
-                p.color = Color{static_cast<float>(m.run), 0, 0, 0};  // the run, coloured when drawn
+                p.run = m.run;
                 Raster(p.key, m.font, m.text);
                 built.pieces.push_back(p);
                 x += m.w;
@@ -772,8 +776,7 @@ void SdlRenderer::DrawText(const platform::DrawCommand& c, const Rect& dst, cons
         auto it = glyphs_.find(p.key);
         if (it == glyphs_.end() || !it->second.texture) continue;
         it->second.lastUsed = frames_;
-        const auto run = static_cast<size_t>(p.color.r);
-        const Color col = (run < c.runs.size() ? c.runs[run].color : c.color) * tint;
+        const Color col = (p.run < c.runs.size() ? c.runs[p.run].color : c.color) * tint;
         const Rect d{dst.x + p.x, dst.y + p.y, static_cast<float>(it->second.w), static_cast<float>(it->second.h)};
         DrawTexture(it->second.texture, nullptr, d, c.rotation, false, false, col);
     }

@@ -85,7 +85,7 @@ class SdlRenderer final : public platform::Renderer {
     struct Piece {
         std::string key;  // into glyphs_
         float x = 0, y = 0;  // window pixels from the text box's upper-left corner
-        platform::Color color;
+        size_t run = 0;      // the run whose colour it is drawn in
     };
     struct Layout {
         std::vector<Piece> pieces;
