@@ -109,18 +109,28 @@ async function until(what, fn, seconds) {
   fail(`${what} within ${seconds} s (windows taking taps: ${open || 'none'})`);
 }
 const pressable = async () => (await call('runehold_page_pressable')).split('\n').filter(Boolean);
-// The battle is on when the menu buttons take taps and no window is open over them.
+// The battle is on when the menu buttons take taps, no window (nor the intro) is open over them and
+// the day's title is up.
 async function playUntilBattle(what) {
   const tapped = new Set();  // each control once (a check box tapped twice is off again)
-  let cleared = 0;
+  let cleared = 0, asked = 0;
   for (let i = 0; i < 120; i++) {
     const now = await pressable();
-    const windows = now.filter((p) => p.includes('/Windows/'));
-    if (now.some((p) => p.endsWith('MenuButtons/Setting')) && windows.length === 0) return tapped.size + cleared;
+    const windows = now.filter((p) => p.includes('/Windows/') || p.includes('/Intro/'));
+    if (now.some((p) => p.endsWith('MenuButtons/Setting')) && windows.length === 0 &&
+        (await text('UIManager/BattleMap/StageName')) !== '')
+      return asked;
     const next = windows.find((p) => !tapped.has(p));
     if (next) {
       tapped.add(next);
-      await tap(next.replace(/^MainScene\//, ''));
+      if (!next.includes('/Intro/')) asked++;  // the intro asks at every start; the rest only once
+      // A control a tap at its centre did not move on is pressed by its path (and counted).
+      if (cleared > 0) {
+        figures.pressedAfterTap = (figures.pressedAfterTap || []).concat([next]);
+        await call('runehold_page_press', next.replace(/^MainScene\//, ''));
+      } else {
+        await tap(next.replace(/^MainScene\//, ''));
+      }
     } else {
       cleared += tapped.size;
       tapped.clear();
