@@ -204,6 +204,8 @@ bool FrontEnd::Start() {
         if (options_.skipIntro) builder.FirstPlay(false);
         UseMainScene(builder, assets);
         game_ = builder.Build();
+        // The energy-saving setting as the setting menu stores it; the battle applies it when it starts.
+        if (options_.hideMap) CryptedPlayerPrefs::SetInt("EnergyReduceMode", 0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "runehold: the game cannot start: %s\n", e.what());
         return false;
@@ -495,14 +497,13 @@ bool FrontEnd::Step() {
         autoPlayer_->AfterFrame(game_->engine().clock().unscaledDeltaTime(), game_->engine().clock().deltaTime());
     if (inBattle && !firstBattleFrame_) {
         firstBattleFrame_ = true;
-        if (options_.hideMap)
-            if (auto* ui = dynamic_cast<UIManager*>(game_->gameManager()->uiMgr())) ui->SetMapVisible(false);
         startMs_ = (presented - kProcessStart) * 1000.0;
         std::printf("first battle frame: %.0f ms after start (frame %lld)\n", startMs_, static_cast<long long>(frame_));
     }
     if (inBattle) {
         updateMs_.push_back(updateMs);
         drawMs_.push_back(drawMs + (presented - stepped) * 1000.0);
+        listMs_.push_back(renderer_->lastListMs());
         frameMs_.push_back((presented - start) * 1000.0);
     }
 #ifdef __EMSCRIPTEN__
@@ -591,6 +592,9 @@ int FrontEnd::Finish() {
                     updateMs_.size(), Percentile(updateMs_, 0.5), Percentile(updateMs_, 0.95),
                     Percentile(drawMs_, 0.5), Percentile(drawMs_, 0.95), Percentile(frameMs_, 0.5),
                     Percentile(frameMs_, 0.95), seconds);
+        std::printf("of the drawing, building the draw list ms median %.3f p95 %.3f (the rest is SDL and the "
+                    "presentation)\n",
+                    Percentile(listMs_, 0.5), Percentile(listMs_, 0.95));
         if (renderer_)
             std::printf("texts rasterised: %llu in %llu frames (%llu of them drawn, the others unchanged)\n",
                         static_cast<unsigned long long>(renderer_->textRasterisations()),

@@ -99,7 +99,7 @@ class FrontEnd {
     long battleCpuStart_ = 0, battleCpuEnd_ = 0;  // std::clock() readings
     double lastFrameStart_ = 0;   // seconds, steady clock
     double nextFrameAt_ = 0;
-    std::vector<double> updateMs_, drawMs_, frameMs_;
+    std::vector<double> updateMs_, drawMs_, frameMs_, listMs_;
     double introClosedAt_ = -1;
     bool cjkFontSet_ = false;  // the browser's CJK fonts, once fetched
 };

@@ -203,8 +203,9 @@ void SdlRenderer::Render(platform::Engine& engine) {
     UpdateLetterbox({screen.width, screen.height});
     list_.Build(engine);
     PoseMapObjects(engine);
-    firstVisible_ = FirstVisible(screen.bounds());
-    const uint64_t hash = FrameHash(firstVisible_);
+    FindVisible();
+    const uint64_t hash = FrameHash();
+    listMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     drew_ = forceRedraw_ || hash != lastHash_ || !(box_.window == lastWindow_);
     if (drew_) {
         Draw(engine);
@@ -223,23 +224,59 @@ void SdlRenderer::Draw(platform::Engine&) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const auto& cmds = list_.commands();
-    for (size_t k = firstVisible_; k < order_.size(); ++k) {
+    for (size_t k = 0; k < order_.size(); ++k) {
+        if (!visible_[k]) continue;
         const size_t i = order_[k];
         DrawCommand(cmds[i], posed_[i] ? &poses_[i] : nullptr);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-size_t SdlRenderer::FirstVisible(const Rect& screen) const {
+void SdlRenderer::FindVisible() {
     const auto& cmds = list_.commands();
+    visible_.assign(order_.size(), 1);
+    std::vector<Rect> covers;
+    constexpr size_t kMaxCovers = 8;
+    auto inside = [](const Rect& r, const Rect& cover) {
+        return r.x >= cover.x && r.y >= cover.y && r.xMax() <= cover.xMax() && r.yMax() <= cover.yMax();
+    };
     for (size_t k = order_.size(); k-- > 0;) {
-        const platform::DrawCommand& c = cmds[order_[k]];
-        if (c.kind == DrawKind::Rect && c.color.a >= 1.0f && c.rotation == 0 && !c.clipped && !posed_[order_[k]] &&
-            c.rect.x <= screen.x && c.rect.y <= screen.y && c.rect.xMax() >= screen.xMax() &&
-            c.rect.yMax() >= screen.yMax())
-            return k;
+        const size_t i = order_[k];
+        const platform::DrawCommand& c = cmds[i];
+        // What the command may touch: its rectangle moved by its pose, turned, texts a little beyond.
+        Rect r = c.rect;
+        if (posed_[i]) {
+            r.x += poses_[i].offset.x;
+            r.y += poses_[i].offset.y;
+        }
+        const float turn = c.rotation + (posed_[i] ? poses_[i].rotation : 0.0f);
+        if (turn != 0 || c.kind == DrawKind::Text) {
+            const float grow = std::sqrt(r.width * r.width + r.height * r.height) * 0.5f + 2;
+            const platform::Vec2 m = r.center();
+            r = {m.x - grow, m.y - grow, grow * 2, grow * 2};
+        }
+        if (c.clipped) r = r.Intersect(c.clip);
+        // Off the screen (a shot flying high above the map) is not seen either.
+        bool hidden = r.xMax() < 0 || r.yMax() < 0 || r.x > box_.reference.x || r.y > box_.reference.y;
+        for (const Rect& cover : covers)
+            if (!hidden && inside(r, cover)) {
+                hidden = true;
+                break;
+            }
+        if (hidden) {
+            visible_[k] = 0;
+            continue;
+        }
+        if (c.kind == DrawKind::Rect && c.color.a >= 1.0f && c.rotation == 0 && !c.clipped && !posed_[i] &&
+            covers.size() < kMaxCovers)
+            covers.push_back(c.rect);
     }
-    return 0;
+}
+
+size_t SdlRenderer::hiddenLastFrame() const {
+    size_t n = 0;
+    for (char v : visible_) n += v ? 0 : 1;
+    return n;
 }
 
 namespace {
@@ -260,25 +297,45 @@ struct Fnv {
 };
 }  // namespace
 
-uint64_t SdlRenderer::FrameHash(size_t firstVisible) const {
+// How much of a filled picture shows, in steps of about a window pixel along its edge: a smaller change
+// shows nothing, so it neither redraws a still frame nor is drawn.
+float SdlRenderer::ShownFill(const platform::DrawCommand& c) const {
+    const float edge = 2 * (c.rect.width + c.rect.height) * box_.scale;
+    const float steps = std::max(8.0f, std::ceil(edge));
+    return std::round(platform::Clamp01(c.fillAmount) * steps) / steps;
+}
+
+uint64_t SdlRenderer::FrameHash() const {
     Fnv f;
+    // Positions in half window pixels: a move too small to see is no change.
+    const float px = box_.scale > 0 ? box_.scale * 2 : 1;
+    auto q = [px](float v) { return static_cast<int64_t>(std::lround(v * px)); };
+    auto addRect = [&](const Rect& r) {
+        f.Add(q(r.x));
+        f.Add(q(r.y));
+        f.Add(q(r.width));
+        f.Add(q(r.height));
+    };
     const auto& cmds = list_.commands();
-    for (size_t k = firstVisible; k < order_.size(); ++k) {
+    size_t shown = 0;
+    for (size_t k = 0; k < order_.size(); ++k) {
+        if (!visible_[k]) continue;
+        ++shown;
         const platform::DrawCommand& c = cmds[order_[k]];
         f.Add(c.kind);
-        f.Add(c.rect);
+        addRect(c.rect);
         f.Add(c.rotation);
         f.Add(c.flipX);
         f.Add(c.flipY);
         f.Add(c.color);
         f.Add(c.clipped);
-        if (c.clipped) f.Add(c.clip);
+        if (c.clipped) addRect(c.clip);
         f.Add(c.sprite);
         f.Add(c.imageType);
         f.Add(c.fillMethod);
         f.Add(c.fillOrigin);
         f.Add(c.fillClockwise);
-        f.Add(c.fillAmount);
+        if (c.imageType == platform::ImageType::Filled) f.Add(ShownFill(c));
         f.Add(c.preserveAspect);
         for (const auto& r : c.runs) {
             f.Add(r.text);
@@ -293,13 +350,14 @@ uint64_t SdlRenderer::FrameHash(size_t firstVisible) const {
         f.Add(c.scale);
         if (posed_[order_[k]]) {
             const LookPose& p = poses_[order_[k]];
-            f.Add(p.offset);
+            f.Add(q(p.offset.x));
+            f.Add(q(p.offset.y));
             f.Add(p.rotation);
             f.Add(p.alpha);
             f.Add(p.tint);
         }
     }
-    f.Add(order_.size() - firstVisible);
+    f.Add(shown);
     return f.h;
 }
 
@@ -512,7 +570,7 @@ void SdlRenderer::DrawSliced(SDL_Texture* t, const AtlasSprite& s, const Rect& d
 
 void SdlRenderer::DrawFilled(SDL_Texture* t, const AtlasSprite& s, const platform::DrawCommand& c, const Rect& dst,
                              const Color& color) {
-    const float f = platform::Clamp01(c.fillAmount);
+    const float f = ShownFill(c);
     if (f <= 0) return;
     if (c.fillMethod == platform::FillMethod::Horizontal || c.fillMethod == platform::FillMethod::Vertical) {
         const bool horizontal = c.fillMethod == platform::FillMethod::Horizontal;

@@ -68,13 +68,17 @@ class SdlRenderer final : public platform::Renderer {
     // The window picture mapping, after the window size changed.
     void UpdateLetterbox(platform::Vec2 reference);
 
+    // Commands of the last frame hidden under an opaque cover.
+    size_t hiddenLastFrame() const;
     // Distinct sprite names drawn as a missing picture so far.
     const std::set<std::string>& missingSprites() const { return missing_; }
     uint64_t missingDraws() const { return missingDraws_; }
     uint64_t textRasterisations() const { return rasterised_; }
     size_t atlasSpriteCount() const { return sprites_.size(); }
     uint64_t frames() const { return frames_; }
+    // Milliseconds of the last Render: all of it, and the part spent building the list (the rest is SDL).
     double lastBuildMs() const { return buildMs_; }
+    double lastListMs() const { return listMs_; }
 
   private:
     struct Glyphs {
@@ -117,10 +121,11 @@ class SdlRenderer final : public platform::Renderer {
     // Moves of map objects' pictures and their far-to-near order.
     void PoseMapObjects(platform::Engine& engine);
     void Prune();
-    // The first entry of order_ that can be seen: what an opaque rectangle over the whole screen
-    // covers later is skipped.
-    size_t FirstVisible(const platform::Rect& screen) const;
-    uint64_t FrameHash(size_t firstVisible) const;
+    // Marks in visible_ what can be seen: a picture or text wholly under an opaque rectangle drawn
+    // later (the cover of the hidden map, a full-screen window) is skipped.
+    void FindVisible();
+    uint64_t FrameHash() const;
+    float ShownFill(const platform::DrawCommand& c) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -143,11 +148,12 @@ class SdlRenderer final : public platform::Renderer {
     uint64_t rasterised_ = 0;
     uint64_t frames_ = 0;
     double buildMs_ = 0;
+    double listMs_ = 0;
     bool reduceEffects_ = false;
     bool drew_ = false;
     bool forceRedraw_ = true;
     uint64_t lastHash_ = 0;
-    size_t firstVisible_ = 0;
+    std::vector<char> visible_;  // per entry of order_
     platform::Vec2 lastWindow_;
     uint64_t framesDrawn_ = 0;
 };
