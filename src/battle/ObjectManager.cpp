@@ -1,6 +1,8 @@
 #include "battle/ObjectManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "battle/ActorSupport.h"
 #include "battle/MapHost.h"
@@ -187,6 +189,96 @@ void ObjectManager::Refill(TeamUnits& cache, Team mask) {
         if (u && TeamsMatch(mask, u->team)) cache.units.emplace_back(u);
     }
     cache.version = listVersion_;
+}
+
+namespace {
+// A searcher the lane answers for: finite numbers only, so that no distance is NaN.
+bool LaneFits(const UIMapObject& t) {
+    const platform::Vec3 p = t.mapPosition(), size = t.mapSize;
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(size.x) &&
+           std::isfinite(size.y) && std::isfinite(size.z);
+}
+}  // namespace
+
+bool ObjectManager::LaneReady() {
+    if (laneVersion_ != listVersion_) {
+        lane_.clear();
+        laneMaxWidth_ = 0;
+        laneUsable_ = true;
+        uint32_t order = 0;
+        for (auto& r : mapObjectList) {
+            UIMapObject* o = r.get();
+            UIUnit* u = o ? o->AsUnit() : nullptr;
+            const uint32_t place = order++;
+            if (!u) continue;
+            const float x = u->mapPosition_.x, width = u->mapSize.x;
+            if (!std::isfinite(x) || !std::isfinite(width)) laneUsable_ = false;
+            laneMaxWidth_ = std::max(laneMaxWidth_, width);
+            lane_.push_back({x, width, place, u->team, u, platform::Ref<UIUnit>(u)});
+        }
+        std::sort(lane_.begin(), lane_.end(), [](const LaneEntry& a, const LaneEntry& b) { return a.x < b.x; });
+        for (size_t i = 0; i < lane_.size(); ++i) lane_[i].unit->laneSlot_ = static_cast<int>(i);
+        laneVersion_ = listVersion_;
+    }
+    return laneUsable_;
+}
+
+void ObjectManager::MoveInLane(UIMapObject* obj) {
+    if (laneVersion_ != listVersion_) return;  // remade before the next search anyway
+    const int n = static_cast<int>(lane_.size());
+    int slot = obj->laneSlot_;
+    if (slot < 0 || slot >= n || lane_[static_cast<size_t>(slot)].unit != obj) return;
+    const float x = obj->mapPosition_.x;
+    if (!std::isfinite(x)) {
+        laneVersion_ = ~uint64_t{0};
+        return;
+    }
+    lane_[static_cast<size_t>(slot)].x = x;
+    // A step is short: the unit passes a neighbour or two at most.
+    auto swapWith = [&](int other) {
+        std::swap(lane_[static_cast<size_t>(slot)], lane_[static_cast<size_t>(other)]);
+        if (UIUnit* u = lane_[static_cast<size_t>(slot)].ref.get()) u->laneSlot_ = slot;
+        obj->laneSlot_ = other;
+        slot = other;
+    };
+    while (slot > 0 && lane_[static_cast<size_t>(slot - 1)].x > x) swapWith(slot - 1);
+    while (slot + 1 < n && lane_[static_cast<size_t>(slot + 1)].x < x) swapWith(slot + 1);
+}
+
+UIUnit* ObjectManager::NearestInLane(UIMapObject* targetter, float range) {
+    const float x = targetter->mapPosition_.x;
+    const Team* filter = targetter->targetTeamFilter();
+    if (filter && *filter != Team::Ally && *filter != Team::Enemy) filter = nullptr;
+    // No body can be nearer than its centre's gap along the lane less the two widest half-bodies. The
+    // margin covers the rounding of the distance's own sums.
+    const float reach = (targetter->mapSize.x + laneMaxWidth_) * 0.5f;
+    auto lowerBound = [&](const LaneEntry& e) { return (std::fabs(x - e.x) - reach) * (1 - 1e-5f) - 1e-4f; };
+    const size_t n = lane_.size();
+    size_t right = static_cast<size_t>(
+        std::lower_bound(lane_.begin(), lane_.end(), x, [](const LaneEntry& e, float v) { return e.x < v; }) -
+        lane_.begin());
+    size_t left = right;
+    UIUnit* best = nullptr;
+    float bestDist = 0;
+    uint32_t bestOrder = 0;
+    while (left > 0 || right < n) {
+        // The nearer centre of the two sides next; every later one is farther.
+        const bool goLeft = right == n || (left > 0 && x - lane_[left - 1].x <= lane_[right].x - x);
+        const LaneEntry& e = goLeft ? lane_[--left] : lane_[right++];
+        const float bound = lowerBound(e);
+        if (bound > range || (best && bound > bestDist)) break;
+        if (filter && !TeamsMatch(*filter, e.team)) continue;
+        UIUnit* u = e.ref.get();
+        if (!u) continue;
+        const float d = targetter->GetDistance(*u, DistanceType::Undefined);
+        if (!(d <= range)) continue;
+        if (best && !(d < bestDist || (d == bestDist && e.order < bestOrder))) continue;
+        if (!targetter->IsTargettable(u)) continue;
+        best = u;
+        bestDist = d;
+        bestOrder = e.order;
+    }
+    return best;
 }
 
 template <class F>
@@ -500,6 +592,8 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
     if (!targetter || priority == TargetPriority::None) return nullptr;
     switch (priority) {
         case TargetPriority::Near: {
+            if (LaneReady() && LaneFits(*targetter))
+                return NearestInLane(targetter, std::numeric_limits<float>::infinity());
             UIUnit* best = nullptr;
             float bestDist = 0;
             ForEachCandidate(targetter, [&](UIUnit* u) {
@@ -542,6 +636,7 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
 
 UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     if (!targetter) return nullptr;
+    if (LaneReady() && LaneFits(*targetter)) return NearestInLane(targetter, range);
     UIUnit* best = nullptr;
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then
