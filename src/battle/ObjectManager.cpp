@@ -200,74 +200,86 @@ bool LaneFits(const UIMapObject& t) {
 }
 }  // namespace
 
-bool ObjectManager::LaneReady() {
-    if (laneVersion_ != listVersion_) {
-        lane_.clear();
-        laneMaxWidth_ = 0;
-        laneUsable_ = true;
-        uint32_t order = 0;
-        for (auto& r : mapObjectList) {
-            UIMapObject* o = r.get();
-            UIUnit* u = o ? o->AsUnit() : nullptr;
-            const uint32_t place = order++;
-            if (!u) continue;
-            const float x = u->mapPosition_.x, width = u->mapSize.x;
-            if (!std::isfinite(x) || !std::isfinite(width)) laneUsable_ = false;
-            laneMaxWidth_ = std::max(laneMaxWidth_, width);
-            lane_.push_back({x, width, place, u->team, u, platform::Ref<UIUnit>(u)});
-        }
-        std::sort(lane_.begin(), lane_.end(), [](const LaneEntry& a, const LaneEntry& b) { return a.x < b.x; });
-        for (size_t i = 0; i < lane_.size(); ++i) lane_[i].unit->laneSlot_ = static_cast<int>(i);
-        laneVersion_ = listVersion_;
+bool ObjectManager::RemakeLanes() {
+    constexpr Team kLaneTeams[2] = {Team::Ally, Team::Enemy};
+    for (Lane& lane : lanes_) {
+        lane.entries.clear();
+        lane.maxWidth = 0;
     }
+    laneUsable_ = true;
+    uint32_t order = 0;
+    for (auto& r : mapObjectList) {
+        UIMapObject* o = r.get();
+        UIUnit* u = o ? o->AsUnit() : nullptr;
+        const uint32_t place = order++;
+        if (!u) continue;
+        const float x = u->mapPosition_.x, width = u->mapSize.x;
+        if (!std::isfinite(x) || !std::isfinite(width)) laneUsable_ = false;
+        for (int k = 0; k < 2; ++k) {
+            u->laneSlot_[k] = -1;
+            if (!TeamsMatch(kLaneTeams[k], u->team)) continue;
+            lanes_[k].maxWidth = std::max(lanes_[k].maxWidth, width);
+            lanes_[k].entries.push_back({x, place, u, platform::Ref<UIUnit>(u)});
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        auto& entries = lanes_[k].entries;
+        std::sort(entries.begin(), entries.end(), [](const LaneEntry& a, const LaneEntry& b) { return a.x < b.x; });
+        for (size_t i = 0; i < entries.size(); ++i) entries[i].unit->laneSlot_[k] = static_cast<int>(i);
+    }
+    laneVersion_ = listVersion_;
     return laneUsable_;
 }
 
 void ObjectManager::MoveInLane(UIMapObject* obj) {
     if (laneVersion_ != listVersion_) return;  // remade before the next search anyway
-    const int n = static_cast<int>(lane_.size());
-    int slot = obj->laneSlot_;
-    if (slot < 0 || slot >= n || lane_[static_cast<size_t>(slot)].unit != obj) return;
     const float x = obj->mapPosition_.x;
     if (!std::isfinite(x)) {
         laneVersion_ = ~uint64_t{0};
         return;
     }
-    lane_[static_cast<size_t>(slot)].x = x;
-    // A step is short: the unit passes a neighbour or two at most.
-    auto swapWith = [&](int other) {
-        std::swap(lane_[static_cast<size_t>(slot)], lane_[static_cast<size_t>(other)]);
-        if (UIUnit* u = lane_[static_cast<size_t>(slot)].ref.get()) u->laneSlot_ = slot;
-        obj->laneSlot_ = other;
-        slot = other;
-    };
-    while (slot > 0 && lane_[static_cast<size_t>(slot - 1)].x > x) swapWith(slot - 1);
-    while (slot + 1 < n && lane_[static_cast<size_t>(slot + 1)].x < x) swapWith(slot + 1);
+    for (int k = 0; k < 2; ++k) {
+        auto& entries = lanes_[k].entries;
+        const int n = static_cast<int>(entries.size());
+        int slot = obj->laneSlot_[k];
+        if (slot < 0 || slot >= n || entries[static_cast<size_t>(slot)].unit != obj) continue;
+        entries[static_cast<size_t>(slot)].x = x;
+        // A step is short: the unit passes a neighbour or two at most.
+        auto swapWith = [&](int other) {
+            std::swap(entries[static_cast<size_t>(slot)], entries[static_cast<size_t>(other)]);
+            if (UIUnit* u = entries[static_cast<size_t>(slot)].ref.get()) u->laneSlot_[k] = slot;
+            obj->laneSlot_[k] = other;
+            slot = other;
+        };
+        while (slot > 0 && entries[static_cast<size_t>(slot - 1)].x > x) swapWith(slot - 1);
+        while (slot + 1 < n && entries[static_cast<size_t>(slot + 1)].x < x) swapWith(slot + 1);
+    }
 }
 
-UIUnit* ObjectManager::NearestInLane(UIMapObject* targetter, float range) {
-    const float x = targetter->mapPosition_.x;
+bool ObjectManager::NearestInLane(UIMapObject* targetter, float range, UIUnit*& found) {
     const Team* filter = targetter->targetTeamFilter();
-    if (filter && *filter != Team::Ally && *filter != Team::Enemy) filter = nullptr;
+    if (!filter || (*filter != Team::Ally && *filter != Team::Enemy)) return false;
+    const Lane& lane = lanes_[*filter == Team::Ally ? 0 : 1];
+    const float x = targetter->mapPosition_.x;
     // No body can be nearer than its centre's gap along the lane less the two widest half-bodies. The
     // margin covers the rounding of the distance's own sums.
-    const float reach = (targetter->mapSize.x + laneMaxWidth_) * 0.5f;
+    const float reach = (targetter->mapSize.x + lane.maxWidth) * 0.5f;
     auto lowerBound = [&](const LaneEntry& e) { return (std::fabs(x - e.x) - reach) * (1 - 1e-5f) - 1e-4f; };
-    const size_t n = lane_.size();
+    const auto& entries = lane.entries;
+    const size_t n = entries.size();
     size_t right = static_cast<size_t>(
-        std::lower_bound(lane_.begin(), lane_.end(), x, [](const LaneEntry& e, float v) { return e.x < v; }) -
-        lane_.begin());
+        std::lower_bound(entries.begin(), entries.end(), x, [](const LaneEntry& e, float v) { return e.x < v; }) -
+        entries.begin());
     size_t left = right;
     UIUnit* best = nullptr;
     float bestDist = 0;
     uint32_t bestOrder = 0;
     while (left > 0 || right < n) {
         // The nearer centre of the two sides next; every later one is farther.
-        const bool goLeft = right == n || (left > 0 && x - lane_[left - 1].x <= lane_[right].x - x);
-        const LaneEntry& e = goLeft ? lane_[--left] : lane_[right++];
+        const bool goLeft = right == n || (left > 0 && x - entries[left - 1].x <= entries[right].x - x);
+        const LaneEntry& e = goLeft ? entries[--left] : entries[right++];
         const float bound = lowerBound(e);
         if (bound > range || (best && bound > bestDist)) break;
-        if (filter && !TeamsMatch(*filter, e.team)) continue;
         UIUnit* u = e.ref.get();
         if (!u) continue;
         const float d = targetter->GetDistance(*u, DistanceType::Undefined);
@@ -278,7 +290,8 @@ UIUnit* ObjectManager::NearestInLane(UIMapObject* targetter, float range) {
         bestDist = d;
         bestOrder = e.order;
     }
-    return best;
+    found = best;
+    return true;
 }
 
 template <class F>
@@ -592,8 +605,9 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
     if (!targetter || priority == TargetPriority::None) return nullptr;
     switch (priority) {
         case TargetPriority::Near: {
-            if (LaneReady() && LaneFits(*targetter))
-                return NearestInLane(targetter, std::numeric_limits<float>::infinity());
+            if (UIUnit* found; LaneReady() && LaneFits(*targetter) &&
+                               NearestInLane(targetter, std::numeric_limits<float>::infinity(), found))
+                return found;
             UIUnit* best = nullptr;
             float bestDist = 0;
             ForEachCandidate(targetter, [&](UIUnit* u) {
@@ -636,7 +650,7 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
 
 UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     if (!targetter) return nullptr;
-    if (LaneReady() && LaneFits(*targetter)) return NearestInLane(targetter, range);
+    if (UIUnit* found; LaneReady() && LaneFits(*targetter) && NearestInLane(targetter, range, found)) return found;
     UIUnit* best = nullptr;
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then

@@ -36,7 +36,7 @@ MapHost* UIMapObject::mapHost() const {
 void UIMapObject::SetMapPosition(Vec3 p) {
     const float oldX = mapPosition_.x;
     mapPosition_ = p;
-    if (laneSlot_ >= 0 && !(p.x == oldX))
+    if ((laneSlot_[0] >= 0 || laneSlot_[1] >= 0) && !(p.x == oldX))
         if (ObjectManager* om = ObjectManager::instance()) om->MoveInLane(this);
     MapHost* host = mapHost();
     if (!host) {

@@ -147,7 +147,7 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapDirection_;
     int level_ = -1;
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
-    int laneSlot_ = -1;          // this unit's entry in the object manager's lane index, when it has one
+    int laneSlot_[2] = {-1, -1};  // this unit's entries in the object manager's two lanes, when it has them
     friend class ObjectManager;  // copies take the template's level without the setter's side effects
 };
 
