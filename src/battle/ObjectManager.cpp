@@ -191,104 +191,54 @@ void ObjectManager::Refill(TeamUnits& cache, Team mask) {
     cache.version = listVersion_;
 }
 
-namespace {
-// A searcher the lane answers for: finite numbers only, so that no distance is NaN.
-bool LaneFits(const UIMapObject& t) {
-    const platform::Vec3 p = t.mapPosition(), size = t.mapSize;
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(size.x) &&
-           std::isfinite(size.y) && std::isfinite(size.z);
-}
-}  // namespace
-
-bool ObjectManager::RemakeLanes() {
+void ObjectManager::RemakeLanes() {
     constexpr Team kLaneTeams[2] = {Team::Ally, Team::Enemy};
-    for (Lane& lane : lanes_) {
-        lane.entries.clear();
-        lane.maxWidth = 0;
-    }
-    laneUsable_ = true;
-    uint32_t order = 0;
+    for (auto& lane : lanes_) lane.clear();
     for (auto& r : mapObjectList) {
         UIMapObject* o = r.get();
         UIUnit* u = o ? o->AsUnit() : nullptr;
-        const uint32_t place = order++;
         if (!u) continue;
-        const float x = u->mapPosition_.x, width = u->mapSize.x;
-        if (!std::isfinite(x) || !std::isfinite(width)) laneUsable_ = false;
         for (int k = 0; k < 2; ++k) {
             u->laneSlot_[k] = -1;
             if (!TeamsMatch(kLaneTeams[k], u->team)) continue;
-            lanes_[k].maxWidth = std::max(lanes_[k].maxWidth, width);
-            lanes_[k].entries.push_back({x, place, u, platform::Ref<UIUnit>(u)});
+            u->laneSlot_[k] = static_cast<int>(lanes_[k].size());
+            lanes_[k].push_back({u->mapPosition_, u->mapSize, u, platform::Ref<UIUnit>(u)});
         }
     }
-    for (int k = 0; k < 2; ++k) {
-        auto& entries = lanes_[k].entries;
-        std::sort(entries.begin(), entries.end(), [](const LaneEntry& a, const LaneEntry& b) { return a.x < b.x; });
-        for (size_t i = 0; i < entries.size(); ++i) entries[i].unit->laneSlot_[k] = static_cast<int>(i);
-    }
     laneVersion_ = listVersion_;
-    return laneUsable_;
 }
 
 void ObjectManager::MoveInLane(UIMapObject* obj) {
     if (laneVersion_ != listVersion_) return;  // remade before the next search anyway
-    const float x = obj->mapPosition_.x;
-    if (!std::isfinite(x)) {
-        laneVersion_ = ~uint64_t{0};
-        return;
-    }
     for (int k = 0; k < 2; ++k) {
-        auto& entries = lanes_[k].entries;
-        const int n = static_cast<int>(entries.size());
-        int slot = obj->laneSlot_[k];
-        if (slot < 0 || slot >= n || entries[static_cast<size_t>(slot)].unit != obj) continue;
-        entries[static_cast<size_t>(slot)].x = x;
-        // A step is short: the unit passes a neighbour or two at most.
-        auto swapWith = [&](int other) {
-            std::swap(entries[static_cast<size_t>(slot)], entries[static_cast<size_t>(other)]);
-            if (UIUnit* u = entries[static_cast<size_t>(slot)].ref.get()) u->laneSlot_[k] = slot;
-            obj->laneSlot_[k] = other;
-            slot = other;
-        };
-        while (slot > 0 && entries[static_cast<size_t>(slot - 1)].x > x) swapWith(slot - 1);
-        while (slot + 1 < n && entries[static_cast<size_t>(slot + 1)].x < x) swapWith(slot + 1);
+        const int slot = obj->laneSlot_[k];
+        if (slot < 0 || slot >= static_cast<int>(lanes_[k].size())) continue;
+        LaneEntry& e = lanes_[k][static_cast<size_t>(slot)];
+        if (e.unit == obj) e.position = obj->mapPosition_;
     }
 }
 
+template <bool ranged>
 bool ObjectManager::NearestInLane(UIMapObject* targetter, float range, UIUnit*& found) {
     const Team* filter = targetter->targetTeamFilter();
     if (!filter || (*filter != Team::Ally && *filter != Team::Enemy)) return false;
-    const Lane& lane = lanes_[*filter == Team::Ally ? 0 : 1];
-    const float x = targetter->mapPosition_.x;
-    // No body can be nearer than its centre's gap along the lane less the two widest half-bodies. The
-    // margin covers the rounding of the distance's own sums.
-    const float reach = (targetter->mapSize.x + lane.maxWidth) * 0.5f;
-    auto lowerBound = [&](const LaneEntry& e) { return (std::fabs(x - e.x) - reach) * (1 - 1e-5f) - 1e-4f; };
-    const auto& entries = lane.entries;
-    const size_t n = entries.size();
-    size_t right = static_cast<size_t>(
-        std::lower_bound(entries.begin(), entries.end(), x, [](const LaneEntry& e, float v) { return e.x < v; }) -
-        entries.begin());
-    size_t left = right;
+    if (laneVersion_ != listVersion_) RemakeLanes();
+    const platform::Vec3 position = targetter->mapPosition_, size = targetter->mapSize;
+    const DistanceType dType = targetter->distType;
     UIUnit* best = nullptr;
     float bestDist = 0;
-    uint32_t bestOrder = 0;
-    while (left > 0 || right < n) {
-        // The nearer centre of the two sides next; every later one is farther.
-        const bool goLeft = right == n || (left > 0 && x - entries[left - 1].x <= entries[right].x - x);
-        const LaneEntry& e = goLeft ? entries[--left] : entries[right++];
-        const float bound = lowerBound(e);
-        if (bound > range || (best && bound > bestDist)) break;
+    // The walk's comparisons as they stand (a search in range asks the distance first), so that even
+    // a NaN distance gives the walk's answer.
+    for (const LaneEntry& e : lanes_[*filter == Team::Ally ? 0 : 1]) {
+        const float d = UIMapObject::BoxDistance(position, size, e.position, e.size, dType);
+        if constexpr (ranged) {
+            if (!(d <= range)) continue;
+        }
+        if (best && !(d < bestDist)) continue;
         UIUnit* u = e.ref.get();
-        if (!u) continue;
-        const float d = targetter->GetDistance(*u, DistanceType::Undefined);
-        if (!(d <= range)) continue;
-        if (best && !(d < bestDist || (d == bestDist && e.order < bestOrder))) continue;
-        if (!targetter->IsTargettable(u)) continue;
+        if (!u || !targetter->IsTargettable(u)) continue;
         best = u;
         bestDist = d;
-        bestOrder = e.order;
     }
     found = best;
     return true;
@@ -605,9 +555,7 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
     if (!targetter || priority == TargetPriority::None) return nullptr;
     switch (priority) {
         case TargetPriority::Near: {
-            if (UIUnit* found; LaneReady() && LaneFits(*targetter) &&
-                               NearestInLane(targetter, std::numeric_limits<float>::infinity(), found))
-                return found;
+            if (UIUnit* found; NearestInLane<false>(targetter, 0, found)) return found;
             UIUnit* best = nullptr;
             float bestDist = 0;
             ForEachCandidate(targetter, [&](UIUnit* u) {
@@ -650,7 +598,7 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
 
 UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     if (!targetter) return nullptr;
-    if (UIUnit* found; LaneReady() && LaneFits(*targetter) && NearestInLane(targetter, range, found)) return found;
+    if (UIUnit* found; NearestInLane<true>(targetter, range, found)) return found;
     UIUnit* best = nullptr;
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then

@@ -191,29 +191,24 @@ class ObjectManager : public platform::Node {
     void Refill(TeamUnits& cache, Team mask);
     TeamUnits allyUnits_, enemyUnits_;
 
-    // The registered units of each team ordered along the lane (by x), so that a search looks
-    // outwards from the searcher and stops at the first body that cannot be nearer. Remade when the
-    // list changes; a unit that moves takes its new place at once (SetMapPosition), so every search
+    // The registered units of each team as a compact array, in list order: position and body copied
+    // out of the nodes, so that a search reads one small block instead of every unit. Remade when the
+    // list changes; a unit that moves writes its new place at once (SetMapPosition), so every search
     // sees the positions of that moment, as a walk over the list does.
     struct LaneEntry {
-        float x;
-        uint32_t order;  // place in mapObjectList: the earlier wins a tie
+        platform::Vec3 position;
+        platform::Vec3 size;
         UIMapObject* unit;  // compared only; read through ref
         platform::Ref<UIUnit> ref;
     };
-    struct Lane {
-        std::vector<LaneEntry> entries;
-        float maxWidth = 0;  // the widest body in it
-    };
-    Lane lanes_[2];  // the units a mask of Team::Ally takes, those Team::Enemy takes
+    std::vector<LaneEntry> lanes_[2];  // the units a mask of Team::Ally takes, those Team::Enemy takes
     uint64_t laneVersion_ = ~uint64_t{0};
-    bool laneUsable_ = false;  // false while a position or body is not a finite number: then the walk
-    bool LaneReady() { return laneVersion_ == listVersion_ ? laneUsable_ : RemakeLanes(); }
-    bool RemakeLanes();
+    void RemakeLanes();
     void MoveInLane(UIMapObject* obj);
-    // The first nearest unit (smallest distance, then earliest in the list) the targetter may target,
-    // no farther than `range`, when its team filter picks one lane: what the walk over the list finds.
-    // False when it does not (no filter of one team): then the walk answers.
+    // The nearest unit the targetter may target (the first on a tie), no farther than `range` when
+    // `ranged`, exactly as the walk over the list finds it, when the targetter's team filter picks one
+    // lane. False when it does not (no filter of one team): then the walk answers.
+    template <bool ranged>
     bool NearestInLane(UIMapObject* targetter, float range, UIUnit*& found);
     uint64_t listVersion_ = 0;  // counts changes of mapObjectList made here
 

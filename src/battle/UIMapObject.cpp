@@ -34,9 +34,9 @@ MapHost* UIMapObject::mapHost() const {
 }
 
 void UIMapObject::SetMapPosition(Vec3 p) {
-    const float oldX = mapPosition_.x;
+    const bool moved = !(p == mapPosition_);
     mapPosition_ = p;
-    if ((laneSlot_[0] >= 0 || laneSlot_[1] >= 0) && !(p.x == oldX))
+    if (moved && (laneSlot_[0] >= 0 || laneSlot_[1] >= 0))
         if (ObjectManager* om = ObjectManager::instance()) om->MoveInLane(this);
     MapHost* host = mapHost();
     if (!host) {
