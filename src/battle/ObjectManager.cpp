@@ -1,8 +1,6 @@
 #include "battle/ObjectManager.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "battle/ActorSupport.h"
 #include "battle/MapHost.h"
@@ -189,59 +187,6 @@ void ObjectManager::Refill(TeamUnits& cache, Team mask) {
         if (u && TeamsMatch(mask, u->team)) cache.units.emplace_back(u);
     }
     cache.version = listVersion_;
-}
-
-void ObjectManager::RemakeLanes() {
-    constexpr Team kLaneTeams[2] = {Team::Ally, Team::Enemy};
-    for (auto& lane : lanes_) lane.clear();
-    for (auto& r : mapObjectList) {
-        UIMapObject* o = r.get();
-        UIUnit* u = o ? o->AsUnit() : nullptr;
-        if (!u) continue;
-        for (int k = 0; k < 2; ++k) {
-            u->laneSlot_[k] = -1;
-            if (!TeamsMatch(kLaneTeams[k], u->team)) continue;
-            u->laneSlot_[k] = static_cast<int>(lanes_[k].size());
-            lanes_[k].push_back({u->mapPosition_, u->mapSize, u, platform::Ref<UIUnit>(u)});
-        }
-    }
-    laneVersion_ = listVersion_;
-}
-
-void ObjectManager::MoveInLane(UIMapObject* obj) {
-    if (laneVersion_ != listVersion_) return;  // remade before the next search anyway
-    for (int k = 0; k < 2; ++k) {
-        const int slot = obj->laneSlot_[k];
-        if (slot < 0 || slot >= static_cast<int>(lanes_[k].size())) continue;
-        LaneEntry& e = lanes_[k][static_cast<size_t>(slot)];
-        if (e.unit == obj) e.position = obj->mapPosition_;
-    }
-}
-
-template <bool ranged>
-bool ObjectManager::NearestInLane(UIMapObject* targetter, float range, UIUnit*& found) {
-    const Team* filter = targetter->targetTeamFilter();
-    if (!filter || (*filter != Team::Ally && *filter != Team::Enemy)) return false;
-    if (laneVersion_ != listVersion_) RemakeLanes();
-    const platform::Vec3 position = targetter->mapPosition_, size = targetter->mapSize;
-    const DistanceType dType = targetter->distType;
-    UIUnit* best = nullptr;
-    float bestDist = 0;
-    // The walk's comparisons as they stand (a search in range asks the distance first), so that even
-    // a NaN distance gives the walk's answer.
-    for (const LaneEntry& e : lanes_[*filter == Team::Ally ? 0 : 1]) {
-        const float d = UIMapObject::BoxDistance(position, size, e.position, e.size, dType);
-        if constexpr (ranged) {
-            if (!(d <= range)) continue;
-        }
-        if (best && !(d < bestDist)) continue;
-        UIUnit* u = e.ref.get();
-        if (!u || !targetter->IsTargettable(u)) continue;
-        best = u;
-        bestDist = d;
-    }
-    found = best;
-    return true;
 }
 
 template <class F>
@@ -555,7 +500,6 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
     if (!targetter || priority == TargetPriority::None) return nullptr;
     switch (priority) {
         case TargetPriority::Near: {
-            if (UIUnit* found; NearestInLane<false>(targetter, 0, found)) return found;
             UIUnit* best = nullptr;
             float bestDist = 0;
             ForEachCandidate(targetter, [&](UIUnit* u) {
@@ -598,7 +542,6 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
 
 UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     if (!targetter) return nullptr;
-    if (UIUnit* found; NearestInLane<true>(targetter, range, found)) return found;
     UIUnit* best = nullptr;
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then

@@ -190,26 +190,6 @@ class ObjectManager : public platform::Node {
     }
     void Refill(TeamUnits& cache, Team mask);
     TeamUnits allyUnits_, enemyUnits_;
-
-    // The registered units of each team as a compact array, in list order: position and body copied
-    // out of the nodes, so that a search reads one small block instead of every unit. Remade when the
-    // list changes; a unit that moves writes its new place at once (SetMapPosition), so every search
-    // sees the positions of that moment, as a walk over the list does.
-    struct LaneEntry {
-        platform::Vec3 position;
-        platform::Vec3 size;
-        UIMapObject* unit;  // compared only; read through ref
-        platform::Ref<UIUnit> ref;
-    };
-    std::vector<LaneEntry> lanes_[2];  // the units a mask of Team::Ally takes, those Team::Enemy takes
-    uint64_t laneVersion_ = ~uint64_t{0};
-    void RemakeLanes();
-    void MoveInLane(UIMapObject* obj);
-    // The nearest unit the targetter may target (the first on a tie), no farther than `range` when
-    // `ranged`, exactly as the walk over the list finds it, when the targetter's team filter picks one
-    // lane. False when it does not (no filter of one team): then the walk answers.
-    template <bool ranged>
-    bool NearestInLane(UIMapObject* targetter, float range, UIUnit*& found);
     uint64_t listVersion_ = 0;  // counts changes of mapObjectList made here
 
     void Forget();

@@ -34,10 +34,7 @@ MapHost* UIMapObject::mapHost() const {
 }
 
 void UIMapObject::SetMapPosition(Vec3 p) {
-    const bool moved = !(p == mapPosition_);
     mapPosition_ = p;
-    if (moved && (laneSlot_[0] >= 0 || laneSlot_[1] >= 0))
-        if (ObjectManager* om = ObjectManager::instance()) om->MoveInLane(this);
     MapHost* host = mapHost();
     if (!host) {
         SetWorldPosition(MapSpace{}.ConvertToRealPosition(p));

@@ -127,9 +127,6 @@ class UIMapObject : public platform::Node {
     // ---- distances (dType Undefined = this object's distType)
     // Gap between the two boxes; the height gap counts only when this object is above the other.
     float GetDistance(const UIMapObject& other, DistanceType dType = DistanceType::Undefined) const;
-    // The same between two boxes given by position and size, measured as `dType` (not Undefined).
-    static float BoxDistance(platform::Vec3 a, platform::Vec3 sizeA, platform::Vec3 b, platform::Vec3 sizeB,
-                             DistanceType dType);
     // From this object's position to a point, sizes ignored; always by this object's own distType.
     float GetDistance(platform::Vec3 point, DistanceType dType = DistanceType::Undefined) const;
     // Normalised; pure left or right for LeftOrRight; zero when on the spot.
@@ -150,25 +147,21 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapDirection_;
     int level_ = -1;
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
-    int laneSlot_[2] = {-1, -1};  // this unit's entries in the object manager's two lanes, when it has them
     friend class ObjectManager;  // copies take the template's level without the setter's side effects
 };
 
 // Asked for every candidate of every target search, so inline.
-inline float UIMapObject::BoxDistance(platform::Vec3 a, platform::Vec3 sizeA, platform::Vec3 b, platform::Vec3 sizeB,
-                                      DistanceType dType) {
-    if (dType == DistanceType::LeftOrRight) return std::max(0.0f, std::fabs(a.x - b.x) - (sizeA.x + sizeB.x) * 0.5f);
-    platform::Vec3 d = a - b;
-    float dx = std::fabs(d.x) - (sizeA.x + sizeB.x) * 0.5f;
-    float dy = std::fabs(d.y) - (sizeA.y + sizeB.y) * 0.5f;
-    // Only the gap above the other's top counts: standing lower is no distance.
-    float dz = d.z - (d.z > 0 ? sizeB.z : sizeA.z);
-    return platform::Vec3{std::max(0.0f, dx), std::max(0.0f, dy), std::max(0.0f, dz)}.Magnitude();
-}
-
 inline float UIMapObject::GetDistance(const UIMapObject& other, DistanceType dType) const {
-    return BoxDistance(mapPosition_, mapSize, other.mapPosition_, other.mapSize,
-                       dType == DistanceType::Undefined ? distType : dType);
+    if (dType == DistanceType::Undefined) dType = distType;
+    platform::Vec3 a = mapPosition_, b = other.mapPosition_;
+    if (dType == DistanceType::LeftOrRight)
+        return std::max(0.0f, std::fabs(a.x - b.x) - (mapSize.x + other.mapSize.x) * 0.5f);
+    platform::Vec3 d = a - b;
+    float dx = std::fabs(d.x) - (mapSize.x + other.mapSize.x) * 0.5f;
+    float dy = std::fabs(d.y) - (mapSize.y + other.mapSize.y) * 0.5f;
+    // Only the gap above the other's top counts: standing lower is no distance.
+    float dz = d.z - (d.z > 0 ? other.mapSize.z : mapSize.z);
+    return platform::Vec3{std::max(0.0f, dx), std::max(0.0f, dy), std::max(0.0f, dz)}.Magnitude();
 }
 
 }  // namespace runehold
