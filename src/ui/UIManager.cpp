@@ -188,6 +188,7 @@ UIMenu* UIManager::OpenMenu(int idx) {
         instantMenus_[idx] = menu;
     }
     if (!menu) return nullptr;
+    if (!menu->isOpened) menu->UpdateLock();
     if (menu->isLocked) {
         // "TowerMenuIsLocked" ...: the menu object's name makes the key.
         const std::string key = menu->name() + "IsLocked";

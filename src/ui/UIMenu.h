@@ -17,6 +17,8 @@ class UIMenu : public UIWindow {
 
     // Brings the menu's contents up to date; each menu fills it.
     virtual void Refresh() {}
+    // Works out isLocked again when the menu decides that itself (asked before every opening).
+    virtual void UpdateLock() {}
     void SetNew(bool isNew);
     void SetLocked(bool locked);
 
