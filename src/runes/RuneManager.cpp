@@ -98,10 +98,12 @@ void RuneManager::RemoveAll() {
 }
 
 void RuneManager::ReorderRunes() {
-    std::vector<platform::Ref<UIRune>> all;
-    all.swap(runeList);
-    for (auto& r : all)
-        if (r) AddRune(r.get());
+    // The same order as taking every rune out and adding it back one by one: each goes after the
+    // runes it ties with, so a stable sort of the present order gives it.
+    std::erase_if(runeList, [](const platform::Ref<UIRune>& r) { return !r; });
+    std::stable_sort(runeList.begin(), runeList.end(),
+                     [](const platform::Ref<UIRune>& a, const platform::Ref<UIRune>& b) { return ComesBefore(*a, *b); });
+    for (size_t i = 0; i < runeList.size(); ++i) runeList[i]->runeId = static_cast<int32_t>(i);
 }
 
 RuneColor RuneManager::GetRandomRuneColor() {
