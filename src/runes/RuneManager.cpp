@@ -283,18 +283,18 @@ std::string RuneManager::GetRuneSlotImage(RuneColor color) const {
 // ---- the day's unequips
 
 void RuneManager::AddUnequipCount() {
-    TimeManager* time = TimeManager::instance();
-    if (time && time->ExistsTimeData(kUnequipTime) && time->GetTimeData(kUnequipTime).Date() >= Today()) {
+    TimeManager* time = &Time();
+    if (time->ExistsTimeData(kUnequipTime) && time->GetTimeData(kUnequipTime).Date() >= Today()) {
         ++unequipCount;
         return;
     }
-    if (time) time->AddTimeData(kUnequipTime, Today());
+    time->AddTimeData(kUnequipTime, Today());
     unequipCount = 1;
 }
 
 int RuneManager::GetUnequipCount() {
-    TimeManager* time = TimeManager::instance();
-    if (time && time->ExistsTimeData(kUnequipTime) && time->GetTimeData(kUnequipTime).Date() < Today()) {
+    TimeManager* time = &Time();
+    if (time->ExistsTimeData(kUnequipTime) && time->GetTimeData(kUnequipTime).Date() < Today()) {
         time->AddTimeData(kUnequipTime, Today());
         unequipCount = 0;
     }
@@ -302,8 +302,8 @@ int RuneManager::GetUnequipCount() {
 }
 
 void RuneManager::InitUnequipCount(int cnt) {
-    TimeManager* time = TimeManager::instance();
-    if (!time || !time->ExistsTimeData(kUnequipTime)) return;
+    TimeManager* time = &Time();
+    if (!time->ExistsTimeData(kUnequipTime)) return;
     if (time->GetTimeData(kUnequipTime).Date() < Today()) {
         time->AddTimeData(kUnequipTime, Today());
         unequipCount = 0;

@@ -99,7 +99,7 @@ void UIRuneMenu::OnClose() {
 }
 
 void UIRuneMenu::Refresh() {
-    UpdateLock();
+    RefreshLock();
     bool anyNew = false;
     if (RuneManager* runes = RuneManager::instance())
         for (auto& r : runes->runeList) anyNew = anyNew || (r && r->isNew);

@@ -43,13 +43,13 @@ class UIRuneMenu : public UIMenu {
 
     // The rune menu of the live window manager when it is open (or in the scene), else null.
     static UIRuneMenu* Current();
-    // Locked until the first rebirth and past the time-stone stage.
+    // Locked until the first rebirth and past the time-stone stage (the layout's unlock day and
+    // rebirth condition say the same).
     static bool IsMenuLocked();
     // A tap on a unit slot shown by another menu: its rune's info in the rune menu, or the rune
     // menu itself for an empty slot; a locked slot says which one.
     static void TapOnUnitSlot(UIRuneSlot& slot);
 
-    void UpdateLock() override { SetLocked(IsMenuLocked()); }
     void Refresh() override;
     void InitRuneSlots();
     void InitRuneInventory();
