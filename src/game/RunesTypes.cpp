@@ -1,4 +1,6 @@
 #include "game/GameTypes.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 #include "runes/RuneManager.h"
 #include "runes/RuneRank.h"
 #include "runes/UIExpectedRune.h"

@@ -81,13 +81,22 @@ class RuneMenuTest : public scenario::StageFlow {
 };
 
 TEST_F(RuneMenuTest, IsLockedUntilTheFirstRebirthPastTheTimeStoneStage) {
+    // The menu is built with the window manager and, closed, still wears its lock on its button.
     player().SetRebirthCount(0);
-    const size_t said = ui().messages.size();
+    ui().RefreshAllMenu();
+    ASSERT_NE(UIRuneMenu::Current(), nullptr);
+    EXPECT_TRUE(Find("UIManager/MenuButtons/Rune/Lock")->activeSelf());
     EXPECT_TRUE(Press("UIManager/MenuButtons/Rune"));
-    UIRuneMenu* shut = UIRuneMenu::Current();
-    EXPECT_TRUE(!shut || !shut->isOpened);
-    EXPECT_EQ(ui().messages.size(), said + 1);  // the locked message
+    EXPECT_FALSE(UIRuneMenu::Current()->isOpened);
+    EXPECT_NE(TextAt("UIManager/InstantMessage").find("201"), std::string::npos);
+    player().SetMaxStageNo(200);
     player().SetRebirthCount(1);
+    ui().RefreshAllMenu();
+    EXPECT_TRUE(Press("UIManager/MenuButtons/Rune"));
+    EXPECT_FALSE(UIRuneMenu::Current()->isOpened);  // day 200 is not past the time-stone stage
+    player().SetMaxStageNo(201);
+    ui().RefreshAllMenu();
+    EXPECT_FALSE(Find("UIManager/MenuButtons/Rune/Lock")->activeSelf());
     EXPECT_NE(OpenMenu(), nullptr);
 }
 
