@@ -50,6 +50,23 @@ void UIManager::OnStart() {
     UIManagerBase::OnStart();
     BigInt::SetNotation(UISettingMenu::storedNotation());
     ApplyUiScale(UISettingMenu::storedUiScale());
+    BuildKeptMenus();
+}
+
+void UIManager::BuildKeptMenus() {
+    // A slot's menu that is not an instant window is built once, closed, and kept: it follows the
+    // wallet while closed (its badge, its quick buttons on the battle screen).
+    platform::Node* parent = root ? static_cast<platform::Node*>(root.get()) : this;
+    for (size_t idx = 0; idx < menuTemplates.size(); ++idx) {
+        if (menuTemplates[idx].empty() || GetMenu(static_cast<int>(idx))) continue;
+        std::unique_ptr<platform::Node> tree = engine().templates().Build(menuTemplates[idx]);
+        auto* menu = dynamic_cast<UIMenu*>(tree.get());
+        if (!menu || menu->isInstant) continue;
+        tree->SetActive(false);
+        parent->AddChild(std::move(tree));
+        if (instantMenus_.size() <= idx) instantMenus_.resize(idx + 1);
+        instantMenus_[idx] = menu;
+    }
 }
 
 void UIManager::OnEnabled() {
@@ -200,8 +217,8 @@ UIMenu* UIManager::OpenMenu(int idx) {
             btn->SetInteractable(false);
             btn->SetUsable(false);
         }
-    for (auto& other : menuList)
-        if (UIMenu* m = other.get(); m && m != menu && m->isOpened) m->Close();
+    for (int i = 0; i < kMenuCount; ++i)
+        if (UIMenu* m = GetMenu(i); m && m != menu && m->isOpened) m->Close();
     activeMenu = menu;
     return menu;
 }
@@ -226,8 +243,8 @@ void UIManager::RefreshAllMenu() {
 }
 
 void UIManager::RefreshActiveMenu() {
-    for (auto& m : menuList)
-        if (UIMenu* menu = m.get(); menu && menu->isOpened) menu->Refresh();
+    for (int i = 0; i < kMenuCount; ++i)
+        if (UIMenu* menu = GetMenu(i); menu && menu->isOpened) menu->Refresh();
 }
 
 // ---- popups

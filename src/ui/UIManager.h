@@ -169,6 +169,7 @@ class UIManager : public UIManagerBase {
     // Takes the top window off the stack and closes it when it is still open.
     void PopTop();
     int IndexOfMenu(const UIMenu* menu) const;
+    void BuildKeptMenus();
 
     std::vector<Entry> uiStack_;
     std::vector<platform::Ref<UIMenu>> instantMenus_;  // by MenuIndex, while open
