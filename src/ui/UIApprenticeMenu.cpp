@@ -42,7 +42,15 @@ void UIApprenticeMenu::InitApprenticeList() {
             row->parent = this;
             apprItemList[shown] = row;
         }
-        row->SetApprIndex(static_cast<int>(i));
+        // A row kept from an earlier opening shows the same apprentice: only what changes with play
+        // is shown again (its priority and kind stay as they were bound).
+        if (row->apprIndex() == static_cast<int>(i) && row->appr.get() == a) {
+            row->RefreshName();
+            if (row->apprIcon) row->apprIcon->sprite = a->GetUnitImage();
+            row->RefreshButtons(true);
+        } else {
+            row->SetApprIndex(static_cast<int>(i));
+        }
         ++shown;
         // Every hired apprentice and the next one to hire.
         if (a->level() <= 0) break;

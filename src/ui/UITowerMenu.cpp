@@ -18,7 +18,6 @@
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/DataManager.h"
 #include "platform/Engine.h"
-#include "platform/WidgetPath.h"
 #include "runes/RuneManager.h"
 #include "runes/UIRune.h"
 #include "runes/UIRuneSlot.h"
@@ -53,13 +52,15 @@ void UITowerMenu::OnCreated() {
 
 void UITowerMenu::FindOuterButtons() {
     // Once the battle screen is there; each button is bound once.
+    UIManager* ui = UIManager::instance();
+    if (!ui) return;
     if (!outerWizardButton && !outerWizardButtonPath.empty())
-        if (auto* b = platform::FindByPath<UICustomButton>(engine(), outerWizardButtonPath)) {
+        if (auto* b = dynamic_cast<UICustomButton*>(ui->Find(outerWizardButtonPath))) {
             outerWizardButton = b;
             b->onClick.AddListener(this, [this] { LevelUpWizard(1); });
         }
     if (!outerTowerButton && !outerTowerButtonPath.empty())
-        if (auto* b = platform::FindByPath<UICustomButton>(engine(), outerTowerButtonPath)) {
+        if (auto* b = dynamic_cast<UICustomButton*>(ui->Find(outerTowerButtonPath))) {
             outerTowerButton = b;
             b->onClick.AddListener(this, [this] { LevelUpTower(1); });
         }
@@ -239,7 +240,7 @@ void UITowerMenu::AfterLevelUp(UIUnit* unit, bool isWizard) {
     if (isWizard)
         om->CreateTextEffect(text, unit);
     else
-        om->CreateTextEffect(text, unit->parent(), unit->mapPosition() - platform::Vec3{500, 0, 0});
+        om->CreateTextEffect(text, unit, platform::Vec3{-500, 0, 0});
 }
 
 platform::Sequence UITowerMenu::ButtonWaiter(std::vector<platform::Ref<UICustomButton>>* btns) {

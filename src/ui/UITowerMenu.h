@@ -38,7 +38,8 @@ class UITowerMenu : public UIMenu {
     platform::Ref<platform::Text> towerTitle, towerDesc;
     std::vector<platform::Ref<platform::Text>> towerCosts;
     std::vector<platform::Ref<UICustomButton>> towerButtons;
-    // The quick buttons live on the battle screen, outside the menu's layout: scene paths.
+    // The quick buttons live on the battle screen, outside the menu's layout: paths from the window
+    // manager.
     std::string outerWizardButtonPath, outerTowerButtonPath;
     platform::Ref<UICustomButton> timeStoneBtn;
     platform::Ref<platform::Text> timeStoneText;
