@@ -16,6 +16,7 @@
 #include "platform/WidgetPath.h"
 #include "ui/UITowerMenu.h"
 #include "core/GAMEManager.h"
+#include "core/IntroBase.h"
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
 #include "ui/UIManager.h"

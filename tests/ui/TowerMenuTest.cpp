@@ -12,6 +12,7 @@
 #include "battle/UIWizard.h"
 #include "core/Commons.h"
 #include "economy/UIPlayer.h"
+#include "persistence/CryptedPlayerPrefs.h"
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
 #include "game/MainScene.h"
@@ -96,7 +97,9 @@ TEST_P(TowerMenuCapTest, TheCostsShownAreTheCostFunctionsAndStepsPastTheCapAreOf
         }
     }
     // The first button's cost is also the unit's own next-level cost.
-    if (c.openSteps > 0) EXPECT_EQ(menu()->wizardLevelUpCosts[0], wizard().GetFinalCost(c.level));
+    if (c.openSteps > 0) {
+        EXPECT_EQ(menu()->wizardLevelUpCosts[0], wizard().GetFinalCost(c.level));
+    }
     const std::string lv = c.openSteps == 0 ? "Lv.MAX" : "Lv." + std::to_string(c.level);
     EXPECT_EQ(TextAt(std::string(kMenu) + "Panel/Wizard/Level"), lv);
     EXPECT_EQ(TextAt(std::string(kMenu) + "Panel/Wizard/Title"), "Wizard " + lv);
@@ -227,6 +230,20 @@ TEST_P(TimeAcceleratorTest, ThreeHundredBlueGemsBuyTheRewardAndTheDayLevelsAndGo
     EXPECT_EQ(map().stageNo(), 201);
     EXPECT_EQ(wizard().level(), 80);
     EXPECT_EQ(wallet().gold(), BigInt(5000));
+}
+
+// The full reset asks first; confirmed, the game quits and its last save is wiped after it is written.
+TEST_F(TowerMenuTest, TheResetIsConfirmedAndWipesTheSaveAfterTheLastOne) {
+    wizard().SetLevel(30);
+    Open();
+    ASSERT_EQ(Press(std::string(kMenu) + "Panel/Reset"), platform::PressResult::Pressed);
+    EXPECT_FALSE(game->gameManager()->afterFinalSave);  // asked only
+    ASSERT_EQ(Press("MainScene/UIManager/Windows/OkPopup/Panel/OK"), platform::PressResult::Pressed);
+    Frames(2);
+    ASSERT_TRUE(game->gameManager()->afterFinalSave);
+    game->gameManager()->OnApplicationQuit();
+    EXPECT_FALSE(CryptedPlayerPrefs::HasKey("WizardLevel"));
+    EXPECT_FALSE(CryptedPlayerPrefs::HasKey("StageNo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Gems, TimeAcceleratorTest,
