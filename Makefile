@@ -3,13 +3,15 @@
 JOBS ?= $(shell nproc)
 SIM := ./build/release/app/sim/runehold-sim
 SAVE := ./build/release/app/save/runehold-save
+GAME := ./build/release/app/runehold/runehold
 .PHONY: play programs sim save test check-layers deps debug release asan test-asan web test-web fuzz bench soak report format clean
 
-# No window yet: the headless simulator plays a game minute with its automatic player, in the game's
-# own data folder, so every `make play` goes on from the last one and runehold-save sees the save.
-play: programs
-	@echo "Runehold has no window yet: make play runs the headless simulator for one game minute, an automatic player tapping and levelling up; the save stays in the game's data folder and the next make play goes on from it."
-	$(SIM) --game-data --seconds 60
+# The game in a window, in the game's own data folder (the next `make play` goes on from the save,
+# and runehold-save sees it). ARGS go to the program (make play ARGS="--window 720x1280").
+play: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target runehold $$(ninja -C build/release -t targets all 2>/dev/null | grep -q '^runehold_art:' && echo runehold_art)
+	$(GAME) $(ARGS)
 
 # Only what playing needs: the simulator and the save tool.
 programs: deps

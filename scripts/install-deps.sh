@@ -1,22 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. Idempotent: does nothing when all are present.
-# Usage: scripts/install-deps.sh [native|asan|web|fuzz|all]
+# Usage: scripts/install-deps.sh [native|asan|web|fuzz|sounds|all]
 set -euo pipefail
 what="${1:-native}"
 native=(build-essential cmake ninja-build pkg-config git
         libgtest-dev libgmock-dev googletest libbenchmark-dev
         nlohmann-json3-dev libfmt-dev libmbedtls-dev
-        libssl-dev openssl libicu-dev libcli11-dev clang-format)
+        libssl-dev openssl libicu-dev libcli11-dev clang-format
+        librsvg2-bin python3-pil
+        libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-noto-cjk
+        xvfb xauth)
 web=(emscripten nodejs python3 dpkg-dev)
 # clang builds the sanitizer configuration (a third faster to compile than g++ there) and the fuzzers.
 clang=(clang libclang-rt-14-dev)
+# Making the sound files again (scripts/make-sounds.py) and reading their levels in the sound check.
+sounds=(sox libsox-fmt-base python3)
 pkgs=()
 case "$what" in
   native) pkgs=("${native[@]}") ;;
   web) pkgs=("${native[@]}" "${web[@]}") ;;
   asan|fuzz) pkgs=("${native[@]}" "${clang[@]}") ;;
-  all) pkgs=("${native[@]}" "${web[@]}" "${clang[@]}") ;;
-  *) echo "install-deps: unknown set '$what' (native, asan, web, fuzz, all)" >&2; exit 2 ;;
+  sounds) pkgs=("${native[@]}" "${sounds[@]}") ;;
+  all) pkgs=("${native[@]}" "${web[@]}" "${clang[@]}" "${sounds[@]}") ;;
+  *) echo "install-deps: unknown set '$what' (native, asan, web, fuzz, sounds, all)" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${pkgs[@]}"; do

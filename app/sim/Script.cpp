@@ -498,6 +498,15 @@ LineResult ParseScriptLine(std::string_view line, int lineNo, ScriptCommand& out
         ok = need("a wall-clock duration (59m, 2h, 1d)") && ParseDuration(tokens[i].text, c.seconds, error);
         ++i;
         ok = ok && NoMore(tokens, i, "the duration", error);
+    } else if (word == "start") {
+        c.kind = CommandKind::StartFirst;
+        ok = need("'first' (start first: a new player's first start)");
+        if (ok && tokens[i].text != "first") {
+            error = "'" + tokens[i].text + "' after 'start': only 'start first' is known";
+            return LineResult::Error;
+        }
+        ++i;
+        ok = ok && NoMore(tokens, i, "'start first'", error);
     } else if (word == "widgets") {
         c.kind = CommandKind::Widgets;
         ok = NoMore(tokens, i, "'widgets'", error);
@@ -662,6 +671,10 @@ Script ParseScript(std::string_view text) {
         }
         if (!ok) {
             script.errors.push_back({lineNo, error});
+            continue;
+        }
+        if (c.kind == CommandKind::StartFirst && !script.commands.empty()) {
+            script.errors.push_back({lineNo, "'start first' must be the script's first command"});
             continue;
         }
         if (c.kind == CommandKind::Keep) kept[c.text] = c.value.isText;

@@ -48,6 +48,9 @@
 //                                   on by DURATION, and the app comes back (idle reward after more
 //                                   than an hour)
 //     advance DURATION              moves the wall clock on, nothing else (date rewards, daily limits)
+//     start first                   (only as the first command) the game starts as a new player's
+//                                   first start: the script begins at the opening story, and the
+//                                   opening, the terms and the intro are the script's to go through
 //     back                          the device's back key (closes the top window, or offers to quit)
 //     save                          saves all game data
 //     restart                       quits the app (which saves) and starts it again on the same save
@@ -62,7 +65,8 @@
 //     expect CONDITION              fails the run, naming the line, when the condition does not hold
 //     print VALUE|"text" ...        writes the values (and texts) on one output line
 //
-//   A script starts once the game has started from the intro (fresh, or from --data). The wall
+//   A script starts once the game has started from the intro (fresh, or from --data), unless its
+//   first command is "start first". The wall
 //   clock moves with the real time the frames stand for (game time over the speed), plus what
 //   "away" and "advance" add. Exit status: 0 every line done, 1 a check, wait or press failed (or the
 //   game did), naming the line; 2 bad lines, every one named, and nothing run.
@@ -141,7 +145,8 @@ enum class CommandKind {
     Tap,
     Press,
     Click,
-    Widgets,  // lists what press and click can reach
+    Widgets,     // lists what press and click can reach
+    StartFirst,  // the first start of a new player, from the opening on
     Back,
     Speed,
     Away,

@@ -96,9 +96,13 @@ class Runner {
         return saved;
     }
 
-    void Start() {
-        Build(platform::WallTime::FromCivil(2026, 1, 1, 12, 0, 0));
-        StartUp();
+    // `firstStart`: a new player's first start, left at its first frame (the opening story).
+    void Start(bool firstStart) {
+        Build(platform::WallTime::FromCivil(2026, 1, 1, 12, 0, 0), firstStart);
+        if (firstStart)
+            Frame();
+        else
+            StartUp();
     }
 
     void Run(const ScriptCommand& c, const std::string& name) {
@@ -182,6 +186,8 @@ class Runner {
                     throw Failure{"expected " + Describe(c.condition) + ", but " + why};
                 break;
             }
+            case CommandKind::StartFirst:
+                break;  // taken by Start
             case CommandKind::Widgets: {
                 if (options_.quiet) break;
                 const auto list = platform::PressableWidgets(engine());
@@ -256,9 +262,9 @@ class Runner {
         return *g;
     }
 
-    void Build(platform::WallTime start) {
+    void Build(platform::WallTime start, bool firstStart = false) {
         GameBuilder builder;
-        builder.Seed(options_.seed).DataFolder(folder_).FirstPlay(false).StartTime(start);
+        builder.Seed(options_.seed).DataFolder(folder_).FirstPlay(firstStart).StartTime(start);
         UseMainScene(builder, DefaultAssetsDir());
         game_ = builder.Build();
         calendarBase_ = start;
@@ -620,7 +626,7 @@ int RunScript(const Script& script, const std::string& name, const SimOptions& o
     {
         Runner runner(options, folder.path(), out);
         try {
-            runner.Start();
+            runner.Start(!script.commands.empty() && script.commands.front().kind == CommandKind::StartFirst);
             for (const ScriptCommand& c : script.commands) {
                 current = &c;
                 runner.Run(c, name);

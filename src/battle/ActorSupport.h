@@ -7,6 +7,7 @@
 #include "battle/ObjectManager.h"
 #include "core/BigInt.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/StageManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
@@ -23,20 +24,20 @@ inline StageManagerBase* StageCatalogue(platform::Engine& engine) {
 }
 
 inline void AddStatistic(std::string_view stat, std::string_view part, int value) {
-    if (StatisticsManager* s = StatisticsManager::instance()) s->AddStatistics(stat, part, value);
+    Stats().AddStatistics(stat, part, value);
 }
 
 inline void SetStatistic(std::string_view stat, int value) {
-    if (StatisticsManager* s = StatisticsManager::instance()) s->SetStatistics(stat, "", value, false);
+    Stats().SetStatistics(stat, "", value, false);
 }
 
 inline void PayGold(BigInt gold, std::string_view part) {
-    if (UIPlayer* p = UIPlayer::instance()) p->AddGold(gold, part);
+    Wallet().AddGold(gold, part);
 }
 
 inline double BuffValue(const UIUnit* unit, BuffType type, double origin) {
-    BuffManager* bm = BuffManager::instance();
-    return bm ? bm->GetBuffValue(unit, type, origin) : origin;
+    BuffManager* bm = &Buffs();
+    return bm->GetBuffValue(unit, type, origin);
 }
 
 // Round half to even, as the portal's tick counts use.

@@ -211,6 +211,8 @@ void ObjectManager::SetBattleMap(platform::Node* map) {
 }
 
 platform::Node* ObjectManager::mapRoot() const {
+    // A manager outside the game's tree is the stand-in of core/Managers.h: it places nothing.
+    if (!parent()) return nullptr;
     if (MapHost* host = battleMap())
         if (platform::Node* root = host->mapRoot()) return root;
     return &engine().sceneRoot();
@@ -221,7 +223,7 @@ platform::Node* ObjectManager::mapRoot() const {
 namespace {
 template <class T>
 T* InstantiateAs(platform::Engine& engine, std::string_view name, platform::Node* parent) {
-    if (name.empty()) return nullptr;
+    if (name.empty() || !parent) return nullptr;
     platform::Node* n = engine.Instantiate(name, parent);
     if (!n) return nullptr;
     if (auto* t = dynamic_cast<T*>(n)) return t;
@@ -324,7 +326,8 @@ std::string ObjectManager::GetSkin(UIUnit* unit, int skinNo) const {
 }
 
 UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* target) {
-    if (!skill) return nullptr;
+    platform::Node* root = mapRoot();
+    if (!skill || !root) return nullptr;
     // A cast copy goes without the level-up buffs: they act through the skill it was copied from.
     auto built = CopyFromTemplate(engine(), *skill, "levelUpBuffs", &castLeaveOut_);
     auto* copy = dynamic_cast<UISkill*>(built.get());
@@ -334,7 +337,7 @@ UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* ta
     copy->level_ = skill->level();
     copy->addValue = skill->addValue;
     copy->SetActive(true);
-    mapRoot()->AddChild(std::move(built));
+    root->AddChild(std::move(built));
     copy->SetOwner(owner);
     if (!copy->target()) copy->SetTargetUnit(target);
     return copy;

@@ -90,7 +90,8 @@ class ObjectManager : public platform::Node {
         ObjectManager* om = instance();
         return om ? om->battleMap() : nullptr;
     }
-    // Parent of new map objects: the battle map's root, else the scene root.
+    // Parent of new map objects: the battle map's root, else the scene root; null for a manager
+    // outside the game's tree (the stand-in), which makes no map objects.
     platform::Node* mapRoot() const;
 
     // ---- map object factories (null / empty when no template has the name)

@@ -5,6 +5,7 @@
 
 #include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "runes/RuneManagerBase.h"
 #include "economy/UIChest.h"
 #include "economy/UIMoney.h"
@@ -29,8 +30,8 @@ const std::string& Entry(const std::vector<std::string>& list, long idx) {
 }
 
 double BuffValue(BuffTarget target, BuffType type) {
-    auto* buffs = BuffManager::instance();
-    return buffs ? buffs->GetBuffValue(target, type, nullptr, 0) : 0;
+    BuffManager* buffs = &Buffs();
+    return buffs->GetBuffValue(target, type, nullptr, 0);
 }
 
 RuneRank NextRank(RuneRank r) {
@@ -235,11 +236,11 @@ UIChest* StageManager::GetClearReward(int stageNo, int clearCount, bool get) {
     const int count = clearCount <= static_cast<int>(chestCounts.size())
                           ? chestCounts[static_cast<size_t>(clearCount - 1)]
                           : 1;
-    auto* om = ObjectManager::instance();
-    UIChest* chest = om ? om->CreateChest(idx, count) : nullptr;
+    ObjectManager* om = &Objects();
+    UIChest* chest = om->CreateChest(idx, count);
     if (!chest) return nullptr;
     if (get) {
-        if (auto* wallet = UIPlayer::instance()) wallet->AddChest(chest);
+        Wallet().AddChest(chest);
     } else {
         chest->isUsed = true;
     }

@@ -8,6 +8,7 @@
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
 #include "platform/SkeletonLook.h"
@@ -24,8 +25,7 @@ namespace {
 // The buff rules ask apprentices for their kind and the hired roster through hooks; the first
 // apprentice to initialise supplies them.
 void InstallBuffHooks() {
-    BuffManager* bm = BuffManager::instance();
-    if (!bm) return;
+    BuffManager* bm = &Buffs();
     if (!bm->hooks.apprenticeType)
         bm->hooks.apprenticeType = [](const UIUnit& u) {
             auto* a = dynamic_cast<const UIApprentice*>(&u);
@@ -114,7 +114,7 @@ void UIApprentice::SetLevel(int value) {
 }
 
 void UIApprentice::SetLevelUpBuffs(int lvl) {
-    BuffManager* bm = BuffManager::instance();
+    BuffManager* bm = &Buffs();
     const size_t n = std::min(levelUpBuffs.size(), buffLevels.size());
     for (size_t i = 0; i < n; ++i) {
         if (lvl < buffLevels[i]) break;
@@ -122,7 +122,7 @@ void UIApprentice::SetLevelUpBuffs(int lvl) {
         if (!b) continue;
         b->SetLevel(1);
         if (b->target == BuffTarget::OneTarget && !b->oneTarget) b->SetOneTarget(this);
-        if (bm) bm->SetActiveBuff(b);
+        bm->SetActiveBuff(b);
     }
 }
 
@@ -167,8 +167,8 @@ BigInt UIApprentice::GetDPS(int lvl) {
     if (skill) skill->SetOwner(this);
     const BigInt base =
         Commons::ComputeLevelValue(lvl, initDamage * attackSpeed, damageIncreaseRate, addDamage);
-    BuffManager* bm = BuffManager::instance();
-    const double skillUp = (bm && skill) ? bm->GetBuffValue(skill, BuffType::AttackUp, 0) : 0;
+    BuffManager* bm = &Buffs();
+    const double skillUp = skill ? bm->GetBuffValue(skill, BuffType::AttackUp, 0) : 0;
     const double crit = 1 + GetFinalCriticalRate() / 100 * GetFinalCriticalAttackRate() / 100;
     const double speedUp = actors::BuffValue(this, BuffType::AttackSpeedUp, 0);
     return base * BigInt(1 + skillUp / 100) * BigInt(crit) * BigInt(1 + speedUp / 100);
@@ -218,7 +218,7 @@ void UIApprentice::SetEnableSkin(bool value) {
     enableSkin_ = true;
     if (UIBuff* b = skinBuff.get()) {
         if (b->target == BuffTarget::OneTarget && !b->oneTarget) b->SetOneTarget(this);
-        if (BuffManager* bm = BuffManager::instance()) bm->SetActiveBuff(b);
+        Buffs().SetActiveBuff(b);
     }
 }
 

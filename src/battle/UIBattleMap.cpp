@@ -1,5 +1,7 @@
 #include "battle/UIBattleMap.h"
 
+#include "persistence/CryptedPlayerPrefs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/QuestManagerBase.h"
 #include "runes/RuneManagerBase.h"
 #include "core/TutorialManagerBase.h"
@@ -155,11 +158,10 @@ void UIBattleMap::StartGame() {
 
 void UIBattleMap::InitBattle(bool first) {
     GAMEManager* gm = GAMEManager::instance();
-    if (first && gm)
-        if (auto* stats = gm->statMgr()) stats->InitStatistics();
-    if (auto* buffs = BuffManager::instance()) buffs->InitBuffs();
+    if (first) Stats().InitStatistics();
+    Buffs().InitBuffs();
     // Triple gold is owned for good: the reset took its buff, so it is switched on again.
-    if (auto* wallet = UIPlayer::instance(); wallet && wallet->tripleGold()) wallet->SetTripleGold(true);
+    if (Wallet().tripleGold()) Wallet().SetTripleGold(true);
     UIManagerBase& ui = Ui();
     ui.ApplyMapVisible();
     if (auto* stages = StageManager::instance()) stages->InitDungeon(first);
@@ -178,7 +180,8 @@ void UIBattleMap::InitBattle(bool first) {
     }
 
     // Back after more than an hour: the idle reward comes first, rebirth rewards keep waiting. They
-    // live under the rune manager itself, so only a real one holds any.
+    // live under the rune manager itself, so only a real one holds any. Only a real wallet has
+    // been away.
     UIPlayer* wallet = UIPlayer::instance();
     RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr;
     const platform::WallDuration away =
@@ -243,7 +246,7 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
     co_await FadeInAfterSetUp(fader);
 
     isFinished = false;
-    if (auto* om = ObjectManager::instance()) portal_ = om->CreateMonsterPortal(sNo);
+    portal_ = Objects().CreateMonsterPortal(sNo);
     initializer = {};
 
     TutorialManagerBase& tut = Tutorials();
@@ -262,8 +265,7 @@ platform::Sequence UIBattleMap::StageInitializer(int sNo, bool fader) {
         PrepareAndStart(Tutorial::WizardSkin);
     }
 
-    auto* wallet = UIPlayer::instance();
-    if (stageRewardBtn && !stageRewardBtn->activeSelf() && wallet && wallet->maxStageNo() > 600)
+    if (stageRewardBtn && !stageRewardBtn->activeSelf() && Wallet().maxStageNo() > 600)
         stageRewardBtn->SetActive(true);
 }
 
@@ -274,8 +276,8 @@ void UIBattleMap::ClearStage() {
     if (isFinished) return;
     if (stageNo_ % 1000 == 0)
         if (auto* stages = StageManager::instance()) stages->AddClearCount(stageNo_);
-    if (auto* wallet = UIPlayer::instance(); wallet && wallet->maxStageNo() < stageNo_ + 1)
-        wallet->SetMaxStageNo(std::min(stageNo_ + 1, StageManagerBase::finalStageNo));
+    if (UIPlayer& wallet = Wallet(); wallet.maxStageNo() < stageNo_ + 1)
+        wallet.SetMaxStageNo(std::min(stageNo_ + 1, StageManagerBase::finalStageNo));
     GoNextStage();
 }
 
@@ -300,7 +302,7 @@ void UIBattleMap::RestartStage() {
     if (isFinished) return;
     isFinished = true;
     if (stageInterval > 0) SetStageNo(stageNo_ - (stageNo_ - 1) % stageInterval);
-    if (auto* om = ObjectManager::instance()) om->InitMapObjects(false);
+    Objects().InitMapObjects(false);
     portal_.reset();
     if (auto* t = towerUnit()) t->Init(false, true);
     // A defeat wins over a set-up still under way; otherwise the restart would be ignored and the map
@@ -327,14 +329,12 @@ void UIBattleMap::RebirthWizard(bool isReset) {
         }
     }
 
-    if (auto* om = ObjectManager::instance()) om->InitMapObjects(false);
+    Objects().InitMapObjects(false);
     portal_.reset();
     SetStageNo(1);
-    UIPlayer* wallet = UIPlayer::instance();
-    if (wallet) {
-        wallet->SetRebirthCount(wallet->rebirthCount() + 1);
-        wallet->SetGold(BigInt(0.0));
-    }
+    UIPlayer& wallet = Wallet();
+    wallet.SetRebirthCount(wallet.rebirthCount() + 1);
+    wallet.SetGold(BigInt(0.0));
 
     if (UIWizard* w = wizardUnit()) {
         if (isReset)
@@ -352,9 +352,8 @@ void UIBattleMap::RebirthWizard(bool isReset) {
             s->SetLevel(0);
         }
 
-    if (wallet && wallet->rebirthCount() == 1 && runes) runes->GetFirstRune();
-    if (gm)
-        if (auto* stats = gm->statMgr()) stats->AddStatistics("UseTimeStone", "Rebirth", 1);
+    if (wallet.rebirthCount() == 1 && runes) runes->GetFirstRune();
+    Stats().AddStatistics("UseTimeStone", "Rebirth", 1);
     Data().SaveAllData();
     if (gm) gm->RestartGame();
 }
@@ -461,7 +460,7 @@ void UIBattleMap::ProcessMapTimer(float value) {
     if (wormRemainTime > 0) return;
     if (UIMapObject* worm = currWorm.get()) worm->RemoveObject();
     currWorm.reset();
-    if (auto* om = ObjectManager::instance()) currWorm = om->CreateWorm(stageNo_);
+    currWorm = Objects().CreateWorm(stageNo_);
     wormRemainTime = 120;
     if (Tutorials().InitTutorial(Tutorial::CatchWorm)) {
         Tutorials().InitTutorial(Tutorial::AdsReward);
@@ -494,7 +493,7 @@ ActionResult UIBattleMap::UsePotion(UIPotion* potion) {
 void UIBattleMap::RefreshPotionView() {
     UIPotion* view = manaPotionView.get();
     if (!view) return;
-    if (auto* wallet = UIPlayer::instance()) view->itemCount = wallet->manaPotionCount();
+    view->itemCount = Wallet().manaPotionCount();
     if (view->remainTime > 0 && !IsSequenceRunning(potionWaiter))
         potionWaiter = StartSequence(PotionWaiter());
 }
@@ -513,6 +512,7 @@ platform::Sequence UIBattleMap::PotionWaiter() {
 // ---- shake
 
 void UIBattleMap::ShakeMap(float duration) {
+    if (CryptedPlayerPrefs::GetInt(kReduceEffectsKey, 0) == 1) return;
     StopSequence(shaker);
     UITweenPosition* tween = mapShaker.get();
     if (!tween) return;

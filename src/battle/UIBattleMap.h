@@ -124,7 +124,9 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     ActionResult UsePotion(UIPotion* potion);
     void RefreshPotionView() override;
     platform::Sequence PotionWaiter();
+    // No shake while the player has turned screen effects down (stored as kReduceEffectsKey, 1 = on).
     void ShakeMap(float duration);
+    static constexpr const char* kReduceEffectsKey = "ReduceEffects";
     platform::Sequence Shaking(float duration);
     void CheckDateReward() override;
     void ShowAdsSkip(bool skip);

@@ -2,6 +2,7 @@
 
 #include "battle/ActorSupport.h"
 #include "battle/UIBigGaugeBar.h"
+#include "core/Managers.h"
 #include "platform/Engine.h"
 #include "runes/UIElement.h"
 
@@ -59,9 +60,8 @@ Sequence UIBossMonster::BossDie() {
     }
     co_await Seconds(1);
     if (UIBigGaugeBar* bar = mainHealthBar.get()) bar->SetActive(false);
-    ObjectManager* om = ObjectManager::instance();
     host = ObjectManager::CurrentMap();
-    if (om && host && om->GetMonsterCount() == 0) host->ClearStage();
+    if (host && Objects().GetMonsterCount() == 0) host->ClearStage();
     RemoveObject();
 }
 

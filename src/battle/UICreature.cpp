@@ -1,6 +1,7 @@
 #include "battle/UICreature.h"
 
 #include "battle/ActorSupport.h"
+#include "core/Managers.h"
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
 
@@ -61,7 +62,7 @@ void UICreature::DeliverHit() {
     if (!skill) return;
     if (attackSkill) {
         // The copy is the summoner's: its damage, buffs and critical values are the owner's.
-        if (ObjectManager* om = ObjectManager::instance()) om->DuplicateSkill(attackSkill.get(), skill->owner(), t);
+        Objects().DuplicateSkill(attackSkill.get(), skill->owner(), t);
         return;
     }
     if (t) t->SetDamage(GetFinalAttackDamage(t, level(), false), skill);

@@ -6,6 +6,7 @@
 #include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIEffect.h"
+#include "core/Managers.h"
 
 namespace runehold {
 
@@ -94,13 +95,13 @@ void UIMapObject::OnStart() {
 
 void UIMapObject::OnCreated() {
     if (!isTargettable) return;
-    if (ObjectManager* om = ObjectManager::instance()) om->AddMapObject(this);
+    Objects().AddMapObject(this);
 }
 
 void UIMapObject::OnDestroyed() {
     // Our ref in the list already reads empty; let the manager forget it.
     if (!isTargettable) return;
-    if (ObjectManager* om = ObjectManager::instance()) om->DropDestroyed();
+    Objects().DropDestroyed();
 }
 
 void UIMapObject::SetRotation(Vec3 direction) {
@@ -125,7 +126,7 @@ void UIMapObject::RemoveObject() {
         SetActive(false);
         return;
     }
-    if (ObjectManager* om = ObjectManager::instance()) om->RemoveMapObject(this);
+    Objects().RemoveMapObject(this);
     Destroy();
 }
 

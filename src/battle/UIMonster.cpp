@@ -5,6 +5,7 @@
 #include "battle/ActorSupport.h"
 #include "battle/UIBigGaugeBar.h"
 #include "core/Commons.h"
+#include "core/Managers.h"
 #include "platform/Engine.h"
 
 namespace runehold {
@@ -43,21 +44,17 @@ BigInt UIMonster::GetFinalAttackDamage(UIUnit* t, int lvl, bool forcedUpdate) {
 }
 
 void UIMonster::SpreadGolds(int multiple) {
-    ObjectManager* om = ObjectManager::instance();
-    if (!om) return;
-    for (int i = 0; i < 2 * multiple; ++i) om->CreateEffect("GoldEffect", mapPosition());
+    for (int i = 0; i < 2 * multiple; ++i) Objects().CreateEffect("GoldEffect", mapPosition());
 }
 
 void UIMonster::SpreadElement(ElementType elem) {
-    if (ObjectManager* om = ObjectManager::instance())
-        om->CreateEffect(std::string(ElementTypeName(elem)) + "ElementEffect", mapPosition());
+    Objects().CreateEffect(std::string(ElementTypeName(elem)) + "ElementEffect", mapPosition());
 }
 
 namespace {
 void ClearStageWhenEmpty() {
-    ObjectManager* om = ObjectManager::instance();
     MapHost* host = ObjectManager::CurrentMap();
-    if (om && host && om->GetMonsterCount() == 0) host->ClearStage();
+    if (host && Objects().GetMonsterCount() == 0) host->ClearStage();
 }
 }  // namespace
 

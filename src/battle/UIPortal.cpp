@@ -4,6 +4,7 @@
 
 #include "battle/ActorSupport.h"
 #include "battle/UIBigGaugeBar.h"
+#include "core/Managers.h"
 #include "core/StageManagerBase.h"
 #include "platform/Engine.h"
 
@@ -51,9 +52,7 @@ void UIPortal::SpawnMonster() {
 }
 
 void UIPortal::ReleaseWave(int frameIdx) {
-    ObjectManager* om = ObjectManager::instance();
-    if (!om) return;
-    std::vector<UIUnit*> wave = om->CreateMonsters(level(), frameIdx);
+    std::vector<UIUnit*> wave = Objects().CreateMonsters(level(), frameIdx);
     const int n = static_cast<int>(wave.size());
     if (n == 0) return;
     const float hi = n <= 1 ? 200.0f : 200.0f / static_cast<float>(n - 1);
@@ -68,8 +67,7 @@ void UIPortal::ReleaseWave(int frameIdx) {
 }
 
 BigInt UIPortal::SetDamage(BigInt, UIMapObject* attacker) {
-    if (ObjectManager* om = ObjectManager::instance())
-        om->CreateEffect("FireHit", attacker ? attacker->mapPosition() : mapPosition(), this, false);
+    Objects().CreateEffect("FireHit", attacker ? attacker->mapPosition() : mapPosition(), this, false);
     SpawnMonster();
     // Ticks never go below none left, however many hits arrive after the last one.
     if (currHealthPoint() > BigInt(0)) SetCurrHealthPoint(currHealthPoint() - BigInt(1));
@@ -96,9 +94,8 @@ Sequence UIPortal::Die() {
     if (healthBar) healthBar->SetActive(false);
     MapHost* host = ObjectManager::CurrentMap();
     if (host && host->portal() == this) host->ClearPortal();
-    ObjectManager* om = ObjectManager::instance();
-    if (om) om->RemoveMapObject(this);
-    UIUnit* boss = om ? om->CreateBossMonster(level()) : nullptr;
+    Objects().RemoveMapObject(this);
+    UIUnit* boss = Objects().CreateBossMonster(level());
     if (boss) {
         boss->startPosition = boss->startPosition + mapPosition();
         co_await Seconds(1);
@@ -106,9 +103,8 @@ Sequence UIPortal::Die() {
         co_return;
     }
     co_await Seconds(1);
-    om = ObjectManager::instance();
     host = ObjectManager::CurrentMap();
-    if (om && host && om->GetMonsterCount() == 0) host->ClearStage();
+    if (host && Objects().GetMonsterCount() == 0) host->ClearStage();
     RemoveObject();
 }
 

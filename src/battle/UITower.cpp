@@ -6,6 +6,7 @@
 #include "battle/UIEffect.h"
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
+#include "core/Managers.h"
 #include "magic/UISkill.h"
 #include "platform/widgets/Image.h"
 
@@ -75,8 +76,8 @@ void UITower::Init(bool isFirst, bool setVisible) {
     UIUnit::Init(isFirst, setVisible);
     if (isFirst) {
         Data().LoadTower(this);
-        if (BuffManager* bm = BuffManager::instance(); bm && !bm->hooks.refreshTower)
-            bm->hooks.refreshTower = [] {
+        if (BuffManager& bm = Buffs(); !bm.hooks.refreshTower)
+            bm.hooks.refreshTower = [] {
                 if (UITower* t = UITower::instance()) t->RefreshTower();
             };
     }
@@ -156,15 +157,18 @@ void UITower::RemoveObject() {
 
 void UITower::ShowPicture(platform::Ref<platform::Node>& view, std::string& shown, const std::string& img) {
     shown = img;
-    if (auto* image = dynamic_cast<platform::Image*>(view.get())) image->sprite = img;
+    if (auto* image = dynamic_cast<platform::Image*>(view.get())) {
+        image->sprite = img;
+        // The empty image shows nothing (an image without a sprite would draw a plain rectangle).
+        image->SetActive(!img.empty());
+    }
 }
 
 void UITower::LevelUpEffectAt(platform::Node* view, bool doubled) {
     auto* anchor = dynamic_cast<UIMapObject*>(view);
     if (!anchor) anchor = view ? view->GetComponentInChildren<UIMapObject>() : nullptr;
     if (!anchor || !anchor->isInited) return;
-    ObjectManager* om = ObjectManager::instance();
-    if (!om) return;
+    ObjectManager* om = &Objects();
     if (platform::Node* fx = om->CreateEffect("LevelUp", anchor->mapPosition()); fx && doubled)
         fx->localScale = fx->localScale * 2.0f;
 }

@@ -7,6 +7,7 @@
 #include "battle/UIBigGaugeBar.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
 #include "magic/UIDoTBuff.h"
@@ -31,8 +32,8 @@ namespace {
 
 // Buff queries read as the origin value while no buff manager is running (menus, bare tests).
 double BuffValue(UIUnit* unit, BuffType type, double origin) {
-    BuffManager* bm = BuffManager::instance();
-    return bm ? bm->GetBuffValue(unit, type, origin) : origin;
+    BuffManager* bm = &Buffs();
+    return bm->GetBuffValue(unit, type, origin);
 }
 
 bool IsGone(const UIUnit* u) {
@@ -237,8 +238,8 @@ Sequence UIUnit::Cast() {
 Sequence UIUnit::Stunned() {
     co_await NextFrame();
     for (;;) {
-        BuffManager* bm = BuffManager::instance();
-        if (!bm || (!bm->GetBuff(this, BuffType::Stun) && !bm->GetBuff(this, BuffType::Knockback))) break;
+        BuffManager* bm = &Buffs();
+        if (!bm->GetBuff(this, BuffType::Stun) && !bm->GetBuff(this, BuffType::Knockback)) break;
         co_await Seconds(1);
     }
     ChangeState(UnitState::Idle);
@@ -273,9 +274,7 @@ void UIUnit::DeliverHit() {
     UIUnit* t = target.get();
     // A skill copy that cannot be made still lands as a direct hit.
     if (attackSkill)
-        if (ObjectManager* om = ObjectManager::instance();
-            om && om->DuplicateSkill(attackSkill.get(), this, t))
-            return;
+        if (Objects().DuplicateSkill(attackSkill.get(), this, t)) return;
     if (t) t->SetDamage(GetFinalAttackDamage(t, level(), false), this);
 }
 
@@ -326,8 +325,8 @@ void UIUnit::SetRotation(Vec3 direction) {
 }
 
 bool UIUnit::SetTarget() {
-    ObjectManager* om = ObjectManager::instance();
-    UIUnit* found = om ? om->FindTarget(this, TargetPriority::Near) : nullptr;
+    ObjectManager* om = &Objects();
+    UIUnit* found = om->FindTarget(this, TargetPriority::Near);
     if (found != target.get()) {
         if (UIUnit* old = target.get()) old->Untargetted(this);
         if (found) {
@@ -381,7 +380,7 @@ float UIUnit::GetCurrentAttackSpeed() {
 BigInt UIUnit::SetDamage(BigInt damage, UIMapObject* attacker) {
     BigInt v = damage * BigInt(1 + BuffValue(this, BuffType::DamageUp, 0) / 100);
     bool isCritical = false;
-    BuffManager* bm = BuffManager::instance();
+    BuffManager* bm = &Buffs();
     if (attacker) {
         platform::Random& rnd = engine().random();
         float r = rnd.Range(0.0f, 100.0f);
@@ -397,22 +396,22 @@ BigInt UIUnit::SetDamage(BigInt damage, UIMapObject* attacker) {
                 if (skill->isEnchant) isCritical = true;
                 if (unitKind() != UnitKind::Portal) {
                     float r2 = rnd.Range(0.0f, 100.0f);
-                    if (owner->skillDoTRate() > r2 && bm)
+                    if (owner->skillDoTRate() > r2)
                         bm->CreateDamageOverTime(this, owner, skill->elemType, v);
                 }
                 owner->PlaySkillHitSound();
             }
-            if (bm) bm->ApplyHitBuffs(skill, this);
+            bm->ApplyHitBuffs(skill, this);
         }
     }
-    if (ObjectManager* om = ObjectManager::instance()) om->CreateHitEffect(v, attacker, this, isCritical);
+    Objects().CreateHitEffect(v, attacker, this, isCritical);
     return LoseHealth(v);
 }
 
 BigInt UIUnit::SetDoTDamage(BigInt damage, UIDoTBuff* dot) {
     UIUnit* owner = dot ? dot->owner.get() : nullptr;
     BigInt v = damage * BigInt(1 + BuffValue(owner, BuffType::DoTAttackUp, 0) / 100);
-    if (ObjectManager* om = ObjectManager::instance()) om->CreateHitEffect(v, dot, this, false);
+    Objects().CreateHitEffect(v, dot, this, false);
     return LoseHealth(v);
 }
 
@@ -550,15 +549,15 @@ bool UIUnit::EquipRune(UIRune* rune, int idx) {
     if (!slot || slot->rune) return false;
     slot->rune = rune;
     if (!rune) return true;
-    BuffManager* bm = BuffManager::instance();
+    BuffManager* bm = &Buffs();
     if (UIRuneBuff* buff = rune->buff.get()) {
         if (buff->target == BuffTarget::OneTarget) buff->SetOneTarget(this);
-        if (bm) bm->SetActiveBuff(buff);
+        bm->SetActiveBuff(buff);
     }
     if (UIRuneBuff* bonus = slot->equipBonus.get()) {
         bonus->InitRandomValue(rune->rankNumber(), rune->color);
         if (rune->buff) bonus->SetLevel(rune->buff->level());
-        if (bm) bm->SetActiveBuff(bonus);
+        bm->SetActiveBuff(bonus);
     }
     rune->slot = slot;
     // The slot keeps the rune out of sight; it goes with the unit on a scene reload, which loads it
@@ -573,10 +572,8 @@ void UIUnit::RemoveRune(int idx) {
     UIRuneSlot* slot = GetRuneSlot(idx);
     if (!slot || !slot->rune) return;
     UIRune* rune = slot->rune.get();
-    if (BuffManager* bm = BuffManager::instance()) {
-        if (rune->buff) bm->SetDeactiveBuff(rune->buff.get());
-        if (slot->equipBonus) bm->SetDeactiveBuff(slot->equipBonus.get());
-    }
+    if (rune->buff) Buffs().SetDeactiveBuff(rune->buff.get());
+    if (slot->equipBonus) Buffs().SetDeactiveBuff(slot->equipBonus.get());
     rune->slot.reset();
     slot->rune.reset();
 }

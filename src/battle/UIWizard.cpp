@@ -44,14 +44,13 @@ void UIWizard::Init(bool isFirst, bool /*setVisible*/) {
         for (auto& ab : abilityBuffs)
             if (ab && ab->level() < 0) ab->SetLevel(0);
         RecountUsedAbilityPoint();
-        if (BuffManager* bm = BuffManager::instance()) {
-            for (auto& ab : abilityBuffs)
-                if (ab) bm->SetActiveBuff(ab.get());
-            if (!bm->hooks.setWizardMagic)
-                bm->hooks.setWizardMagic = [](int slot, UISkill* skill) {
-                    if (UIWizard* w = UIWizard::instance()) w->SetMagic(skill, slot);
-                };
-        }
+        BuffManager& bm = Buffs();
+        for (auto& ab : abilityBuffs)
+            if (ab) bm.SetActiveBuff(ab.get());
+        if (!bm.hooks.setWizardMagic)
+            bm.hooks.setWizardMagic = [](int slot, UISkill* skill) {
+                if (UIWizard* w = UIWizard::instance()) w->SetMagic(skill, slot);
+            };
     }
     SetMapDirection(Vec3(1, 0, 0));
     ChangeState(UnitState::Idle);
@@ -98,8 +97,8 @@ int UIWizard::SetTouchCount(int tIdx, int tCnt) {
 Sequence UIWizard::Attack() {
     SetTarget();
     actors::AddStatistic("TouchCount", "", 1);
-    BuffManager* bm = BuffManager::instance();
-    const int slots = (bm && bm->wizardAddSlot) ? magicSlotCount : magicSlotCount - 1;
+    BuffManager* bm = &Buffs();
+    const int slots = bm->wizardAddSlot ? magicSlotCount : magicSlotCount - 1;
     bool fired = false;
     for (int i = 0; i < slots; ++i) {
         UISkill* magic = attackSkills[static_cast<size_t>(i)].get();
@@ -134,14 +133,14 @@ Sequence UIWizard::PlaySkill(Ref<UISkill> skill, bool isBonus) {
         if (!skill) co_return;
         // A later shot aims again when the first target has fallen meanwhile.
         if (s > 0 && !skill->IsTargettable(skill->target()) && !skill->SetTarget()) co_return;
-        ObjectManager* om = ObjectManager::instance();
-        UISkill* copy = om ? om->DuplicateSkill(skill.get(), this, skill->target()) : nullptr;
+        ObjectManager* om = &Objects();
+        UISkill* copy = om->DuplicateSkill(skill.get(), this, skill->target());
         if (copy) {
             copy->SetLevel(skill->level());
             copy->isInited = true;
             if (enchanted) copy->Enchant();
             if (isBonus)
-                if (BuffManager* bm = BuffManager::instance()) copy->addValue = bm->bonusPercent;
+                copy->addValue = Buffs().bonusPercent;
         }
         if (shots > 1) co_await Seconds(0.1);
     }
@@ -159,8 +158,8 @@ void UIWizard::SetMagic(UISkill* skill, int idx) {
 }
 
 bool UIWizard::GetMagicIsEnable(int idx) const {
-    UIPlayer* wallet = UIPlayer::instance();
-    const int best = wallet ? wallet->maxStageNo() : 1;
+    UIPlayer* wallet = &Wallet();
+    const int best = wallet->maxStageNo();
     switch (idx) {
         case 0:
             return true;
@@ -254,9 +253,9 @@ void UIWizard::SetEnableSkin(int sNo, bool enable) {
     if (sNo < 0 || sNo >= static_cast<int>(enableSkin.size())) return;
     enableSkin[static_cast<size_t>(sNo)] = enable;
     if (!enable) return;
-    BuffManager* bm = BuffManager::instance();
+    BuffManager* bm = &Buffs();
     auto activate = [&](int i) {
-        if (bm && i >= 0 && i < static_cast<int>(skinBuffs.size()) && skinBuffs[static_cast<size_t>(i)])
+        if (i >= 0 && i < static_cast<int>(skinBuffs.size()) && skinBuffs[static_cast<size_t>(i)])
             bm->SetActiveBuff(skinBuffs[static_cast<size_t>(i)].get());
     };
     activate(sNo);
@@ -275,8 +274,8 @@ void UIWizard::SetSkinNo(int value) {
 
 bool UIWizard::ChangeSkin(int sNo) {
     if (!IsEnableSkin(sNo)) return false;
-    ObjectManager* om = ObjectManager::instance();
-    platform::Node* look = om ? om->CreateSkin(this, sNo) : nullptr;
+    ObjectManager* om = &Objects();
+    platform::Node* look = om->CreateSkin(this, sNo);
     // Without a look for the skin the old one stays on show; the skin counts as chosen all the same.
     if (!look) return true;
     if (platform::Node* old = unitView.get(); old && old != look) old->Destroy();

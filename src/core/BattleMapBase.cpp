@@ -3,6 +3,7 @@
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 
 namespace runehold {
@@ -18,8 +19,8 @@ BigInt BattleMapBase::currBossReward() const {
 
 void BattleMapBase::AccelerateTime(bool accel) {
     // Only when double speed is available; otherwise the speed stays at 1x.
-    auto* time = TimeManager::instance();
-    if (time && time->enableAccelTimer()) time->SetAccelTimer(accel);
+    TimeManager* time = &Time();
+    if (time->enableAccelTimer()) time->SetAccelTimer(accel);
 }
 
 }  // namespace runehold

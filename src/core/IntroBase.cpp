@@ -2,6 +2,7 @@
 
 #include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "core/UIManagerBase.h"
 
@@ -11,7 +12,7 @@ void IntroBase::Close() {
     SetActive(false);
     auto* gm = GAMEManager::instance();
     if (!gm) return;
-    if (auto* time = gm->timeMgr()) time->StartGame();
+    Time().StartGame();
     if (auto* map = Ui().battleMap()) map->StartGame();
 }
 

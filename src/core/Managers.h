@@ -5,15 +5,20 @@
 namespace runehold {
 
 class AdsManagerBase;
+class BuffManager;
 class DataManagerBase;
 class LocalizationManagerBase;
+class ObjectManager;
 class QuestManagerBase;
 class RuneManagerBase;
 class SocialManagerBase;
 class SoundManagerBase;
 class StageManagerBase;
+class StatisticsManager;
+class TimeManager;
 class TutorialManagerBase;
 class UIManagerBase;
+class UIPlayer;
 
 // The managers of the running game as game code reaches them. Each look-up returns the game
 // manager's manager; while there is no game (before the start, after quit, a test that builds none)
@@ -30,6 +35,17 @@ QuestManagerBase& Quests();
 RuneManagerBase& Runes();
 StageManagerBase& Stages();
 TutorialManagerBase& Tutorials();
+// The play statistics; the stand-in starts empty and never reads or writes the statistics file.
+StatisticsManager& Stats();
+// Game speed and pauses.
+TimeManager& Time();
+// The player's wallet; the stand-in's balances start at zero and are never saved (the save reads
+// `UIPlayer::instance()`, which stays null without a game).
+UIPlayer& Wallet();
+// The live buff and object managers (the first of a reload's two copies); a stand-in while none is
+// live (and for objects, after quit). A stand-in object manager has no templates, so it makes no map objects.
+BuffManager& Buffs();
+ObjectManager& Objects();
 // The window manager of the main scene; the stand-in (no windows) while a scene reload replaces it.
 UIManagerBase& Ui();
 

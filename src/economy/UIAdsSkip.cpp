@@ -2,6 +2,7 @@
 
 #include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "economy/UIPlayer.h"
 #include "platform/Engine.h"
 #include "services/AdsManagerBase.h"
@@ -9,8 +10,7 @@
 namespace runehold {
 
 UIAdsSkip* UIAdsSkip::Create() {
-    if (auto* om = ObjectManager::instance())
-        if (UIAdsSkip* item = om->CreateAdsSkipItem()) return item;
+    if (UIAdsSkip* item = Objects().CreateAdsSkipItem()) return item;
     auto* engine = platform::Engine::Current();
     if (!engine) return nullptr;
     platform::Node* parent = UIPlayer::instance();

@@ -4,6 +4,7 @@
 
 #include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"
@@ -18,13 +19,13 @@ namespace runehold {
 
 
 UIChest* UIChest::Create(int chestIdx, int count) {
-    auto* om = ObjectManager::instance();
-    return om ? om->CreateChest(chestIdx, count) : nullptr;
+    ObjectManager* om = &Objects();
+    return om->CreateChest(chestIdx, count);
 }
 
 UIChest* UIChest::Create(std::string_view chestId, int count) {
-    auto* om = ObjectManager::instance();
-    return om ? om->CreateChest(chestId, count) : nullptr;
+    ObjectManager* om = &Objects();
+    return om->CreateChest(chestId, count);
 }
 
 int UIChest::GetChestPriority(std::string_view chestId) {
@@ -54,7 +55,7 @@ void UIChest::Hide() {
 }
 
 bool UIChest::Get() {
-    if (auto* wallet = UIPlayer::instance()) wallet->AddChest(this);
+    Wallet().AddChest(this);
     return true;
 }
 
@@ -63,13 +64,12 @@ std::vector<UIItem*> UIChest::MakeRewards() {
     const int lo = std::min(minRedGem, maxRedGem);
     const int hi = std::max(minRedGem, maxRedGem);
     double red = engine().random().Range(lo, hi + 1);
-    if (auto* buffs = BuffManager::instance())
-        red *= 1 + buffs->GetBuffValue(BuffTarget::RedGem, BuffType::RewardUp, nullptr, 0) * 0.01;
+    red *= 1 + Buffs().GetBuffValue(BuffTarget::RedGem, BuffType::RewardUp, nullptr, 0) * 0.01;
     if (UIMoney* gems = UIMoney::Create(MoneyType::RedGem, BigInt(red))) rewards.push_back(gems);
 
-    auto* om = ObjectManager::instance();
+    ObjectManager* om = &Objects();
     for (size_t r = 0; r < scrollCount.size(); ++r) {
-        if (scrollCount[r] <= 0 || !om) continue;
+        if (scrollCount[r] <= 0) continue;
         const int kinds = r < scrollKind.size() ? scrollKind[r] : 0;
         std::vector<UISkill*> magics = om->GetRandomMagics(static_cast<SkillRank>(r + 1), kinds);
         int remaining = scrollCount[r];
@@ -107,7 +107,7 @@ bool UIChest::Use() {
 }
 
 void UIChest::Remove() {
-    if (auto* wallet = UIPlayer::instance()) wallet->RemoveChest(this);
+    Wallet().RemoveChest(this);
     Hide();
     Destroy();
 }

@@ -7,6 +7,7 @@
 #include "battle/UIUnit.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "economy/UIPlayer.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
@@ -14,8 +15,7 @@
 namespace runehold {
 
 UILevelUpItem* UILevelUpItem::Create(UIUnit* u, int v) {
-    UILevelUpItem* item = nullptr;
-    if (auto* om = ObjectManager::instance()) item = om->CreateLevelUpItem();
+    UILevelUpItem* item = Objects().CreateLevelUpItem();
     if (!item) {
         auto* engine = platform::Engine::Current();
         if (!engine) return nullptr;

@@ -5,6 +5,7 @@
 
 #include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "economy/UIPlayer.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
@@ -33,8 +34,7 @@ UIMoney* UIMoney::Create(MoneyType mType, BigInt count) {
     if (!engine) return nullptr;
     UIMoney* money = nullptr;
     // The object manager's money template gives the item its look; without one a plain item does.
-    if (auto* om = ObjectManager::instance(); om && !om->prefMoney.empty())
-        money = engine->Instantiate<UIMoney>(om->prefMoney);
+    if (const std::string& look = Objects().prefMoney; !look.empty()) money = engine->Instantiate<UIMoney>(look);
     if (!money) money = dynamic_cast<UIMoney*>(engine->Create("UIMoney"));
     if (!money) money = static_cast<UIMoney*>(engine->sceneRoot().AddChild(std::make_unique<UIMoney>()));
     money->SetName(MoneyTypeName(mType));
@@ -65,7 +65,7 @@ void UIMoney::Show(platform::Node* parent) {
 
 bool UIMoney::Use() {
     // Without a wallet nothing can be paid, so the item stays unused.
-    auto* player = UIPlayer::instance();
+    UIPlayer* player = UIPlayer::instance();
     if (!player || isUsed) return false;
     UIItem::Use();
     switch (moneyType_) {

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "battle/ObjectManager.h"
+#include "core/Managers.h"
 #include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
 
 namespace runehold {
 
 UIPackage* UIPackage::Create(std::string_view packId) {
-    auto* om = ObjectManager::instance();
-    return om ? om->CreateItemPackage(packId) : nullptr;
+    ObjectManager* om = &Objects();
+    return om->CreateItemPackage(packId);
 }
 
 const std::vector<platform::Ref<UIItem>>& UIPackage::itemList() {
     if (made_) return itemList_;
     made_ = true;
-    auto* om = ObjectManager::instance();
-    if (!om) return itemList_;
+    ObjectManager* om = &Objects();
     const size_t n = std::min({itemTypes.size(), itemIds.size(), itemCounts.size()});
     for (size_t i = 0; i < n; ++i)
         if (UIItem* item = om->CreateItem(itemTypes[i], itemIds[i], itemCounts[i]))
@@ -39,11 +39,11 @@ bool UIPackage::Use() {
 }
 
 void UIPackage::Remove() {
-    auto* wallet = UIPlayer::instance();
+    UIPlayer* wallet = &Wallet();
     for (auto& item : itemList_) {
         if (!item) continue;
         // A chest given to the player lives on in the chest list.
-        if (auto* chest = dynamic_cast<UIChest*>(item.get()); chest && wallet) {
+        if (auto* chest = dynamic_cast<UIChest*>(item.get())) {
             auto& chests = wallet->chestList;
             if (std::find(chests.begin(), chests.end(), chest) != chests.end()) continue;
         }

@@ -7,6 +7,7 @@
 #include "battle/ObjectManager.h"
 #include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/StageManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
@@ -171,14 +172,13 @@ void UIPlayer::ShowGain(MoneyType m, BigInt add) {
             break;
     }
     if (!display) return;
-    auto* gm = GAMEManager::instance();
-    if (auto* objects = gm ? gm->objMgr() : nullptr) objects->CreateTextEffect(m, add, display);
+    Objects().CreateTextEffect(m, add, display);
 }
 
 void UIPlayer::AddMoney(MoneyType m, BigInt add, std::string_view part) {
     // A NaN amount would poison the balance for good.
     if (m == MoneyType::Undefined || std::isnan(add.value)) return;
-    if (auto* stats = StatisticsManager::instance()) stats->AddAchievementCount(GainCode(m), part, add);
+    Stats().AddAchievementCount(GainCode(m), part, add);
     ShowGain(m, add);
     SetBalance(m, Stored(m) + add);
 }
@@ -188,7 +188,7 @@ bool UIPlayer::UseMoney(MoneyType m, BigInt use, std::string_view part) {
     // Callers check the price first; a spend the balance cannot cover (or a negative or NaN one) is
     // refused here as well, so a balance never goes below zero.
     if (!(use.value >= 0) || use > balance(m)) return false;
-    if (auto* stats = StatisticsManager::instance()) stats->AddAchievementCount(SpendCode(m), part, use);
+    Stats().AddAchievementCount(SpendCode(m), part, use);
     SetBalance(m, Stored(m) - use);
     return true;
 }
@@ -263,16 +263,14 @@ void UIPlayer::SetMaxStageNo(int value) {
         }
         if (passed(StageManagerBase::unlockWizardRuneSlot3) && map) map->OpenWizardRuneSlot(2);
     }
-    if (auto* stats = StatisticsManager::instance()) stats->SetStatistics("MaxStage", "", value, true);
+    Stats().SetStatistics("MaxStage", "", value, true);
     maxStageNo_ = value;
 }
 
 void UIPlayer::SetTripleGold(bool on) {
     tripleGold_ = on;
     if (!on || !goldBuff) return;
-    auto* gm = GAMEManager::instance();
-    BuffManager* buffs = gm ? gm->buffMgr() : nullptr;
-    if (!buffs) return;
+    BuffManager* buffs = &Buffs();
     if (UIBuff* active = activeGoldBuff_.get(); active && buffs->IsActiveBuff(active)) return;
     activeGoldBuff_ = goldBuff.get();
     // A copy from the wallet's template, so that the template's buff outlives a reset of the buffs.

@@ -26,6 +26,10 @@ class UIPlayer : public platform::Node {
     UIPlayer();
     ~UIPlayer() override;
 
+    // The game manager's wallet; null without a game. Game code reads and pays through `Wallet()`
+    // (core/Managers.h); this stays for what must know there is a real one: player actions and
+    // taking or using an item refuse without it, new items are placed under it, the save writes it,
+    // only it has been away.
     static UIPlayer* instance();
 
     // ---- template data

@@ -7,6 +7,7 @@
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
 #include "core/BigInt.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "economy/UIPlayer.h"
 #include "platform/widgets/Slider.h"
@@ -15,8 +16,8 @@
 namespace runehold {
 
 UIPotion* UIPotion::Create(std::string_view potionId, int count) {
-    auto* om = ObjectManager::instance();
-    UIPotion* potion = om ? om->CreatePotion(potionId) : nullptr;
+    ObjectManager* om = &Objects();
+    UIPotion* potion = om->CreatePotion(potionId);
     if (potion) potion->itemCount = count;
     return potion;
 }
@@ -24,7 +25,7 @@ UIPotion* UIPotion::Create(std::string_view potionId, int count) {
 void UIPotion::Show(platform::Node* parent) {
     UIItem::Show(parent);
     if (potionType == PotionType::Mana)
-        if (auto* wallet = UIPlayer::instance()) itemCount = wallet->manaPotionCount();
+        itemCount = Wallet().manaPotionCount();
     if (cooltimeBar) {
         cooltimeBar->minValue = 0;
         cooltimeBar->maxValue = cooltime;
@@ -36,12 +37,11 @@ void UIPotion::Show(platform::Node* parent) {
 
 bool UIPotion::Get() {
     if (potionType == PotionType::FullAccel) {
-        auto* time = TimeManager::instance();
-        if (!time) return false;
-        time->SetEnableFullAccelTimer(true);
+        Time().SetEnableFullAccelTimer(true);
         return true;
     }
-    auto* wallet = UIPlayer::instance();
+    // Taken into the real wallet only: without a game the potion is not taken.
+    UIPlayer* wallet = UIPlayer::instance();
     if (!wallet) return false;
     switch (potionType) {
         case PotionType::Mana:
@@ -67,7 +67,7 @@ bool UIPotion::Use() {
         if (UIUnit* tower = host ? host->tower() : nullptr) tower->SetCurrManaPoint(tower->maxManaPoint());
     }
     // The player's own stock is counted down by RemovePotion alone, not twice.
-    auto* wallet = UIPlayer::instance();
+    UIPlayer* wallet = UIPlayer::instance();
     if (!wallet || wallet->manaPotion.get() != this) itemCount -= 1;
     if (wallet) wallet->RemovePotion(this, 1);
     remainTime = cooltime;

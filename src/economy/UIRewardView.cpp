@@ -2,6 +2,7 @@
 
 #include "battle/UIBattleMap.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIItem.h"
@@ -35,8 +36,7 @@ void UIRewardView::Close() {
 
     auto* gm = GAMEManager::instance();
     if (!gm) return;
-    StatisticsManager* stats = gm->statMgr();
-    if (stats && stats->GetStatistics("UseTimeStone", "") == 1) {
+    if (Stats().GetStatistics("UseTimeStone", "") == 1) {
         Tutorials().InitAndStartTutorial(Tutorial::Rune);
         return;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/ObjectManager.h"
+#include "core/Managers.h"
 #include "magic/UISkill.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
@@ -11,11 +12,9 @@ namespace runehold {
 
 UIScroll* UIScroll::Create(UISkill* m, int scrollCount) {
     if (!m) return nullptr;
-    UIScroll* scroll = nullptr;
-    if (auto* om = ObjectManager::instance()) scroll = om->CreateScroll(m, scrollCount);
-    if (scroll) return scroll;
+    if (UIScroll* scroll = Objects().CreateScroll(m, scrollCount)) return scroll;
     // The template only gives the scroll its look; the scrolls themselves must not be lost.
-    scroll = m->AddChild<UIScroll>();
+    auto* scroll = m->AddChild<UIScroll>();
     scroll->SetName(m->name() + "Scroll");
     scroll->SetMagic(m);
     scroll->itemCount = scrollCount;

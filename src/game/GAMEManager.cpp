@@ -7,6 +7,7 @@
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/IntroBase.h"
+#include "core/Managers.h"
 #include "core/QuestManagerBase.h"
 #include "runes/RuneManagerBase.h"
 #include "runes/UIRune.h"
@@ -164,10 +165,7 @@ void GAMEManager::ConnectTimeHooks() {
     // The statistics pass every second of play on to the dungeon and map timers.
     auto* time = timeMgr();
     if (!time || time->onPlaySecond) return;
-    time->onPlaySecond = [] {
-        auto* gm = GAMEManager::instance();
-        if (auto* stats = gm ? gm->statMgr() : nullptr) stats->AddStatistics("PlayTime", "", 1);
-    };
+    time->onPlaySecond = [] { Stats().AddStatistics("PlayTime", "", 1); };
 }
 
 void GAMEManager::ConnectBuffHooks() {
@@ -176,19 +174,14 @@ void GAMEManager::ConnectBuffHooks() {
     if (!buffs) return;
     BuffHooks& h = buffs->hooks;
     if (!h.elementLevel)
-        h.elementLevel = [](ElementType e) {
-            auto* wallet = UIPlayer::instance();
-            return wallet ? wallet->GetElementLevel(e) : 0;
-        };
+        h.elementLevel = [](ElementType e) { return Wallet().GetElementLevel(e); };
     if (!h.runeColorOf)
         h.runeColorOf = [](const UIItem& item) -> std::optional<RuneColor> {
             if (auto* rune = dynamic_cast<const UIRune*>(&item)) return rune->color;
             return std::nullopt;
         };
     if (!h.enableGameSpeedUp)
-        h.enableGameSpeedUp = [] {
-            if (auto* time = TimeManager::instance()) time->SetEnableAccelTimer(true);
-        };
+        h.enableGameSpeedUp = [] { Time().SetEnableAccelTimer(true); };
     if (!h.localize)
         h.localize = [](const std::string& key) { return Text(key); };
 }

@@ -86,8 +86,7 @@ void Game::ComeBack() {
 }
 
 void Game::Quit() {
-    if (quit_) return;
-    quit_ = true;
+    // The game manager's quit flag makes a second call do nothing.
     if (auto* gm = gameManager()) gm->OnApplicationQuit();
 }
 

@@ -60,7 +60,6 @@ class Game {
     std::unique_ptr<platform::Engine> engine_;
     platform::ManualCalendar* calendar_ = nullptr;
     platform::Ref<GAMEManager> gameManager_;
-    bool quit_ = false;
 };
 
 class GameBuilder {

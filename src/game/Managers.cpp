@@ -10,8 +10,13 @@
 #include "core/GAMEManager.h"
 #include "core/QuestManagerBase.h"
 #include "core/StageManagerBase.h"
+#include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "battle/ObjectManager.h"
+#include "economy/UIPlayer.h"
+#include "magic/BuffManager.h"
+#include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "runes/RuneManagerBase.h"
@@ -38,6 +43,17 @@ class StandIns final : public platform::Node {
         return static_cast<T&>(*kept_.back());
     }
 
+    // A kind whose stand-in is built differently from its plain one (see StatisticsStandIn).
+    template <class T, class Made>
+    T& Get() {
+        for (auto& n : kept_) {
+            platform::Node& kept = *n;
+            if (typeid(kept) == typeid(Made)) return static_cast<Made&>(kept);
+        }
+        kept_.push_back(std::make_unique<Made>());
+        return static_cast<Made&>(*kept_.back());
+    }
+
     static StandIns& OfCurrentEngine() {
         platform::Engine* engine = platform::Engine::Current();
         if (!engine) throw std::logic_error("a manager look-up needs a running engine");
@@ -49,6 +65,13 @@ class StandIns final : public platform::Node {
 
   private:
     std::vector<std::unique_ptr<platform::Node>> kept_;
+};
+
+// Counts as loaded from the start, so it never reads the player's statistics file; and as its
+// storage never loaded anything, a save through it writes nothing either.
+class StatisticsStandIn final : public StatisticsManager {
+  public:
+    StatisticsStandIn() { isInited = true; }
 };
 
 // The running game's manager, else the stand-in of its kind. A running game manager without the
@@ -97,6 +120,26 @@ StageManagerBase& Stages() {
 }
 TutorialManagerBase& Tutorials() {
     return ManagerOrStandIn(&GAMEManager::tutorialMgr, "TutorialManager");
+}
+
+StatisticsManager& Stats() {
+    GAMEManager* gm = GAMEManager::instance();
+    if (StatisticsManager* found = gm ? gm->statMgr() : nullptr) return *found;
+    return StandIns::OfCurrentEngine().Get<StatisticsManager, StatisticsStandIn>();
+}
+TimeManager& Time() {
+    return ManagerOrStandIn(&GAMEManager::timeMgr, "TimeManager");
+}
+UIPlayer& Wallet() {
+    return ManagerOrStandIn(&GAMEManager::player, "UIPlayer");
+}
+BuffManager& Buffs() {
+    if (BuffManager* live = BuffManager::instance()) return *live;
+    return StandIns::OfCurrentEngine().Get<BuffManager>();
+}
+ObjectManager& Objects() {
+    if (ObjectManager* live = ObjectManager::instance()) return *live;
+    return StandIns::OfCurrentEngine().Get<ObjectManager>();
 }
 
 UIManagerBase& Ui() {

@@ -99,8 +99,8 @@ ActionResult UIActiveSkill::PlaySkill() {
     MapHost* host = ObjectManager::CurrentMap();
     UIUnit* tower = host ? host->tower() : nullptr;
     UIUnit* wizard = host ? host->wizard() : nullptr;
-    ObjectManager* om = ObjectManager::instance();
-    if (!tower || !wizard || !om || !actionSkill) return ActionResult::Refused;  // no battle to cast into
+    ObjectManager* om = &Objects();
+    if (!tower || !wizard || !actionSkill) return ActionResult::Refused;  // no battle to cast into
     const BigInt mana = tower->currManaPoint();
     if (mana < BigInt(static_cast<double>(manaCost))) {
         Ui().ShowInstantMessage("NotEnoughTheMana");
@@ -113,7 +113,7 @@ ActionResult UIActiveSkill::PlaySkill() {
         if (copy->priority != TargetPriority::None) copy->SetTarget();
     remainTime = cooltime;
     cooltimeWaiter = StartSequence(CooltimeWaiter());
-    if (StatisticsManager* stats = StatisticsManager::instance()) stats->AddStatistics("UseSkill", skillName(), 1);
+    Stats().AddStatistics("UseSkill", skillName(), 1);
     return ActionResult::Done;
 }
 

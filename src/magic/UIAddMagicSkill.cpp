@@ -5,6 +5,7 @@
 #include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/UIManagerBase.h"
 #include "magic/BuffManager.h"
 #include "magic/SkillKindSupport.h"
@@ -22,10 +23,10 @@ platform::Sequence UIAddMagicSkill::SkillPlayer() {
             if (m && m->level() > 0 && !m->isEquipped()) free.push_back(m);
         if (free.empty()) {
             Ui().ShowInstantMessage("NeedAnotherMagic");
-        } else if (BuffManager* bm = BuffManager::instance()) {
+        } else {
             UISkill* pick =
                 free[static_cast<size_t>(engine().random().Range(0, static_cast<int>(free.size())))];
-            bm->SetWizardAddSlot(pick, GetFinalValue(level()).value, removeDelay);
+            Buffs().SetWizardAddSlot(pick, GetFinalValue(level()).value, removeDelay);
         }
     }
     co_await skillkinds::Wait(removeDelay);

@@ -2,6 +2,7 @@
 
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "magic/SkillKindSupport.h"
 
 namespace runehold {
@@ -17,8 +18,8 @@ platform::Sequence UIAreaSkill::SkillPlayer() {
     co_await skillkinds::Wait(effectDelay);
     // The boss bonus is that of the unit aimed at.
     const BigInt damage = GetFinalAttackDamage(target(), level());
-    ObjectManager* om = ObjectManager::instance();
-    UIUnit* t = om ? om->FindTarget(this, TargetPriority::Near) : nullptr;
+    ObjectManager* om = &Objects();
+    UIUnit* t = om->FindTarget(this, TargetPriority::Near);
     SetTargetUnit(t);
     if (t && GetDistance(*t) <= range) {
         // Each hit is a share already; each rolls its own critical and hit buffs.

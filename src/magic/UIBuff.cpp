@@ -5,6 +5,7 @@
 #include "battle/ObjectManager.h"
 #include "battle/UIEffect.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "magic/BuffManager.h"
 
 namespace runehold {
@@ -112,8 +113,7 @@ void UIBuff::SetActive() {
     }
 
     if (targetEffectName.empty()) return;
-    ObjectManager* objects = ObjectManager::instance();
-    if (!objects) return;
+    ObjectManager* objects = &Objects();
     auto attachTo = [&](UIUnit* unit) -> UIEffect* {
         return unit ? objects->CreateEffect(targetEffectName, unit->mapPosition(), unit, true) : nullptr;
     };

@@ -1,6 +1,7 @@
 #include "magic/UIFieldBuffSkill.h"
 
 #include "battle/ObjectManager.h"
+#include "core/Managers.h"
 #include "magic/BuffManager.h"
 #include "magic/SkillKindSupport.h"
 #include "magic/UITempBuff.h"
@@ -22,9 +23,8 @@ platform::Sequence UIFieldBuffSkill::SkillPlayer() {
     PlaySkillSound(playSound);
     co_await skillkinds::Wait(effectDelay);
     // Each runs its own time from here and removes itself.
-    if (BuffManager* bm = BuffManager::instance())
-        for (auto& b : made)
-            if (b) bm->SetActiveBuff(b.get());
+    for (auto& b : made)
+        if (b) Buffs().SetActiveBuff(b.get());
     co_await skillkinds::Wait(removeDelay);
     RemoveObject();
 }

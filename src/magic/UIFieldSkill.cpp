@@ -3,6 +3,7 @@
 #include "battle/ObjectManager.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "magic/SkillKindSupport.h"
 #include "platform/Engine.h"
 
@@ -22,15 +23,13 @@ void UIFieldSkill::SetAttack(const std::vector<UIUnit*>& targets) {
 }
 
 platform::Sequence UIFieldSkill::AttackAround(Vec3 point, float range) {
-    ObjectManager* om = ObjectManager::instance();
-    if (!om) co_return;
     if (attackCount <= 1) {
-        SetAttack(om->FindTargets(this, point, range));
+        SetAttack(Objects().FindTargets(this, point, range));
         co_return;
     }
     for (int i = 0; i < attackCount; ++i) {
         if (i > 0) co_await skillkinds::Wait(attackInterval);
-        if ((om = ObjectManager::instance())) SetAttack(om->FindTargets(this, point, range));
+        SetAttack(Objects().FindTargets(this, point, range));
     }
 }
 
@@ -43,7 +42,7 @@ platform::Sequence UIFieldSkill::SkillPlayer() {
         case FieldType::Normal:
             for (int i = 0; i < attackCount; ++i) {
                 PlaySkillSound(effectSound);
-                if (ObjectManager* om = ObjectManager::instance()) SetAttack(om->FindAllTargets(this));
+                SetAttack(Objects().FindAllTargets(this));
                 if (attackCount > 1) co_await skillkinds::Wait(attackInterval);
             }
             break;

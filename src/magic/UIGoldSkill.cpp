@@ -2,6 +2,7 @@
 
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "economy/MoneyType.h"
 #include "economy/UIPlayer.h"
 #include "magic/SkillKindSupport.h"
@@ -20,9 +21,8 @@ void UIGoldSkill::PlaceSkill() {
 platform::Sequence UIGoldSkill::SkillPlayer() {
     PlaySkillSound(effectSound);
     const BigInt gold = GetFinalAttackDamage(nullptr, level());
-    if (ObjectManager* om = ObjectManager::instance())
-        if (UIUnit* o = owner()) om->CreateTextEffect(MoneyType::Gold, gold, o);
-    if (UIPlayer* wallet = UIPlayer::instance()) wallet->AddGold(gold, "");
+    if (UIUnit* o = owner()) Objects().CreateTextEffect(MoneyType::Gold, gold, o);
+    Wallet().AddGold(gold, "");
     co_await skillkinds::Wait(removeDelay);
     RemoveObject();
 }

@@ -2,6 +2,7 @@
 
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "magic/SkillKindSupport.h"
 
 namespace runehold {
@@ -16,8 +17,8 @@ platform::Sequence UILocalAreaSkill::SkillPlayer() {
     if (UIUnit* o = owner()) SetMapDirection(skillkinds::SideTowards(o->mapPosition(), targetMapPosition));
     co_await skillkinds::Wait(effectDelay);
     const BigInt damage = GetFinalAttackDamage(target(), level());
-    ObjectManager* om = ObjectManager::instance();
-    platform::Ref<UIUnit> t(om ? om->FindTarget(this, TargetPriority::Near) : nullptr);
+    ObjectManager* om = &Objects();
+    platform::Ref<UIUnit> t(om->FindTarget(this, TargetPriority::Near));
     SetTargetUnit(t.get());
     auto hitIfNear = [this, &t, &damage] {
         if (t && GetDistance(*t) <= range) t->SetDamage(damage, this);

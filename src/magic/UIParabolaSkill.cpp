@@ -2,6 +2,7 @@
 
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "magic/SkillKindSupport.h"
 #include "platform/Engine.h"
 
@@ -35,8 +36,8 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
         w = skillkinds::LobStep(this, v, w, gravity);
         co_await platform::NextFrame();
         if (finishOnGround) continue;
-        ObjectManager* om = ObjectManager::instance();
-        if (UIUnit* t = om ? om->FindNearestWithin(this, range) : nullptr) {
+        ObjectManager* om = &Objects();
+        if (UIUnit* t = om->FindNearestWithin(this, range)) {
             t->SetDamage(GetFinalAttackDamage(t, level()), this);
             hit = true;
             break;
@@ -47,8 +48,8 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
         p.z = 0;
         SetMapPosition(p);
         if (finishOnGround) {
-            ObjectManager* om = ObjectManager::instance();
-            if (UIUnit* t = om ? om->FindNearestWithin(this, range) : nullptr)
+            ObjectManager* om = &Objects();
+            if (UIUnit* t = om->FindNearestWithin(this, range))
                 t->SetDamage(GetFinalAttackDamage(t, level()), this);
         }
     }

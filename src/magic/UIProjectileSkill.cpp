@@ -3,6 +3,7 @@
 #include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "magic/SkillKindSupport.h"
 #include "platform/Engine.h"
 
@@ -34,8 +35,8 @@ platform::Sequence UIProjectileSkill::SkillPlayer() {
         SetMapPosition(mapPosition() +
                        mapDirection() * (velocity * static_cast<float>(engine().clock().deltaTime())));
         co_await platform::NextFrame();
-        ObjectManager* om = ObjectManager::instance();
-        if (UIUnit* t = om ? om->FindNearestWithin(this, range) : nullptr) {
+        ObjectManager* om = &Objects();
+        if (UIUnit* t = om->FindNearestWithin(this, range)) {
             t->SetDamage(GetFinalAttackDamage(t, level()), this);
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "magic/SkillKindSupport.h"
 #include "platform/Engine.h"
 
@@ -21,8 +22,8 @@ void UIRollingSkill::PlaceSkill() {
 }
 
 UIUnit* UIRollingSkill::UnitInRange() {
-    ObjectManager* om = ObjectManager::instance();
-    return om ? om->FindNearestWithin(this, range) : nullptr;
+    ObjectManager* om = &Objects();
+    return om->FindNearestWithin(this, range);
 }
 
 platform::Sequence UIRollingSkill::SkillPlayer() {

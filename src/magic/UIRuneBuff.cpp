@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Managers.h"
 #include "magic/BuffManager.h"
 #include "platform/Engine.h"
 
@@ -37,8 +38,8 @@ double UIRuneBuff::BaseValue(int32_t iValue, int lvl) const {
 }
 
 double UIRuneBuff::Finish(double base) const {
-    BuffManager* m = BuffManager::instance();
-    const double enchant = m ? m->GetBuffValue(runeColor, BuffType::EnchantRuneBuff, 0) : 0;
+    BuffManager* m = &Buffs();
+    const double enchant = m->GetBuffValue(runeColor, BuffType::EnchantRuneBuff, 0);
     const double v = base * (1 + enchant / 100);
     const double cap = GetMaxValue(type);
     return (cap > 0 && v > cap) ? cap : v;

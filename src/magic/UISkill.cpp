@@ -8,6 +8,7 @@
 #include "battle/UIWizard.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
@@ -24,8 +25,8 @@ using platform::Sequence;
 namespace {
 
 double BuffValue(UISkill* skill, BuffType type, double origin) {
-    BuffManager* bm = BuffManager::instance();
-    return bm ? bm->GetBuffValue(skill, type, origin) : origin;
+    BuffManager* bm = &Buffs();
+    return bm->GetBuffValue(skill, type, origin);
 }
 
 // The battle map's wizard, or null.
@@ -66,8 +67,8 @@ void UISkill::SetTargetUnit(UIUnit* unit) {
 }
 
 bool UISkill::SetTarget() {
-    ObjectManager* om = ObjectManager::instance();
-    UIUnit* found = om ? om->FindTarget(this, priority) : nullptr;
+    ObjectManager* om = &Objects();
+    UIUnit* found = om->FindTarget(this, priority);
     if (found != target_.get()) {
         if (UIUnit* old = target_.get()) old->Untargetted(this);
         if (found) found->Targetted(this);
@@ -138,14 +139,14 @@ double UISkill::GetFinalCriticalAttackRate() {
 }
 
 void UISkill::SetLevelUpBuffs(int lvl) {
-    BuffManager* bm = BuffManager::instance();
+    BuffManager* bm = &Buffs();
     // A template whose two lists differ in length only uses the pairs it has.
     const size_t n = std::min(levelUpBuffs.size(), buffLevels.size());
     for (size_t i = 0; i < n; ++i) {
         UIBuff* buff = levelUpBuffs[i].get();
         if (!buff || buffLevels[i] > lvl) continue;
         buff->SetLevel(lvl);
-        if (bm) bm->SetActiveBuff(buff);
+        bm->SetActiveBuff(buff);
     }
 }
 
@@ -161,8 +162,7 @@ void UISkill::SetHasScroll(int32_t value) {
 
 bool UISkill::isUpgradable() {
     UIPlayer* wallet = UIPlayer::instance();
-    if (!wallet) return false;
-    return GetFinalCost(level()) <= wallet->redGem() && hasScroll_ >= GetScrollCost(level());
+    return wallet && GetFinalCost(level()) <= wallet->redGem() && hasScroll_ >= GetScrollCost(level());
 }
 
 ActionResult UISkill::BuyLevel() {
@@ -220,9 +220,8 @@ void UISkill::Init(bool isFirst, bool setVisible) {
     if (isFirst) LoadSavedState();
     UIMapObject::Init(isFirst, setVisible);
     currSkillCount = 0;
-    if (BuffManager* bm = BuffManager::instance())
-        for (auto& b : skillBuffs)
-            if (b) bm->SetActiveBuff(b.get());
+    for (auto& b : skillBuffs)
+        if (b) Buffs().SetActiveBuff(b.get());
     isInited = true;
 }
 
@@ -243,9 +242,8 @@ void UISkill::OnStart() {
 }
 
 void UISkill::RemoveObject() {
-    if (BuffManager* bm = BuffManager::instance())
-        for (auto& b : skillBuffs)
-            if (b) bm->SetDeactiveBuff(b.get());
+    for (auto& b : skillBuffs)
+        if (b) Buffs().SetDeactiveBuff(b.get());
     UIMapObject::RemoveObject();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/DrawList.h"
 
+#include <cmath>
+
 #include "platform/Engine.h"
 #include "platform/VisibleTree.h"
 
@@ -12,11 +14,20 @@ float WorldRotation(const Node& n) {
     return r;
 }
 
+// Turned half round about the vertical axis (a map object facing right): drawn mirrored.
+bool WorldTurned(const Node& n) {
+    bool turned = false;
+    for (const Node* p = &n; p; p = p->parent())
+        if (std::cos(p->localEulerAngles.y * 3.14159265358979f / 180.0f) < 0) turned = !turned;
+    return turned;
+}
+
 bool Fill(DrawCommand& c, const VisibleNode& v, const Widget& w, Color color) {
     LayoutFrame f = w.ChildFrame();
     c.rect = f.ToScreen(f.rect);
-    c.flipX = f.scale.x < 0;
+    c.flipX = (f.scale.x < 0) != WorldTurned(w);
     c.flipY = f.scale.y < 0;
+    c.scale = std::fabs(f.scale.y);
     c.color = color.WithAlpha(color.a * v.alpha);
     if (c.color.a <= 0 || c.rect.width <= 0 || c.rect.height <= 0) return false;
     c.clipped = v.clipped;

@@ -22,7 +22,7 @@ struct DrawCommand {
     const Node* node = nullptr;  // valid for the frame the list was built in
     Rect rect;
     float rotation = 0;  // degrees, counter-clockwise, about the rectangle's centre
-    bool flipX = false;
+    bool flipX = false;  // a negative x scale, or turned half round about y (a unit facing right)
     bool flipY = false;
     Color color;
     int layer = 0;
@@ -42,6 +42,8 @@ struct DrawCommand {
     std::string font;
     int fontSize = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
+    // How much the parents scale the widget (a text's size grows with it; 1 on an unscaled screen).
+    float scale = 1;
 
     std::string plainText() const;
 };

@@ -11,6 +11,9 @@ bool SkeletonLook::HasSkin(std::string_view name) const {
 bool SkeletonLook::SetSkin(std::string_view name) {
     if (!HasSkin(name)) return false;
     skin = std::string(name);
+    // A look drawn from pictures keeps one child per skin: only the worn one shows.
+    for (const auto& child : children())
+        if (HasSkin(child->name())) child->SetActive(child->name() == name);
     return true;
 }
 

@@ -21,7 +21,8 @@ class SkeletonLook : public Node {
     int setupPoseCount = 0;  // how often the attachments went back to the setup pose
 
     bool HasSkin(std::string_view name) const;
-    // False, and the look unchanged, when the skeleton has no skin of that name.
+    // False, and the look unchanged, when the skeleton has no skin of that name. Children named after
+    // a skin are the pictures of that skin: the worn one is shown, the others hidden.
     bool SetSkin(std::string_view name);
     // Attachments and slots as the skin defines them (a skin change leaves the old ones otherwise).
     void ResetToSetupPose() { ++setupPoseCount; }

@@ -183,18 +183,18 @@ UIRuneBuff* RuneManager::GetEquipBuff(const UIRune* rune) {
 // ---- the day's unequips
 
 void RuneManager::AddUnequipCount() {
-    TimeManager* time = TimeManager::instance();
-    if (time && time->ExistsTimeData(kUnequipTime) && time->GetTimeData(kUnequipTime).Date() >= Today()) {
+    TimeManager* time = &Time();
+    if (time->ExistsTimeData(kUnequipTime) && time->GetTimeData(kUnequipTime).Date() >= Today()) {
         ++unequipCount;
         return;
     }
-    if (time) time->AddTimeData(kUnequipTime, Today());
+    time->AddTimeData(kUnequipTime, Today());
     unequipCount = 1;
 }
 
 int RuneManager::GetUnequipCount() {
-    TimeManager* time = TimeManager::instance();
-    if (time && time->ExistsTimeData(kUnequipTime) && time->GetTimeData(kUnequipTime).Date() < Today()) {
+    TimeManager* time = &Time();
+    if (time->ExistsTimeData(kUnequipTime) && time->GetTimeData(kUnequipTime).Date() < Today()) {
         time->AddTimeData(kUnequipTime, Today());
         unequipCount = 0;
     }
@@ -202,8 +202,8 @@ int RuneManager::GetUnequipCount() {
 }
 
 void RuneManager::InitUnequipCount(int cnt) {
-    TimeManager* time = TimeManager::instance();
-    if (!time || !time->ExistsTimeData(kUnequipTime)) return;
+    TimeManager* time = &Time();
+    if (!time->ExistsTimeData(kUnequipTime)) return;
     if (time->GetTimeData(kUnequipTime).Date() < Today()) {
         time->AddTimeData(kUnequipTime, Today());
         unequipCount = 0;

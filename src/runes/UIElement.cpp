@@ -1,6 +1,7 @@
 #include "runes/UIElement.h"
 
 #include "battle/ObjectManager.h"
+#include "core/Managers.h"
 #include "economy/UIPlayer.h"
 
 namespace runehold {
@@ -12,23 +13,23 @@ ElementType UIElement::TypeOfId(std::string_view itemId) {
 }
 
 UIElement* UIElement::Create(std::string_view itemId, int count) {
-    auto* om = ObjectManager::instance();
-    UIElement* e = om ? om->CreateElement(itemId) : nullptr;
+    ObjectManager* om = &Objects();
+    UIElement* e = om->CreateElement(itemId);
     if (e) e->itemCount = count;
     return e;
 }
 
 UIElement* UIElement::CreateRandom(int count) {
-    auto* om = ObjectManager::instance();
-    UIElement* e = om ? om->CreateRandomElement() : nullptr;
+    ObjectManager* om = &Objects();
+    UIElement* e = om->CreateRandomElement();
     if (e) e->itemCount = count;
     return e;
 }
 
 bool UIElement::Get() {
     // Taken once: a reward shown twice must not pay twice.
-    auto* wallet = UIPlayer::instance();
-    if (!wallet || !UIItem::Use()) return false;
+    UIPlayer* wallet = &Wallet();
+    if (!UIItem::Use()) return false;
     wallet->AddElement(elemType, itemCount);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "core/BigInt.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "economy/UIItemSlot.h"
 #include "economy/UIPlayer.h"
 #include "persistence/CryptedPlayerPrefs.h"
@@ -22,18 +23,18 @@ constexpr ElementType kKinds[] = {ElementType::Fire, ElementType::Ice, ElementTy
                                   ElementType::Physics};
 
 int Level(ElementType e) {
-    auto* wallet = UIPlayer::instance();
-    return wallet ? wallet->GetElementLevel(e) : 0;
+    UIPlayer* wallet = &Wallet();
+    return wallet->GetElementLevel(e);
 }
 
 int Count(ElementType e) {
-    auto* wallet = UIPlayer::instance();
-    return wallet ? wallet->GetElementCount(e) : 0;
+    UIPlayer* wallet = &Wallet();
+    return wallet->GetElementCount(e);
 }
 
 int MinLevel() {
-    auto* wallet = UIPlayer::instance();
-    return wallet ? wallet->GetElementMinLevel() : 0;
+    UIPlayer* wallet = &Wallet();
+    return wallet->GetElementMinLevel();
 }
 
 void Put(const std::vector<platform::Ref<platform::Text>>& list, size_t i, std::string text) {
@@ -116,8 +117,8 @@ std::string UIElementView::TotalText() const {
 }
 
 void UIElementView::Refresh() {
-    auto* wallet = UIPlayer::instance();
-    if (elemBtn) elemBtn->SetActive(wallet && (wallet->maxStageNo() > 100 || wallet->haveElements()));
+    UIPlayer* wallet = &Wallet();
+    if (elemBtn) elemBtn->SetActive((wallet->maxStageNo() > 100 || wallet->haveElements()));
     if (!isOpen) return;
     SetNew(false);
     for (size_t i = 0; i < 4; ++i) {

@@ -18,16 +18,15 @@ namespace runehold {
 namespace {
 
 void CountStatistic(std::string_view stat, std::string_view part) {
-    GAMEManager* gm = GAMEManager::instance();
-    if (auto* stats = gm ? gm->statMgr() : nullptr) stats->AddStatistics(stat, part, 1);
+    Stats().AddStatistics(stat, part, 1);
 }
 
 // A fresh rune object of colour `c` from the object manager's rune templates.
 UIRune* MakeRuneObject(RuneRank r, RuneColor& c) {
     RuneManager* runes = RuneManager::instance();
     if (c == RuneColor::White) c = runes ? runes->GetRandomRuneColor() : RuneColor::Red;
-    ObjectManager* om = ObjectManager::instance();
-    UIRune* rune = om ? om->CreateRune(c) : nullptr;
+    ObjectManager* om = &Objects();
+    UIRune* rune = om->CreateRune(c);
     if (!rune) return nullptr;
     rune->rank = r;
     rune->itemCount = 1;
@@ -95,8 +94,8 @@ int64_t UIRune::UpgradeCostAt(int k, int maxLevel, int32_t levelCost, int32_t ra
 }
 
 int64_t UIRune::GetFinalUpgradeCost(int lvl) const {
-    BuffManager* bm = BuffManager::instance();
-    const double down = bm ? bm->GetBuffValue(static_cast<const UIItem*>(this), BuffType::UpgradeCostDown, 0) : 0;
+    BuffManager* bm = &Buffs();
+    const double down = bm->GetBuffValue(static_cast<const UIItem*>(this), BuffType::UpgradeCostDown, 0);
     const int64_t base = GetUpgradeCost(lvl + maxLevel() * (rankNumber() - 1));
     return static_cast<int64_t>((1 - down / 100) * static_cast<double>(base));
 }
@@ -108,8 +107,8 @@ int64_t UIRune::GetTotalCost() const {
 }
 
 int64_t UIRune::GetFinalExtractReward() const {
-    BuffManager* bm = BuffManager::instance();
-    const double up = bm ? bm->GetBuffValue(BuffTarget::GreenGem, BuffType::RewardUp, nullptr, 0) : 0;
+    BuffManager* bm = &Buffs();
+    const double up = bm->GetBuffValue(BuffTarget::GreenGem, BuffType::RewardUp, nullptr, 0);
     const double half = std::nearbyint(static_cast<double>(GetTotalCost()) * rewardRate);  // halves to even
     return static_cast<int64_t>(half * (1 + up / 100));
 }

@@ -104,7 +104,8 @@ void UIApprenticeListItem::LevelUpApprentice(int lvl) {
         return;
     }
     if (r == ActionResult::NeedTowerLevel) {
-        Ui().ShowInstantMessage(ReplacePlaceholder(Text("NeedTowerLevel"), "##", std::to_string(a->unlockLevel)));
+        const std::string msg = ReplacePlaceholder(Text("NeedTowerLevel"), "##", std::to_string(a->unlockLevel));
+        if (UIManager* ui = UIManager::instance()) ui->ShowInstantText(msg);
         return;
     }
     if (r != ActionResult::Done) return;

@@ -95,8 +95,13 @@ void UIApprenticeMenu::Refresh() {
 }
 
 void UIApprenticeMenu::ShowDetails(UIApprentice* appr) {
+    if (!appr) return;
     UIDetails* view = apprDetails.get();
-    if (!view || !appr) return;
+    // Without a panel of its own the menu shows the window manager's, made for the showing.
+    if (!view) {
+        if (UIManager* ui = UIManager::instance()) ui->ShowDetails(appr);
+        return;
+    }
     view->SetOneTarget(appr);
     if (view->isOpened)
         view->RefreshDetails();

@@ -20,7 +20,7 @@ class UIApprenticeMenu : public UIMenu {
     std::vector<std::string> prefApprItem;  // the row template (one name)
     float apprItemSpacing = 330;            // rows go down the grid this far apart
     platform::Ref<UIApprenticeAbilityView> abilityView;
-    platform::Ref<UIDetails> apprDetails;
+    platform::Ref<UIDetails> apprDetails;  // optional: else the window manager's
 
     // ---- run time
     std::vector<platform::Ref<UIApprenticeListItem>> apprItemList;

@@ -4,6 +4,7 @@
 
 #include "battle/UIUnit.h"
 #include "core/BigInt.h"
+#include "core/Managers.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "magic/ElementType.h"
@@ -16,8 +17,8 @@ void UIDetails::SetOneTarget(UIUnit* unit) {
     oneTarget = unit;
     if (!unit || !nameText) return;
     nameText->SetText(unit->unitName());
-    auto* buffs = BuffManager::instance();
-    const double attackUp = buffs ? buffs->GetBuffValue(unit, BuffType::AttackUp, 0) : 0;
+    BuffManager* buffs = &Buffs();
+    const double attackUp = buffs->GetBuffValue(unit, BuffType::AttackUp, 0);
     const std::string values[] = {
         (unit->GetFinalAttackDamage(nullptr, unit->level()) * BigInt(1 + attackUp / 100)).ToString(),
         fmt::format("{:.1f}%", unit->GetFinalCriticalRate()),
@@ -39,19 +40,19 @@ void UIDetails::RefreshDetails() {
         if (UIDetailItem* r = row.get()) r->Destroy();
     buffRows_.clear();
 
-    auto* wallet = UIPlayer::instance();
-    const double minValue = wallet ? wallet->GetElementMinValue() : 1;
+    UIPlayer* wallet = &Wallet();
+    const double minValue = wallet->GetElementMinValue();
     for (size_t i = 0; i < elemDetails.size(); ++i) {
         UIDetailItem* row = elemDetails[i].get();
-        if (!row || !wallet) continue;
+        if (!row) continue;
         const auto e = static_cast<ElementType>(i + 1);
         const double bonus = (wallet->GetElementValue(e) * minValue - 1) * 100;
         if (row->valueText) row->valueText->SetText(fmt::format("{:.0f}%", bonus));
     }
 
     UIUnit* unit = oneTarget.get();
-    auto* buffs = BuffManager::instance();
-    if (!unit || !buffs || prefDetail.empty() || prefDetail[0].empty()) return;
+    BuffManager* buffs = &Buffs();
+    if (!unit || prefDetail.empty() || prefDetail[0].empty()) return;
     platform::Node* parent = grid ? grid.get() : static_cast<platform::Node*>(this);
     for (size_t i = 0; i < detailTargets.size() && i < detailTypes.size(); ++i) {
         const double value = buffs->GetBuffValue(detailTargets[i], detailTypes[i], unit, 0);
@@ -65,6 +66,8 @@ void UIDetails::RefreshDetails() {
                                static_cast<int>(c.g * 255 + 0.5f), static_cast<int>(c.b * 255 + 0.5f), name);
         }
         row->Set(name, buffs->GetBuffValueString(detailTargets[i], detailTypes[i], BuffPart::Undefined, value, unit));
+        // One under the other from the grid's top.
+        row->localPosition = {0, -static_cast<float>(buffRows_.size()) * row->sizeDelta.y, 0};
         buffRows_.emplace_back(row);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/BattleMapBase.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/AppServices.h"
@@ -60,7 +61,7 @@ void UIIntro::OnClose() {
     UIWindowOf<IntroBase>::OnClose();
     auto* gm = GAMEManager::instance();
     if (!gm) return;
-    if (auto* time = gm->timeMgr()) time->StartGame();
+    Time().StartGame();
     auto* ui = gm->uiMgr();
     if (auto* map = ui ? ui->battleMap() : nullptr) map->StartGame();
 }

@@ -30,6 +30,8 @@ bool UILanguageList::OnOpen() {
     for (size_t i = 0; i < codes.size(); ++i) {
         auto* row = engine().Instantiate<UILanguageItem>(prefItem, holder);
         if (!row) continue;
+        // Named by its code, so scripts and tests can reach a language by path.
+        row->SetName(codes[i]);
         row->Set(this, codes[i]);
         langItemList.emplace_back(row);
         if (codes[i] == loc->selectedLanguage()) selectedIndex = static_cast<int>(i);

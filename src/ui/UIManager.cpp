@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battle/UIBattleMap.h"
 #include "battle/UIUnit.h"
+#include "battle/UIWizard.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
@@ -18,6 +21,7 @@
 #include "platform/widgets/Canvas.h"
 #include "ui/UICheckMessagePopup.h"
 #include "ui/UICustomButton.h"
+#include "ui/UIDetails.h"
 #include "ui/UIIntro.h"
 #include "ui/UIMenu.h"
 #include "ui/UIMessagePopup.h"
@@ -205,10 +209,13 @@ UIMenu* UIManager::OpenMenu(int idx) {
         instantMenus_[idx] = menu;
     }
     if (!menu) return nullptr;
+    menu->RefreshLock();
     if (menu->isLocked) {
+        // A menu built from its template has opened itself already.
+        if (menu->isOpened) menu->Close();
         // "TowerMenuIsLocked" ...: the menu object's name makes the key.
         const std::string key = menu->name() + "IsLocked";
-        ShowInstantMessage(ReplacePlaceholder(Text(key), "##", std::to_string(menu->unlockCount)));
+        ShowInstantText(ReplacePlaceholder(Text(key), "##", std::to_string(menu->unlockCount)));
         return nullptr;
     }
     menu->Open();
@@ -234,7 +241,10 @@ void UIManager::CloseMenu(UIMenu* menu) {
 }
 
 void UIManager::RefreshMenu(int idx) {
-    if (UIMenu* menu = GetMenu(idx)) menu->Refresh();
+    if (UIMenu* menu = GetMenu(idx)) {
+        menu->RefreshLock();
+        menu->Refresh();
+    }
 }
 
 void UIManager::RefreshAllMenu() {
@@ -304,11 +314,30 @@ void UIManager::ShowRewardView(const std::vector<UIItem*>& items) {
     view->Open();
 }
 
+UIDetails* UIManager::ShowDetails(UIUnit* unit) {
+    if (!unit || detailsTemplate.empty() || detailsTemplate[0].empty()) return nullptr;
+    platform::Node* parent = root ? static_cast<platform::Node*>(root.get()) : this;
+    // It opens itself as it is made; its rows follow the unit once bound.
+    auto* details = engine().Instantiate<UIDetails>(detailsTemplate[0], parent);
+    if (!details) return nullptr;
+    details->SetOneTarget(unit);
+    details->RefreshDetails();
+    return details;
+}
+
+void UIManager::ShowWizardDetails() {
+    if (UIBattleMap* map = UIBattleMap::instance()) ShowDetails(map->wizardUnit());
+}
+
 void UIManager::ShowInstantMessage(const std::string& msg) {
     // Callers pass a key ("NotEnoughGold") or a text they made from one.
     std::string shown = Text(msg);
     if (shown.empty()) shown = msg;
-    if (auto* text = instantMsg.get()) text->SetText(shown);
+    ShowInstantText(shown);
+}
+
+void UIManager::ShowInstantText(const std::string& text) {
+    if (auto* line = instantMsg.get()) line->SetText(text);
     if (auto* tween = msgTweener.get()) tween->PlayForward();
 }
 
@@ -352,12 +381,12 @@ void UIManager::ShowChest(platform::Node* node) {
     }
     // The chests of the kind shown: the run of stacks of the same kind at the end of the list.
     int count = 0;
-    if (auto* wallet = UIPlayer::instance())
-        for (auto it = wallet->chestList.rbegin(); it != wallet->chestList.rend(); ++it) {
-            UIChest* c = it->get();
-            if (!c || c->name() != chest->name()) break;
-            count += c->itemCount;
-        }
+    UIPlayer& wallet = Wallet();
+    for (auto it = wallet.chestList.rbegin(); it != wallet.chestList.rend(); ++it) {
+        UIChest* c = it->get();
+        if (!c || c->name() != chest->name()) break;
+        count += c->itemCount;
+    }
     if (auto* text = chestCount.get()) text->SetText(count < 2 ? std::string() : "x" + std::to_string(count));
 }
 
@@ -367,10 +396,9 @@ void UIManager::HideChest(platform::Node* node) {
     activeChestView.reset();
     activeChest.reset();
     if (auto* text = chestCount.get()) text->SetText({});
-    if (auto* wallet = UIPlayer::instance()) {
-        while (!wallet->chestList.empty() && !wallet->chestList.back()) wallet->chestList.pop_back();
-        if (!wallet->chestList.empty()) ShowChest(wallet->chestList.back().get());
-    }
+    UIPlayer& wallet = Wallet();
+    while (!wallet.chestList.empty() && !wallet.chestList.back()) wallet.chestList.pop_back();
+    if (!wallet.chestList.empty()) ShowChest(wallet.chestList.back().get());
 }
 
 void UIManager::OpenCurrentChest() {
@@ -443,13 +471,13 @@ void UIManager::ApplyUiScale(int percent) {
 }
 
 void UIManager::StartLoading() {
-    if (auto* time = TimeManager::instance()) time->PauseHard();
+    Time().PauseHard();
     if (auto* l = loading.get()) l->SetActive(true);
 }
 
 void UIManager::FinishLoading() {
     if (auto* l = loading.get()) l->SetActive(false);
-    if (auto* time = TimeManager::instance()) time->PlayHard();
+    Time().PlayHard();
 }
 
 // ---- pictures

@@ -23,6 +23,7 @@ class UIIntro;
 class UIRewardView;
 class UIChest;
 class UIUnit;
+class UIDetails;
 class UITweenAlpha;
 
 // The window manager of the main scene: the stack of open windows by level, the back key, the
@@ -63,6 +64,8 @@ class UIManager : public UIManagerBase {
     std::vector<std::string> backgrounds, rankTitles, moneySprites, moneyIcons, magicTypes;
     platform::Ref<platform::Node> mapCamObject;
     platform::Ref<platform::Node> mapBlinder;
+    // The statistics panel of a unit, built when shown (an instant window).
+    std::vector<std::string> detailsTemplate;  // one name
 
     // ---- run-time state
     platform::Ref<UIMenu> activeMenu;
@@ -119,8 +122,13 @@ class UIManager : public UIManagerBase {
     void OpenReviewPopup();
     void OpenTermPopup();
     void ShowRewardView(const std::vector<UIItem*>& items) override;
+    // The statistics panel bound to `unit`; null without a unit or a panel template.
+    UIDetails* ShowDetails(UIUnit* unit);
+    void ShowWizardDetails();
     // A message line that appears and fades; a localisation key, or a text already made.
     void ShowInstantMessage(const std::string& msg) override;
+    // The same line with a text already made (not looked up again).
+    void ShowInstantText(const std::string& text);
 
     // ---- start-up windows
     void PlayOpening() override;

@@ -1,5 +1,6 @@
 #include "ui/UIMenu.h"
 
+#include "economy/UIPlayer.h"
 #include "ui/UIManager.h"
 
 namespace runehold {
@@ -11,6 +12,15 @@ void UIMenu::SetNew(bool isNew) {
 void UIMenu::SetLocked(bool locked) {
     isLocked = locked;
     if (auto* image = lockedImage.get()) image->SetActive(locked);
+}
+
+void UIMenu::RefreshLock() {
+    if (!hasProgressLock()) return;
+    const UIPlayer* wallet = UIPlayer::instance();
+    const int bestDay = wallet ? wallet->maxStageNo() : 1;
+    const bool reborn = wallet && wallet->rebirthCount() > 0;
+    if (unlockDay > 0) unlockCount = unlockDay;
+    SetLocked(bestDay < unlockDay || (unlockNeedsRebirth && !reborn));
 }
 
 void UIMenu::OnClose() {

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "battle/UIBattleMap.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "economy/UIPlayer.h"
 #include "persistence/CryptedPlayerPrefs.h"
@@ -56,6 +58,19 @@ void UISettingMenu::SetUiScale(int percent) {
     if (auto* ui = UIManager::instance()) ui->ApplyUiScale(scale);
 }
 
+bool UISettingMenu::storedReduceEffects() {
+    return CryptedPlayerPrefs::GetInt(UIBattleMap::kReduceEffectsKey, 0) == 1;
+}
+
+void UISettingMenu::SetReduceEffects(bool on) {
+    CryptedPlayerPrefs::SetInt(UIBattleMap::kReduceEffectsKey, on ? 1 : 0);
+}
+
+void UISettingMenu::ToggleReduceEffects() {
+    SetReduceEffects(!storedReduceEffects());
+    SetOnOffText(reduceEffectsText.get(), storedReduceEffects());
+}
+
 void UISettingMenu::ApplyStoredSettings() {
     BigInt::SetNotation(storedNotation());
     if (auto* ui = UIManager::instance()) ui->ApplyUiScale(storedUiScale());
@@ -64,15 +79,14 @@ void UISettingMenu::ApplyStoredSettings() {
 bool UISettingMenu::OnOpen() {
     bool go = UIMenu::OnOpen();
     auto* gm = GAMEManager::instance();
-    if (auto* social = gm ? gm->socialMgr() : nullptr)
-        if (auto* wallet = gm->player()) social->ReportScore(wallet->maxStageNo());
-    if (auto* time = TimeManager::instance()) time->PauseHard();
+    if (auto* social = gm ? gm->socialMgr() : nullptr) social->ReportScore(Wallet().maxStageNo());
+    Time().PauseHard();
     Refresh();
     return go;
 }
 
 void UISettingMenu::OnClose() {
-    if (auto* time = TimeManager::instance()) time->PlayHard();
+    Time().PlayHard();
     UIMenu::OnClose();
 }
 
@@ -85,6 +99,7 @@ void UISettingMenu::Refresh() {
     if (auto* t = notationText.get())
         t->SetText(BigInt::notation() == NumberNotation::Scientific ? "1.23e45" : BigInt(1.23e45).ToString());
     if (auto* t = uiScaleText.get()) t->SetText(std::to_string(storedUiScale()) + "%");
+    SetOnOffText(reduceEffectsText.get(), storedReduceEffects());
     if (auto* t = languageText.get())
         if (auto* loc = LocalizationManager::instance()) t->SetText(loc->GetLanguageName(""));
 }
@@ -128,6 +143,12 @@ void UISettingMenu::NextUiScale() {
     Refresh();
 }
 
+void UISettingMenu::ShowRanking() {
+    Social().ShowLeaderBoard([] {
+        if (auto* ui = UIManager::instance()) ui->OpenPopup(Text("NetworkError"));
+    });
+}
+
 void UISettingMenu::OpenLanguage() {
     platform::Node* list = langList.get();
     if (!list) return;
@@ -145,9 +166,7 @@ namespace runehold {
 
 namespace {
 std::string StatisticsFilePath() {
-    auto* gm = GAMEManager::instance();
-    auto* stats = gm ? gm->statMgr() : nullptr;
-    return stats ? stats->storage().PathOf("") : std::string();
+    return Stats().storage().PathOf("");
 }
 // A localised message with "##" for `detail`; the detail follows when the text has no place for it.
 std::string ExportMessage(const std::string& key, const std::string& detail) {

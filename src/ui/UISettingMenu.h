@@ -23,6 +23,7 @@ class UISettingMenu : public UIMenu {
     platform::Ref<platform::Text> languageText;
     platform::Ref<platform::Text> notationText;
     platform::Ref<platform::Text> uiScaleText;
+    platform::Ref<platform::Text> reduceEffectsText;
     platform::Ref<platform::Node> langList;  // the language window
 
     // ---- settings stored with the others ("NumberNotation", "UIScale")
@@ -31,6 +32,9 @@ class UISettingMenu : public UIMenu {
     // Percent, one of kUiScales.
     static int storedUiScale();
     static void SetUiScale(int percent);
+    // No map shake and no flashing pictures ("ReduceEffects").
+    static bool storedReduceEffects();
+    static void SetReduceEffects(bool on);
     // Puts the stored notation and window size into effect (at every start of the window manager).
     static void ApplyStoredSettings();
 
@@ -41,7 +45,10 @@ class UISettingMenu : public UIMenu {
     void ToggleEnergy();
     void ToggleNotation();
     void NextUiScale();
+    void ToggleReduceEffects();
     void OpenLanguage();
+    // The game service's leaderboard; without a game service or a sign-in, the "NetworkError" message.
+    void ShowRanking();
     // Writes the whole save (store and statistics, saved first) to one file and says where, or why not.
     // True when the file was written.
     bool ExportSave();

@@ -419,19 +419,21 @@ void UITowerMenu::ResetGame() {
 // ---- sub-windows
 
 void UITowerMenu::ShowDetails() {
-    UIDetails* view = detailsView.get();
-    if (!view) return;
-    view->SetOneTarget(UITower::instance());
-    if (view->isOpened)
-        view->RefreshDetails();
-    else
-        view->Open();
+    ShowUnitDetails(detailsView.get(), UITower::instance());
 }
 
 void UITowerMenu::ShowWizardDetails() {
-    UIDetails* view = wizardDetailsView.get();
-    if (!view) return;
-    view->SetOneTarget(UIWizard::instance());
+    ShowUnitDetails(wizardDetailsView.get(), UIWizard::instance());
+}
+
+void UITowerMenu::ShowUnitDetails(UIDetails* view, UIUnit* unit) {
+    if (!unit) return;
+    // Without a panel of its own the menu shows the window manager's, made for the showing.
+    if (!view) {
+        if (UIManager* ui = UIManager::instance()) ui->ShowDetails(unit);
+        return;
+    }
+    view->SetOneTarget(unit);
     if (view->isOpened)
         view->RefreshDetails();
     else

@@ -43,7 +43,7 @@ class UITowerMenu : public UIMenu {
     std::string outerWizardButtonPath, outerTowerButtonPath;
     platform::Ref<UICustomButton> timeStoneBtn;
     platform::Ref<platform::Text> timeStoneText;
-    platform::Ref<UIDetails> detailsView, wizardDetailsView;
+    platform::Ref<UIDetails> detailsView, wizardDetailsView;  // optional: else the window manager's
     platform::Ref<UIAbilityView> abilityInfo;
     platform::Ref<platform::Node> skillGrid;
     std::vector<std::string> prefSkillItem;  // the row template (one name)
@@ -110,6 +110,7 @@ class UITowerMenu : public UIMenu {
                       std::vector<platform::Ref<UICustomButton>>& buttons);
     void RefreshRuneSlots();
     void RefreshTimeStone();
+    void ShowUnitDetails(UIDetails* view, UIUnit* unit);
     void FindOuterButtons();
     void AfterLevelUp(UIUnit* unit, bool isWizard);
 };

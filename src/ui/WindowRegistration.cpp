@@ -69,6 +69,8 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
         .Field("lockedImage", &UIMenu::lockedImage)
         .Field("isLocked", &UIMenu::isLocked)
         .Field("unlockCount", &UIMenu::unlockCount)
+        .Field("unlockDay", &UIMenu::unlockDay)
+        .Field("unlockNeedsRebirth", &UIMenu::unlockNeedsRebirth)
         .CustomField(ButtonBindingsField("UIMenu"));
 
     ops.Add("UIMessagePopup", "OnOK", &UIMessagePopup::OnOK);
@@ -138,7 +140,9 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
     ops.Add("UISettingMenu", "ToggleEnergy", &UISettingMenu::ToggleEnergy);
     ops.Add("UISettingMenu", "ToggleNotation", &UISettingMenu::ToggleNotation);
     ops.Add("UISettingMenu", "NextUiScale", &UISettingMenu::NextUiScale);
+    ops.Add("UISettingMenu", "ToggleReduceEffects", &UISettingMenu::ToggleReduceEffects);
     ops.Add("UISettingMenu", "OpenLanguage", &UISettingMenu::OpenLanguage);
+    ops.Add("UISettingMenu", "ShowRanking", &UISettingMenu::ShowRanking);
     ops.Add("UISettingMenu", "ExportSave", &UISettingMenu::OnExportSave);
     ops.Add("UISettingMenu", "ImportSave", &UISettingMenu::OnImportSave);
     registry.Register<UISettingMenu>("UISettingMenu", "UIMenu")
@@ -148,6 +152,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
         .Field("languageText", &UISettingMenu::languageText)
         .Field("notationText", &UISettingMenu::notationText)
         .Field("uiScaleText", &UISettingMenu::uiScaleText)
+        .Field("reduceEffectsText", &UISettingMenu::reduceEffectsText)
         .Field("langList", &UISettingMenu::langList)
         .CustomField(ButtonBindingsField("UISettingMenu"));
 
@@ -160,6 +165,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
                                       &UIManager::OpenAchievementMenu, &UIManager::OpenSettingMenu};
     for (size_t i = 0; i < std::size(menuOps); ++i) ops.Add("UIManager", menuOps[i], menuFns[i]);
     ops.Add("UIManager", "OpenCurrentChest", &UIManager::OpenCurrentChest);
+    ops.Add("UIManager", "ShowWizardDetails", &UIManager::ShowWizardDetails);
     registry.Register<UIManager>("UIManager", "UIManagerBase")
         .Field("root", &UIManager::root)
         .Field("dragThreshold", &UIManager::dragThreshold)
@@ -187,6 +193,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
         .Field("magicTypes", &UIManager::magicTypes)
         .Field("mapCamObject", &UIManager::mapCamObject)
         .Field("mapBlinder", &UIManager::mapBlinder)
+        .CustomField(TemplateNamesField("detailsTemplate", &UIManager::detailsTemplate))
         .CustomField(ButtonBindingsField("UIManager"));
 }
 

@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "battle/ObjectManager.h"
 #include "core/DataManagerBase.h"
 #include "core/GameFakes.h"
 #include "core/Managers.h"
 #include "core/QuestManagerBase.h"
 #include "core/StageManagerBase.h"
+#include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
+#include "economy/UIPlayer.h"
+#include "magic/BuffManager.h"
+#include "magic/UISkill.h"
+#include "persistence/StatisticsManager.h"
+#include "persistence/TestFolder.h"
+#include "platform/DataFolder.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "runes/RuneManagerBase.h"
@@ -36,6 +47,11 @@ TEST_F(Managers, EveryLookUpIsTheGameManagersOwnWhileTheGameRuns) {
     EXPECT_EQ(&Stages(), gm().stageMgr());
     EXPECT_EQ(&Tutorials(), gm().tutorialMgr());
     EXPECT_EQ(&Ui(), gm().uiMgr());
+    EXPECT_EQ(&Stats(), gm().statMgr());
+    EXPECT_EQ(&Time(), gm().timeMgr());
+    EXPECT_EQ(&Wallet(), gm().player());
+    EXPECT_EQ(&Buffs(), gm().buffMgr());
+    EXPECT_EQ(&Objects(), gm().objMgr());
 }
 
 TEST_F(Managers, AfterQuitTheStandInsAnswerAndDoNothing) {
@@ -57,6 +73,44 @@ TEST_F(Managers, AfterQuitTheStandInsAnswerAndDoNothing) {
     const int savesBefore = saved->saves;
     Data().SaveAllData();
     EXPECT_EQ(saved->saves, savesBefore) << "nothing reaches the quit game's save";
+}
+
+TEST_F(Managers, AfterQuitTheWorldsStandInsPlaceAndKeepNothing) {
+    Build();
+    game->Step();
+    UIPlayer* wallet = &player();
+    StatisticsManager* stats = gm().statMgr();
+    const BigInt gold = wallet->gold();
+    game->Quit();
+    EXPECT_NE(&Wallet(), wallet);
+    EXPECT_NE(&Stats(), stats);
+    EXPECT_EQ(UIPlayer::instance(), nullptr) << "player actions and the save still see no wallet";
+    Wallet().AddGold(BigInt(5.0), "");
+    EXPECT_EQ(wallet->gold(), gold);
+    Stats().AddStatistics("UseSkill", "", 1);
+    EXPECT_EQ(Objects().mapRoot(), nullptr);
+    auto* skill = game->engine().sceneRoot().AddChild<UISkill>();
+    EXPECT_EQ(Objects().DuplicateSkill(skill, nullptr, nullptr), nullptr) << "a stand-in makes no map objects";
+    Buffs().InitBuffs();
+    Time().PauseHard();
+}
+
+TEST(ManagersWithoutAGame, TheStatisticsStandInNeverReadsOrWritesTheFile) {
+    TestFolder folder;
+    platform::DataFolder::SetOverride(folder.path());
+    platform::Engine engine;
+    GAMEManager::ResetProcessState();
+    // Not a statistics file: a read would set it aside, a write would replace it.
+    const std::string path = Stats().storage().PathOf("");
+    { std::ofstream(path, std::ios::binary) << "not statistics"; }
+    Stats().AddStatistics("KillMonster", "", 3);
+    EXPECT_EQ(Stats().GetStatistics("KillMonster", ""), 3);
+    Stats().SaveStatistics();
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not statistics");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    platform::DataFolder::SetOverride({});
+    GAMEManager::ResetProcessState();
 }
 
 TEST(ManagersWithoutAGame, AGameManagerMissingOneSaysSoOnce) {

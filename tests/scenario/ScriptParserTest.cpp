@@ -57,6 +57,7 @@ TEST(ScriptParser, GoodLinesAndWhatTheyMean) {
         {"restart", CommandKind::Restart, 0, 0, 0, false, ""},
         {"restart unsaved", CommandKind::Restart, 0, 0, 0, true, ""},
         {"reload", CommandKind::Reload, 0, 0, 0, false, ""},
+        {"start first", CommandKind::StartFirst, 0, 0, 0, false, ""},
         {"autoplay 4", CommandKind::AutoPlay, 0, 0, 4, true, ""},
         {"autoplay 3 nospend", CommandKind::AutoPlay, 0, 0, 3, false, ""},
         {"autoplay off", CommandKind::AutoPlay, 0, 0, 0, false, ""},
@@ -151,6 +152,9 @@ TEST(ScriptParser, BadLinesSayWhy) {
     };
     const Case cases[] = {
         {"jump 3", "unknown command 'jump'"},
+        {"start", "'start' needs 'first'"},
+        {"start again", "only 'start first' is known"},
+        {"start first now", "unexpected 'now'"},
         {"\"wait\" 3", "starts with a command"},
         {"wait", "'wait' needs a duration"},
         {"wait soon", "'soon' is not a duration"},
@@ -254,6 +258,14 @@ TEST(ScriptParser, WholeScriptReportsEveryBadLineWithItsNumber) {
     ASSERT_EQ(s.commands.size(), 6u);
     EXPECT_EQ(s.commands.back().line, 12);
     EXPECT_EQ(s.commands.back().source, "wait 3");
+}
+
+TEST(ScriptParser, AFirstStartOnlyOpensTheScript) {
+    EXPECT_TRUE(ParseScript("# a new player\nstart first\nwait 3\n").ok());
+    const Script late = ParseScript("wait 3\nstart first\n");
+    ASSERT_EQ(late.errors.size(), 1u);
+    EXPECT_EQ(late.errors[0].line, 2);
+    EXPECT_EQ(late.errors[0].message, "'start first' must be the script's first command");
 }
 
 TEST(ScriptParser, EmptyScriptIsRefused) {

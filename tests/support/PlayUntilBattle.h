@@ -3,6 +3,7 @@
 
 #include "battle/UIBattleMap.h"
 #include "core/GAMEManager.h"
+#include "core/IntroBase.h"
 #include "core/UIManagerBase.h"
 #include "game/GameBuilder.h"
 

@@ -1,4 +1,5 @@
 // A unit's statistics panel on the real game's wizard, and layouts naming templates that are not there.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,13 +12,19 @@
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
 #include "core/IntroBase.h"
+#include "core/Managers.h"
 #include "economy/UIChest.h"
 #include "economy/UIPlayer.h"
+#include "magic/BuffManager.h"
+#include "magic/UIBuff.h"
+#include "platform/Input.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/WidgetPath.h"
 #include "platform/widgets/Text.h"
 #include "ui/UIDetailItem.h"
 #include "ui/UIDetails.h"
 #include "ui/UIManager.h"
+#include "support/PlayUntilBattle.h"
 
 using namespace runehold;
 
@@ -122,6 +129,72 @@ TEST(ChestDisplayTest, ShowsTheLastKindAndCountsItsChestsFromTwo) {
     game->RunFor(1);
     EXPECT_LE(UIPlayer::instance()->chestList.size(), stacks);
     EXPECT_EQ(count->text, "x2");
+}
+
+}  // namespace
+
+namespace {
+
+// The wizard's statistics panel in the game: reached from the tower menu, above it on the stack,
+// closed first by the back key.
+TEST(DetailsWindowTest, TheTowerMenuOpensTheWizardsPanelAboveItAndTheBackKeyClosesItFirst) {
+    RegisterGameTypes();
+    GameBuilder b;
+    UseMainScene(b, DefaultAssetsDir());
+    b.FirstPlay(false);
+    auto game = b.Build();
+    ASSERT_TRUE(runehold::testing::PlayUntilBattle(*game));
+    platform::Engine& engine = game->engine();
+    UIManager& ui = *UIManager::instance();
+    UIWizard* wizard = dynamic_cast<UIBattleMap*>(ui.battleMap())->wizardUnit();
+    ASSERT_NE(wizard, nullptr);
+
+    ASSERT_EQ(platform::Press(engine, "MainScene/UIManager/MenuButtons/Tower"), platform::PressResult::Pressed);
+    game->Step();
+    ASSERT_EQ(platform::Press(engine, "MainScene/UIManager/Windows/TowerMenu/Panel/Wizard/Details"), platform::PressResult::Pressed);
+    game->Step();
+    ASSERT_EQ(ui.stackSize(), 2u);
+    auto* details = dynamic_cast<UIDetails*>(ui.GetTopUI());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->windowNode().name(), "WizardDetailsWindow");
+    EXPECT_EQ(details->oneTarget.get(), wizard);
+    auto text = [&](const std::string& path) { return static_cast<platform::Text*>(details->Find(path))->text; };
+    EXPECT_EQ(text("Panel/Title"), Text("Details"));
+    EXPECT_EQ(text("Panel/Name"), wizard->unitName());
+    EXPECT_EQ(text("Panel/Attack/Label"), Text("DetailAttack"));
+    EXPECT_EQ(text("Panel/Attack/Value"), wizard->GetFinalAttackDamage(nullptr, wizard->level()).ToString());
+    EXPECT_EQ(text("Panel/Critical/Value"), fmt::format("{:.1f}%", wizard->GetFinalCriticalRate()));
+    EXPECT_EQ(text("Panel/Fire/Name"), Text("FireElementBuff"));
+    EXPECT_EQ(text("Panel/Fire/Value"), "0%");
+    EXPECT_EQ(details->buffRowCount(), 0u);
+
+    // Two of the listed buffs on the wizard: one row each, one under the other, named and valued.
+    for (BuffType type : {BuffType::CriticalRateUp, BuffType::AttackSpeedUp}) {
+        auto* buff = game->engine().sceneRoot().AddChild<UIBuff>();
+        buff->type = type;
+        buff->target = BuffTarget::Wizard;
+        buff->initBuffValue = 12.34;
+        buff->SetLevel(0);
+        BuffManager::instance()->SetActiveBuff(buff);
+    }
+    details->RefreshDetails();
+    ASSERT_EQ(details->buffRowCount(), 2u);
+    platform::Node* grid = details->Find("Panel/Grid");
+    ASSERT_EQ(grid->children().size(), 2u);
+    auto* first = dynamic_cast<UIDetailItem*>(grid->children()[0]);
+    auto* second = dynamic_cast<UIDetailItem*>(grid->children()[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->detailName->text.find(BuffManager::instance()->GetBuffName(
+                  BuffTarget::Wizard, BuffType::CriticalRateUp, BuffPart::Undefined, wizard)),
+              std::string::npos);
+    EXPECT_EQ(first->valueText->text, "12.3%");
+    EXPECT_EQ(second->localPosition.y, first->localPosition.y - first->sizeDelta.y);
+
+    game->engine().input().QueueBackKey();
+    for (int i = 0; i < 30; ++i) game->Step();
+    EXPECT_EQ(ui.stackSize(), 1u);
+    EXPECT_EQ(platform::FindByPath(engine, "MainScene/UIManager/Windows/WizardDetailsWindow"), nullptr) << "made for the showing, gone after";
+    EXPECT_TRUE(ui.GetMenu(UIManager::Tower)->isOpened);
 }
 
 }  // namespace

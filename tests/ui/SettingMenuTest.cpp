@@ -4,16 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/BigInt.h"
+#include "core/Managers.h"
 #include "core/TimeManager.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/SaveExport.h"
 #include "platform/AtomicFile.h"
 #include "platform/Culture.h"
 #include "platform/widgets/Text.h"
+#include "services/SocialManagerBase.h"
+#include "support/PlayUntilBattle.h"
 #include "ui/UICustomButton.h"
 #include "ui/UILanguageList.h"
 #include "ui/UISettingMenu.h"
@@ -131,6 +135,18 @@ TEST_F(SettingMenuTest, TheWindowSizeStepsThroughItsThreeValues) {
     EXPECT_EQ(ui().uiScale(), 125);
 }
 
+TEST_F(SettingMenuTest, TheCalmScreenRowSwitchesShakeAndFlashesOffAndIsKept) {
+    UISettingMenu* menu = Open();
+    EXPECT_EQ(Shown(menu, "ReduceEffects"), "OFF");
+    EXPECT_FALSE(UISettingMenu::storedReduceEffects());
+    PressRow(menu, "ReduceEffects");
+    EXPECT_EQ(Shown(menu, "ReduceEffects"), "ON");
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("ReduceEffects", 0), 1);
+    PressRow(menu, "ReduceEffects");
+    EXPECT_EQ(Shown(menu, "ReduceEffects"), "OFF");
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("ReduceEffects", 1), 0);
+}
+
 TEST_F(SettingMenuTest, ExportWritesTheWholeSaveInTheSaveToolsFormatOrSaysWhyNot) {
     CryptedPlayerPrefs::SetInt("UIScale", 150);
     UISettingMenu* menu = Open();
@@ -199,6 +215,78 @@ TEST_F(SettingMenuTest, TheLanguageButtonOpensTheLanguageWindow) {
     EXPECT_FALSE(languages->isOpened);
     ASSERT_EQ(PressRow(menu, "Language"), platform::PressResult::Pressed);
     EXPECT_TRUE(languages->isOpened);
+}
+
+}  // namespace
+
+namespace {
+
+// A game service as the test wants it: signed in or not, and whether a sign-in works.
+struct TestGameService : SocialManagerBase {
+    bool signedIn = false;
+    bool signInWorks = false;
+    int logins = 0;
+    int screens = 0;
+    bool IsAuthenticated() override { return signedIn; }
+    void Login(std::function<void(bool)> done) override {
+        ++logins;
+        signedIn = signInWorks;
+        if (done) done(signInWorks);
+    }
+
+  protected:
+    void OpenLeaderboardScreen() override { ++screens; }
+};
+
+// The ranking button of the game's setting menu: the leaderboard, or "NetworkError" when there is no
+// game service or no sign-in.
+TEST(SettingRankingTest, TheRankingButtonShowsTheLeaderboardOrTheNetworkError) {
+    struct Case {
+        const char* what;
+        bool service, signedIn, signInWorks;
+        int logins, screens;
+        bool networkError;
+    };
+    const Case cases[] = {
+        {"no game service on this device", false, false, false, 0, 0, true},
+        {"signed in", true, true, false, 0, 1, false},
+        {"signed out, the sign-in works", true, false, true, 1, 1, false},
+        {"signed out, the sign-in fails", true, false, false, 1, 0, true},
+    };
+    RegisterGameTypes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameBuilder b;
+        UseMainScene(b, DefaultAssetsDir());
+        b.FirstPlay(false);
+        if (c.service) b.Manager<TestGameService>();
+        auto game = b.Build();
+        ASSERT_TRUE(runehold::testing::PlayUntilBattle(*game));
+        auto* service = dynamic_cast<TestGameService*>(game->gameManager()->socialMgr());
+        if (service) {
+            service->signedIn = c.signedIn;
+            service->signInWorks = c.signInWorks;
+        }
+        platform::Engine& engine = game->engine();
+        ASSERT_EQ(platform::Press(engine, "MainScene/UIManager/MenuButtons/Setting"), platform::PressResult::Pressed);
+        game->Step();
+        ASSERT_EQ(platform::Press(engine, "MainScene/UIManager/Windows/SettingMenu/Panel/Ranking"),
+                  platform::PressResult::Pressed);
+        game->Step();
+        auto* popup = platform::FindByPath<UIMessagePopup>(engine, "MainScene/UIManager/Windows/MessagePopup");
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->isOpened, c.networkError);
+        if (c.networkError) {
+            auto* message = platform::FindByPath<platform::Text>(engine, "MainScene/UIManager/Windows/MessagePopup/Panel/Message");
+            EXPECT_EQ(message->text, Text("NetworkError"));
+        }
+        if (service) {
+            EXPECT_EQ(service->logins, c.logins);
+            EXPECT_EQ(service->screens, c.screens);
+        }
+        // The message sits over the setting menu, which stays open beneath it.
+        EXPECT_NE(UIManager::instance()->GetMenu(UIManager::Setting), nullptr);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
 #include "core/Commons.h"
+#include "core/GAMEManager.h"
 #include "economy/UIPlayer.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "game/GameBuilder.h"
@@ -239,9 +240,9 @@ TEST_F(TowerMenuTest, TheResetIsConfirmedAndWipesTheSaveAfterTheLastOne) {
     ASSERT_EQ(Press(std::string(kMenu) + "Panel/Reset"), platform::PressResult::Pressed);
     EXPECT_FALSE(game->gameManager()->afterFinalSave);  // asked only
     ASSERT_EQ(Press("MainScene/UIManager/Windows/OkPopup/Panel/OK"), platform::PressResult::Pressed);
-    Frames(2);
-    ASSERT_TRUE(game->gameManager()->afterFinalSave);
-    game->gameManager()->OnApplicationQuit();
+    // The app quits (its last save, then the wipe).
+    for (int i = 0; i < 10 && !GAMEManager::appIsFinished(); ++i) game->Step();
+    ASSERT_TRUE(GAMEManager::appIsFinished());
     EXPECT_FALSE(CryptedPlayerPrefs::HasKey("WizardLevel"));
     EXPECT_FALSE(CryptedPlayerPrefs::HasKey("StageNo"));
 }
