@@ -364,7 +364,7 @@ ActionResult UIBattleMap::Rebirth(bool isReset) {
     return ActionResult::Done;
 }
 
-ActionResult UIBattleMap::AccelerateTime(std::vector<UIItem*>* given) {
+ActionResult UIBattleMap::UseTimeAccelerator(std::vector<UIItem*>* given) {
     if (isFinished || stageNo_ <= StageManagerBase::unlockTimeStone) return ActionResult::Refused;
     UIPlayer* wallet = UIPlayer::instance();
     StageManager* stages = StageManager::instance();

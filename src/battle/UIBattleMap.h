@@ -108,7 +108,7 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     // the gold, past the time-stone stage only. The reward is granted at once; `given`, when asked
     // for, receives it to show, else it goes to the reward view. NotEnoughGems when the price is
     // not held.
-    ActionResult AccelerateTime(std::vector<UIItem*>* given = nullptr);
+    ActionResult UseTimeAccelerator(std::vector<UIItem*>* given = nullptr);
     // Unlocks the wizard's rune slot `index` (progress after the first rebirth); nothing without a
     // wizard or such a slot.
     void OpenWizardRuneSlot(int index) override;

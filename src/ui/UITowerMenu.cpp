@@ -380,7 +380,7 @@ void UITowerMenu::GetRebirthRewardComplete() {
     UIBattleMap* map = UIBattleMap::instance();
     if (!map) return;
     std::vector<UIItem*> rewards;
-    if (map->AccelerateTime(&rewards) != ActionResult::Done) return;
+    if (map->UseTimeAccelerator(&rewards) != ActionResult::Done) return;
     // Closed first: the reward view opens above where the menu was.
     if (UIWindow* view = timeStoneView.get()) view->Close();
     Close();
