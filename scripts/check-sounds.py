@@ -116,12 +116,11 @@ def peak_db(path):
     if shutil.which("sox") is None:
         return None
     r = subprocess.run(["sox", path, "-n", "stat"], capture_output=True, text=True)
-    for line in r.stderr.splitlines():
-        if line.startswith("Maximum amplitude"):
-            hi = float(line.split(":")[1])
-        elif line.startswith("Minimum amplitude"):
-            lo = float(line.split(":")[1])
-    peak = max(abs(hi), abs(lo))
+    amplitudes = [abs(float(line.split(":")[1])) for line in r.stderr.splitlines()
+                  if line.startswith(("Maximum amplitude", "Minimum amplitude"))]
+    if r.returncode != 0 or not amplitudes:
+        raise ValueError("sox cannot decode it: " + (r.stderr.strip().splitlines() or ["no output"])[-1])
+    peak = max(amplitudes)
     return -120.0 if peak <= 0 else 20.0 * math.log10(peak)
 
 
@@ -148,6 +147,7 @@ def main():
         rel = os.path.relpath(path, root)
         try:
             seconds = ogg_seconds(path) if path.endswith(".ogg") else None
+            peak = peak_db(path) if levels else None
         except (OSError, ValueError, struct.error) as e:
             print("%s: cannot be read: %s" % (rel, e))
             problems += 1
@@ -155,7 +155,6 @@ def main():
         if seconds is not None and n not in MUSIC and seconds > MAX_EFFECT_SECONDS:
             print("%s: %.2f s, longer than an effect may be (%.1f s)" % (rel, seconds, MAX_EFFECT_SECONDS))
             problems += 1
-        peak = peak_db(path) if levels else None
         if peak is not None and peak > MAX_PEAK_DB:
             print("%s: peak %.1f dBFS, above %.1f dBFS" % (rel, peak, MAX_PEAK_DB))
             problems += 1

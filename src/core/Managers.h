@@ -37,7 +37,8 @@ StageManagerBase& Stages();
 TutorialManagerBase& Tutorials();
 // The play statistics; the stand-in starts empty and never reads or writes the statistics file.
 StatisticsManager& Stats();
-// Game speed and pauses.
+// Game speed, pauses and named dates; the stand-in leaves the engine clock and the class-wide speed
+// and pause state alone.
 TimeManager& Time();
 // The player's wallet; the stand-in's balances start at zero and are never saved (the save reads
 // `UIPlayer::instance()`, which stays null without a game).

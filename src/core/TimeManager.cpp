@@ -27,6 +27,7 @@ void TimeManager::ResetClassState() {
 // ---- speed availability
 
 void TimeManager::SetEnableAccelTimer(bool enable) {
+    if (!inGame()) return;
     bool was = enableAccelTimer_;
     enableAccelTimer_ = enable;
     if (!enable || was) return;
@@ -35,6 +36,7 @@ void TimeManager::SetEnableAccelTimer(bool enable) {
 }
 
 void TimeManager::SetEnableFullAccelTimer(bool enable) {
+    if (!inGame()) return;
     enableFullAccelTimer_ = enable;
     if (isAccelerated) ApplySpeedThroughMap();
 }
@@ -46,11 +48,13 @@ void TimeManager::ApplySpeedThroughMap() {
 // ---- pauses and speed
 
 void TimeManager::StartGame() {
+    if (!inGame()) return;
     if (timeState == TimeState::Pause) timeState = TimeState::Play;
     StartPlayTime();
 }
 
 bool TimeManager::Pause() {
+    if (!inGame()) return false;
     if (timeState == TimeState::Pause) return false;
     timeState = TimeState::Pause;
     StopSequence(playTimeChecker);
@@ -58,6 +62,7 @@ bool TimeManager::Pause() {
 }
 
 bool TimeManager::Play() {
+    if (!inGame()) return false;
     if (timeState != TimeState::Pause) return false;
     timeState = TimeState::Play;
     StartPlayTime();
@@ -65,16 +70,19 @@ bool TimeManager::Play() {
 }
 
 void TimeManager::PauseHard() {
+    if (!inGame()) return;
     Pause();
     engine().clock().SetTimeScale(0);
 }
 
 void TimeManager::PlayHard() {
+    if (!inGame()) return;
     Play();
     engine().clock().SetTimeScale(currTimeScale);
 }
 
 void TimeManager::SetAccelTimer(bool accel) {
+    if (!inGame()) return;
     isAccelerated = accel;
     if (accel && enableFullAccelTimer_)
         currTimeScale = 3;
@@ -86,6 +94,7 @@ void TimeManager::SetAccelTimer(bool accel) {
 }
 
 void TimeManager::StartPlayTime() {
+    if (!inGame()) return;
     if (!IsSequenceRunning(playTimeChecker)) playTimeChecker = StartSequence(PlayTimeChecker());
 }
 

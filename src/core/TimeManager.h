@@ -78,6 +78,9 @@ class TimeManager : public platform::Node {
     platform::SequenceHandle playTimeChecker;
 
   private:
+    // The speed and pause state is class-wide and drives the engine clock: a manager outside the
+    // game's tree (the stand-in of core/Managers.h) changes none of it and keeps no play time.
+    bool inGame() const { return parent() != nullptr; }
     platform::Sequence PlayTimeChecker();
     void StartPlayTime();
     void ApplySpeedThroughMap();

@@ -20,8 +20,7 @@ void AdsManagerBase::ShowAds(const std::string& adsType, std::function<void()> c
         if (rejectCallback) rejectCallback();
         return;
     }
-    if (TimeManager* time = TimeManager::instance(); time && TimeManager::timeState == TimeState::Play)
-        time->PauseHard();
+    if (TimeManager::timeState == TimeState::Play) Time().PauseHard();
     Sound().Mute(true);
     adsIsPlaying = true;
     onSuccess_ = std::move(callback);

@@ -317,7 +317,7 @@ void UIManager::ShowRewardView(const std::vector<UIItem*>& items) {
 UIDetails* UIManager::ShowDetails(UIUnit* unit) {
     if (!unit || detailsTemplate.empty() || detailsTemplate[0].empty()) return nullptr;
     platform::Node* parent = root ? static_cast<platform::Node*>(root.get()) : this;
-    // It opens itself as it is made; its rows follow the unit once bound.
+    // It opens itself as it is made, before it knows the unit: bound, it fills its rows again.
     auto* details = engine().Instantiate<UIDetails>(detailsTemplate[0], parent);
     if (!details) return nullptr;
     details->SetOneTarget(unit);

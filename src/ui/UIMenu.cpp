@@ -1,5 +1,6 @@
 #include "ui/UIMenu.h"
 
+#include "core/Managers.h"
 #include "economy/UIPlayer.h"
 #include "ui/UIManager.h"
 
@@ -16,9 +17,9 @@ void UIMenu::SetLocked(bool locked) {
 
 void UIMenu::RefreshLock() {
     if (!hasProgressLock()) return;
-    const UIPlayer* wallet = UIPlayer::instance();
-    const int bestDay = wallet ? wallet->maxStageNo() : 1;
-    const bool reborn = wallet && wallet->rebirthCount() > 0;
+    const UIPlayer& wallet = Wallet();
+    const int bestDay = wallet.maxStageNo();
+    const bool reborn = wallet.rebirthCount() > 0;
     if (unlockDay > 0) unlockCount = unlockDay;
     SetLocked(bestDay < unlockDay || (unlockNeedsRebirth && !reborn));
 }

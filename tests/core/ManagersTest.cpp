@@ -92,7 +92,13 @@ TEST_F(Managers, AfterQuitTheWorldsStandInsPlaceAndKeepNothing) {
     auto* skill = game->engine().sceneRoot().AddChild<UISkill>();
     EXPECT_EQ(Objects().DuplicateSkill(skill, nullptr, nullptr), nullptr) << "a stand-in makes no map objects";
     Buffs().InitBuffs();
+    const float speed = game->engine().clock().timeScale();
+    const TimeState state = TimeManager::timeState;
     Time().PauseHard();
+    Time().SetAccelTimer(true);
+    Time().StartGame();
+    EXPECT_EQ(game->engine().clock().timeScale(), speed) << "the stand-in leaves the clock alone";
+    EXPECT_EQ(TimeManager::timeState, state);
 }
 
 TEST(ManagersWithoutAGame, TheStatisticsStandInNeverReadsOrWritesTheFile) {

@@ -73,6 +73,11 @@ class CheckSounds(unittest.TestCase):
             ("an effect as long as music", dict(every, fire_hit=LONG), 1, ["fire_hit.ogg: 40.00 s, longer than an effect"]),
             ("no sound folder at all", {}, 1, ["no sound file for ButtonSound"]),
         ]
+        if shutil.which("sox"):
+            loud = os.path.join(tempfile.mkdtemp(prefix="check-sounds-loud-"), "loud.ogg")
+            self.addCleanup(shutil.rmtree, os.path.dirname(loud))
+            subprocess.run(["sox", "-R", "-n", "-r", "22050", "-c", "1", loud, "synth", "0.3", "square", "440"], check=True)
+            cases.append(("an effect too loud to mix", dict(every, coin_drop=loud), 1, ["coin_drop.ogg: peak", "above -1.0 dBFS"]))
         for what, files, status, texts in cases:
             with self.subTest(what):
                 code, out = self.run_check(self.tree(files))
