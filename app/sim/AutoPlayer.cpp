@@ -22,6 +22,8 @@
 #include "magic/UIGoldSkill.h"
 #include "magic/UIHealSkill.h"
 #include "magic/UISkill.h"
+#include "platform/Engine.h"
+#include "platform/WidgetPath.h"
 #include "persistence/StatisticsManager.h"
 #include "runes/RuneActions.h"
 #include "runes/RuneManager.h"
@@ -32,6 +34,9 @@
 #include "ui/UIRuneInfo.h"
 #include "ui/UIRuneMenu.h"
 #include "ui/UIRuneSlotItem.h"
+#include "ui/UICheckMessagePopup.h"
+#include "ui/UIManager.h"
+#include "ui/UIMenu.h"
 
 namespace runehold::sim {
 
@@ -42,6 +47,24 @@ constexpr int kMaxBuysPerLook = 2000;
 // Chests and magic levels in one look; more wait for the next.
 constexpr int kMaxOpensPerLook = 100;
 constexpr int kMaxMagicLevelsPerLook = 100;
+
+// Where the menus' buttons are, as a player finds them on the screen (full node paths).
+constexpr const char* kMenuButtons[] = {"MainScene/UIManager/MenuButtons/Tower", "", "MainScene/UIManager/MenuButtons/Apprentice"};
+constexpr const char* kMenuClose[] = {"MainScene/UIManager/Windows/TowerMenu/Panel/Close", "",
+                                      "MainScene/UIManager/Windows/ApprenticeMenu/Panel/Close"};
+constexpr const char* kWizardPlusOne = "MainScene/UIManager/Windows/TowerMenu/Panel/Wizard/LevelUp1";
+constexpr const char* kTowerPlusOne = "MainScene/UIManager/Windows/TowerMenu/Panel/Tower/LevelUp1";
+constexpr const char* kTimeStone = "MainScene/UIManager/Windows/TowerMenu/Panel/TimeStone";
+constexpr const char* kTimeReversal = "MainScene/UIManager/Windows/TowerMenu/TimeStoneView/Panel/Rebirth";
+constexpr const char* kReversalCheck = "MainScene/UIManager/Windows/TimeReveralPopup/Panel/Check";
+constexpr const char* kReversalOK = "MainScene/UIManager/Windows/TimeReveralPopup/Panel/OK";
+
+std::string SkillPlusOne(int row) {
+    return "MainScene/UIManager/Windows/TowerMenu/Panel/Skills/Skill" + std::to_string(row) + "/Button";
+}
+std::string ApprenticePlusOne(int row) {
+    return "MainScene/UIManager/Windows/ApprenticeMenu/Panel/List/Appr" + std::to_string(row) + "/LevelUp1";
+}
 
 bool AtSkillLimit(const UIActiveSkill& s) {
     return s.maxLevel > 0 && s.level() >= s.maxLevel;
@@ -113,7 +136,30 @@ void AutoPlayer::Spend(UIBattleMap& map) {
     LevelMagics(map);
     FillMagicSlots(*wizard, map);
     SpendAbilityPoints(*wizard);
+    BuyLevels(map, wizard, tower, player);
+    CloseMenus();
+}
 
+bool AutoPlayer::PressInMenu(int menu, const std::string& path) {
+    UIManager* ui = UIManager::instance();
+    if (!ui) return false;
+    UIMenu* open = ui->GetMenu(menu);
+    if (!open || !open->isOpened) {
+        platform::Press(ui->engine(), kMenuButtons[menu]);
+        open = ui->GetMenu(menu);
+        if (!open || !open->isOpened) return false;
+    }
+    return platform::Press(ui->engine(), path) == platform::PressResult::Pressed;
+}
+
+void AutoPlayer::CloseMenus() {
+    UIManager* ui = UIManager::instance();
+    if (!ui) return;
+    for (int menu : {static_cast<int>(UIManager::Tower), static_cast<int>(UIManager::Apprentice)})
+        if (UIMenu* m = ui->GetMenu(menu); m && m->isOpened) platform::Press(ui->engine(), kMenuClose[menu]);
+}
+
+void AutoPlayer::BuyLevels(UIBattleMap& map, UIWizard* wizard, UITower* tower, UIPlayer* player) {
     for (int n = 0; n < kMaxBuysPerLook; ++n) {
         const BigInt gold = player->gold();
         const bool wizardOpen = wizard->level() >= 1 && wizard->level() < kLastLevel;
@@ -142,13 +188,16 @@ void AutoPlayer::Spend(UIBattleMap& map) {
             if (towerCost.value * 4 > wizardCost.value * urgency) return;
             buyTower = true;
         }
+        // The menu's +1 button, as a player levels up.
         if (buyTower) {
-            if (tower->BuyLevels(1) != ActionResult::Done) return;
+            const int before = tower->level();
+            if (!PressInMenu(UIManager::Tower, kTowerPlusOne) || tower->level() <= before) return;
             goldSpent_ += towerCost;
             ++towerLevelUps_;
             if (urgentTowerLeft_ > 0) --urgentTowerLeft_;
         } else {
-            if (wizard->BuyLevels(1) != ActionResult::Done) return;
+            const int before = wizard->level();
+            if (!PressInMenu(UIManager::Tower, kWizardPlusOne) || wizard->level() <= before) return;
             goldSpent_ += wizardCost;
             ++wizardLevelUps_;
         }
@@ -263,37 +312,44 @@ bool AutoPlayer::BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit
     // high enough), the acquired active skills and the next one to acquire.
     UIApprentice* bestAppr = nullptr;
     UIActiveSkill* bestSkill = nullptr;
+    int bestRow = -1;  // the row of the menu that levels it
     BigInt best(-1.0);
     UIUnit* nextHire = map.nextApprentice();
-    for (auto& ref : map.apprentices) {
-        auto* appr = dynamic_cast<UIApprentice*>(ref.get());
+    for (size_t i = 0; i < map.apprentices.size(); ++i) {
+        auto* appr = dynamic_cast<UIApprentice*>(map.apprentices[i].get());
         if (!appr || appr->level() >= kLastLevel) continue;
         if (appr->level() <= 0 && (appr != nextHire || tower.level() < appr->unlockLevel)) continue;
         const BigInt cost = appr->GetFinalCost(std::max(appr->level(), 0));
         if (best < BigInt(0.0) || cost < best) {
             best = cost;
             bestAppr = appr;
+            bestRow = static_cast<int>(i);
         }
     }
     UIActiveSkill* nextSkill = map.nextSkill();
-    for (auto& ref : map.activeSkills) {
-        UIActiveSkill* skill = ref.get();
+    for (size_t i = 0; i < map.activeSkills.size(); ++i) {
+        UIActiveSkill* skill = map.activeSkills[i].get();
         if (!skill || AtSkillLimit(*skill) || (skill->level() <= 0 && skill != nextSkill)) continue;
         const BigInt cost = skill->GetFinalCost();
         if (best < BigInt(0.0) || cost < best) {
             best = cost;
             bestSkill = skill;
             bestAppr = nullptr;
+            bestRow = static_cast<int>(i);
         }
     }
     if (best < BigInt(0.0) || limit < best || player->gold() < best) return false;
+    // The row's +1 (or hire) button of the apprentice menu, or the skill row's of the tower menu.
     if (bestAppr) {
-        const bool hire = bestAppr->level() <= 0;
-        if (bestAppr->BuyLevels(1) != ActionResult::Done) return false;
+        const int before = bestAppr->level();
+        const bool hire = before <= 0;
+        if (!PressInMenu(UIManager::Apprentice, ApprenticePlusOne(bestRow)) || bestAppr->level() <= before)
+            return false;
         ++apprenticeLevelUps_;
         if (hire) ++apprenticesHired_;
     } else {
-        if (bestSkill->BuyLevel() != ActionResult::Done) return false;
+        const int before = bestSkill->level();
+        if (!PressInMenu(UIManager::Tower, SkillPlusOne(bestRow)) || bestSkill->level() <= before) return false;
         ++skillLevelUps_;
     }
     goldSpent_ += best;
@@ -310,7 +366,14 @@ bool AutoPlayer::RebirthWhenStalled(UIBattleMap& map) {
         fallsWithoutProgress_ = 0;
     }
     if (config_.rebirthAfterFalls <= 0 || fallsWithoutProgress_ < config_.rebirthAfterFalls) return false;
-    if (map.Rebirth(false) != ActionResult::Done) return false;
+    // Through the tower menu: the time stone, the time reversal, and the confirmation with its box
+    // (reset the ability points) cleared.
+    if (!map.wizardUnit() || !map.wizardUnit()->enableRebirth()) return false;
+    UIManager* ui = UIManager::instance();
+    if (!ui || !ui->timeReveralPopup || !PressInMenu(UIManager::Tower, kTimeStone)) return false;
+    if (platform::Press(ui->engine(), kTimeReversal) != platform::PressResult::Pressed) return false;
+    if (ui->timeReveralPopup->isChecked) platform::Press(ui->engine(), kReversalCheck);
+    if (platform::Press(ui->engine(), kReversalOK) != platform::PressResult::Pressed || !map.isFinished) return false;
     ++rebirths_;
     fallsWithoutProgress_ = 0;
     bestStage_ = 0;

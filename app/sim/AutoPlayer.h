@@ -109,6 +109,11 @@ class AutoPlayer {
     // Buys the cheapest apprentice or active-skill level when it costs at most `limit` gold; false
     // when there is none that cheap or it could not be bought.
     bool BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit);
+    // Single levels of the wizard and the tower, with helpers in between (the +1 buttons).
+    void BuyLevels(UIBattleMap& map, UIWizard* wizard, UITower* tower, UIPlayer* player);
+    // Presses `path` in menu `menu` (a window manager index), opening the menu first by its button.
+    bool PressInMenu(int menu, const std::string& path);
+    void CloseMenus();
 
     AutoPlayerConfig config_;
     platform::Ref<UIBattleMap> map_;

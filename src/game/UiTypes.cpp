@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 #include "ui/RuneMagicRegistration.h"
+#include "ui/UpgradeMenuRegistration.h"
 #include "ui/WindowRegistration.h"
 #include "ui/tween/UiRegistration.h"
 
@@ -10,6 +11,7 @@ void RegisterUiTypes(platform::TypeRegistry& registry) {
     RegisterTweenTypes(registry);
     RegisterWindowTypes(registry);
     RegisterRuneMagicWindowTypes(registry);
+    RegisterUpgradeMenuTypes(registry);
 }
 
 }  // namespace runehold
