@@ -366,6 +366,31 @@ ActionResult UIBattleMap::Rebirth(bool isReset) {
     return ActionResult::Done;
 }
 
+ActionResult UIBattleMap::UseTimeAccelerator(std::vector<UIItem*>* given) {
+    if (isFinished || stageNo_ <= StageManagerBase::unlockTimeStone) return ActionResult::Refused;
+    UIPlayer* wallet = UIPlayer::instance();
+    StageManager* stages = StageManager::instance();
+    if (!wallet || !stages) return ActionResult::Refused;
+    const BigInt price = StageManager::GetTimeAcceleratorCost(stageNo_ - 1);
+    if (wallet->blueGem() < price || !wallet->UseBlueGem(price, "TimeAccelerator"))
+        return ActionResult::NotEnoughGems;
+    wallet->SetRebirthCount(wallet->rebirthCount() + 1);
+    // The level's ability points are banked once more; the level stays.
+    if (UIWizard* w = wizardUnit()) w->savedAbilityPoint += w->level() / 10;
+    std::vector<UIItem*> rewards = stages->GetRebirthReward(stageNo_ - 1);
+    GAMEManager* gm = GAMEManager::instance();
+    if (wallet->rebirthCount() == 1)
+        if (RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr) runes->GetFirstRune();
+    if (gm)
+        if (auto* stats = gm->statMgr()) stats->AddStatistics("UseTimeStone", "Accelerator", 1);
+    Data().SaveAllData();
+    if (given)
+        *given = std::move(rewards);
+    else
+        Ui().ShowRewardView(rewards);
+    return ActionResult::Done;
+}
+
 void UIBattleMap::OpenWizardRuneSlot(int index) {
     if (UIWizard* w = wizardUnit()) w->SetEnableRuneSlot(index, true);
 }

@@ -104,6 +104,11 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     // The tower menu's rebirth: refused at or below the time-stone stage and while a transition
     // runs; otherwise RebirthWizard.
     ActionResult Rebirth(bool isReset);
+    // The time accelerator: the rebirth's reward for blue gems, keeping the stage, the levels and
+    // the gold, past the time-stone stage only. The reward is granted at once; `given`, when asked
+    // for, receives it to show, else it goes to the reward view. NotEnoughGems when the price is
+    // not held.
+    ActionResult UseTimeAccelerator(std::vector<UIItem*>* given = nullptr);
     // Unlocks the wizard's rune slot `index` (progress after the first rebirth); nothing without a
     // wizard or such a slot.
     void OpenWizardRuneSlot(int index) override;
