@@ -36,27 +36,50 @@ MapHost* UIMapObject::mapHost() const {
 
 void UIMapObject::SetMapPosition(Vec3 p) {
     mapPosition_ = p;
-    MapHost* host = mapHost();
-    if (!host) {
-        SetWorldPosition(MapSpace{}.ConvertToRealPosition(p));
+    // Right under the map's root the display position follows from the map position alone, so it
+    // waits until something shows it (moving units and shots come here every frame). Anywhere else
+    // it depends on where the parents are now.
+    if (placedRoot_ && parent() == placedRoot_) {
+        positionShown_ = false;
         return;
     }
-    Vec3 display = host->mapSpace().ConvertToRealPosition(p);
+    PlaceOnMap();
+}
+
+void UIMapObject::PlaceOnMap() {
+    positionShown_ = true;
+    MapHost* host = mapHost();
+    if (!host) {
+        placedRoot_ = nullptr;
+        SetWorldPosition(MapSpace{}.ConvertToRealPosition(mapPosition_));
+        return;
+    }
+    Vec3 display = host->mapSpace().ConvertToRealPosition(mapPosition_);
     platform::Node* root = host->mapRoot();
-    // Most objects sit right under the map's root: their local position is the display position, with
-    // no walk up the tree (moving units come here every frame).
     if (root && parent() == root) {
+        placedRoot_ = root;
         localPosition = display;
         return;
     }
+    placedRoot_ = nullptr;
     if (root) display = root->WorldPosition() + display.Scaled(root->WorldScale());
+    for (platform::Node* a = parent(); a; a = a->parent()) a->SyncDisplay();
     SetWorldPosition(display);
 }
 
 void UIMapObject::SetMapDirection(Vec3 d) {
     if (d == mapDirection_) return;
     mapDirection_ = d;
-    SetRotation(d);
+    // The facing is for the eye only (an arctangent a turn): worked out when shown.
+    facingShown_ = false;
+}
+
+void UIMapObject::SyncDisplay() {
+    if (!positionShown_) PlaceOnMap();
+    if (!facingShown_) {
+        facingShown_ = true;
+        SetRotation(mapDirection_);
+    }
 }
 
 void UIMapObject::SetLevel(int value) {

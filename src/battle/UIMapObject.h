@@ -75,11 +75,13 @@ class UIMapObject : public platform::Node {
 
     // ---- position and facing
     platform::Vec3 mapPosition() const { return mapPosition_; }
-    // Stores the position and places the display object at once.
+    // Stores the position; the display object follows when shown (SyncDisplay).
     void SetMapPosition(platform::Vec3 p);
     platform::Vec3 mapDirection() const { return mapDirection_; }
-    // Re-orients (SetRotation) when the direction changes.
+    // Stores the direction; a changed one re-orients the display (SetRotation) when shown.
     virtual void SetMapDirection(platform::Vec3 d);
+    // Places the display object where mapPosition and mapDirection say, when they changed since.
+    void SyncDisplay() override;
 
     // ---- descriptions (empty in the base)
     virtual std::string descValue1() { return {}; }
@@ -147,6 +149,13 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapDirection_;
     int level_ = -1;
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
+
+  private:
+    // The display position and facing as last shown; SyncDisplay brings them up to date.
+    void PlaceOnMap();
+    platform::Node* placedRoot_ = nullptr;  // the map root this object was last placed right under
+    bool positionShown_ = true;
+    bool facingShown_ = true;
     friend class ObjectManager;  // copies take the template's level without the setter's side effects
 };
 
