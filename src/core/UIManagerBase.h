@@ -10,7 +10,7 @@ namespace runehold {
 
 enum class RewardType : int32_t;  // economy/RewardType.h
 
-class BattleMapBase;
+class MapHost;
 class IntroBase;
 class UIMoney;
 class UIItem;
@@ -25,12 +25,12 @@ class UIManagerBase : public platform::Node {
     ~UIManagerBase() override;
 
     // Template fields: the battle map and the intro screen of the scene.
-    platform::Ref<BattleMapBase> battleMapRef;
+    platform::Ref<MapHost> battleMapRef;
     platform::Ref<IntroBase> introRef;
     // The milestone-reward popup of the scene; may be missing.
     platform::Ref<UIStageRewardPopup> stageRewardPopup;
 
-    virtual BattleMapBase* battleMap() const;
+    virtual MapHost* battleMap() const;
 
     // ---- start-up windows
     // The opening story of a first play; when it ends (the stand-in ends it at once) the first-play
