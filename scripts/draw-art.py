@@ -814,6 +814,12 @@ def draw_ui():
     def tile(inner, col="#3b2a5a"):
         return svg(112, 112, '<rect x="4" y="4" width="104" height="104" rx="26" fill="%s" %s/>' % (col, ol(6))
                    + '<rect x="12" y="60" width="88" height="40" rx="16" fill="%s"/>' % shade(col, 0.8) + inner)
+
+    def tile_on(inner):
+        # The button of the open window: lit, with a gold rim.
+        return svg(112, 112, '<rect x="4" y="4" width="104" height="104" rx="26" fill="#6a4fa0" %s/>' % ol(6)
+                   + '<rect x="9" y="9" width="94" height="94" rx="22" fill="none" stroke="#f5c518" stroke-width="6"/>'
+                   + '<rect x="14" y="62" width="84" height="36" rx="14" fill="#5a4288"/>' + inner)
     PICTURES["TowerMenuIcon"] = ("ui", tile('<rect x="36" y="36" width="40" height="56" fill="#c9c0b0" %s/>' % ol(5)
                                             + ''.join('<rect x="%d" y="24" width="11" height="14" fill="#c9c0b0" %s/>' % (x, ol(4)) for x in (34, 51, 67))
                                             + '<rect x="49" y="66" width="14" height="26" rx="7" fill="#4a2f1c"/>'))
@@ -830,6 +836,14 @@ def draw_ui():
                                                   + '<rect x="36" y="80" width="40" height="12" rx="3" fill="#d4a300" %s/>' % ol(4)))
     gear = poly(star_pts(56, 56, 36, 26, 8, -90 + 22.5), "#c9ced6", 5) + '<circle cx="56" cy="56" r="12" fill="#3b2a5a" %s/>' % ol(4)
     PICTURES["SettingMenuIcon"] = ("ui", tile(gear))
+    for n in ("Tower", "Magic", "Apprentice", "Rune", "Dungeon", "Shop", "Achievement", "Setting"):
+        body = PICTURES[n + "MenuIcon"][1]
+        inner = body.split('<rect x="12" y="60" width="88" height="40" rx="16" fill="', 1)[1].split('/>', 1)[1].rsplit('</svg>', 1)[0]
+        PICTURES[n + "MenuIconOn"] = ("ui", tile_on(inner))
+    # The lower screen under the map when no window is open: a dark wall with a ledge at the top.
+    s = '<rect width="128" height="128" fill="#2a1f40"/>'
+    s += '<rect width="128" height="22" fill="#4a3a6a"/><rect y="22" width="128" height="6" fill="%s"/>' % INK
+    PICTURES["HudBackdrop"] = ("ui", svg(128, 128, s))
     # Nine-slice parts: corners stay, the middles stretch (borders in sprites.json).
     PICTURES["PopupBackground"] = ("ui", svg(128, 128, '<rect x="4" y="4" width="120" height="120" rx="28" fill="#f7efdc" %s/>' % ol(8)
                                                  + '<rect x="14" y="14" width="100" height="100" rx="20" fill="none" stroke="#e0cfa8" stroke-width="4"/>'))

@@ -73,7 +73,9 @@ void RegisterMapObjectTypes(platform::TypeRegistry& registry) {
         .Field("showNormalValue", &UIBigGaugeBar::showNormalValue)
         .Field("hideOnFull", &UIBigGaugeBar::hideOnFull)
         .Field("hasValueText", &UIBigGaugeBar::hasValueText)
-        .Field("overFloatCount", &UIBigGaugeBar::overFloatCount);
+        .Field("overFloatCount", &UIBigGaugeBar::overFloatCount)
+        .Field("fill", &UIBigGaugeBar::fill)
+        .Field("label", &UIBigGaugeBar::label);
     registry.Register<UIGaugeBar>("UIGaugeBar", "Node")
         .Field("hideOnFull", &UIGaugeBar::hideOnFull)
         .Field("hasValueText", &UIGaugeBar::hasValueText);

@@ -7,6 +7,12 @@ namespace runehold {
 void UIBigGaugeBar::OnCreated() {
     if (hideOnFull) SetActive(false);
     slider = 0;
+    Show();
+}
+
+void UIBigGaugeBar::Show() {
+    if (platform::Image* f = fill.get()) f->SetFillAmount(slider);
+    if (platform::Text* t = label.get()) t->SetText(hasValueText ? valueText : std::string());
 }
 
 float UIBigGaugeBar::Fill() const {
@@ -21,6 +27,7 @@ void UIBigGaugeBar::SetMaxValue(BigInt v) {
     maxValue_ = v;
     slider = Fill();
     RefreshText();
+    Show();
 }
 
 void UIBigGaugeBar::SetCurrValue(BigInt v) {
@@ -33,6 +40,7 @@ void UIBigGaugeBar::SetCurrValue(BigInt v) {
         slider = Fill();
     }
     RefreshText();
+    Show();
 }
 
 void UIBigGaugeBar::SetValue(BigInt curr, BigInt max) {

@@ -3,6 +3,9 @@
 
 #include "core/BigInt.h"
 #include "platform/Node.h"
+#include "platform/Ref.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
 
 namespace runehold {
 
@@ -15,6 +18,10 @@ class UIBigGaugeBar : public platform::Node {
     bool hideOnFull = false;
     bool hasValueText = true;
     int32_t overFloatCount = 0;  // kept for the layout; not used
+    // What shows the bar, both optional: a filled picture that follows `slider` and a text that
+    // follows `valueText`.
+    platform::Ref<platform::Image> fill;
+    platform::Ref<platform::Text> label;
 
     // ---- shown
     float slider = 0;  // fill, 0..1
@@ -33,6 +40,7 @@ class UIBigGaugeBar : public platform::Node {
   private:
     float Fill() const;
     void RefreshText();
+    void Show();
 
     BigInt maxValue_ = BigInt(1);
     BigInt currValue_ = BigInt(0);

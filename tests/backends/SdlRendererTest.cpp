@@ -176,11 +176,11 @@ TEST_F(SdlRendererTest, MapObjectsAreDrawnFarToNearAndTheLooksOfUnitsArePosed) {
     // A unit's look is posed (a tower standing unhurt keeps its colour); a look of no unit is not.
     for (size_t i = 0; i < cmds.size(); ++i) {
         if (!cmds[i].node || cmds[i].node->name() != "Look") continue;
-        // The look sits in the object's view node, or straight under the object.
+        // The look sits in the object's view node (a monster's "UnitView"), or right under it.
         const UIMapObject* owner = nullptr;
         for (const platform::Node* p = cmds[i].node->parent(); p && !owner; p = p->parent())
             owner = dynamic_cast<const UIMapObject*>(p);
-        ASSERT_NE(owner, nullptr);
+        if (!owner) continue;  // a picture on the map of no map object (the potion button)
         EXPECT_EQ(renderer_->PoseOf(i) != nullptr, owner->AsUnit() != nullptr) << owner->name();
         if (const LookPose* p = renderer_->PoseOf(i)) {
             EXPECT_FLOAT_EQ(p->tint.g, 1.0f) << owner->name();

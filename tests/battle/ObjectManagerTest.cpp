@@ -106,7 +106,8 @@ TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
     int hits = 0, misses = 0, ties = 0;
     for (int round = 0; round < 80; ++round) {
         MapWorld w(false);
-        std::vector<MapProbeUnit*> hunters, units;
+        std::vector<MapProbeUnit*> hunters;
+        std::vector<platform::Ref<MapProbeUnit>> units;  // destroyed ones are freed at a step
         for (DistanceType kind : {DistanceType::LeftOrRight, DistanceType::Linear})
             for (Team team : {Team::Ally, Team::Enemy})
                 hunters.push_back(w.Spawn(static_cast<float>(pick(20) * 100), team, [&](MapProbeUnit& u) {
@@ -124,7 +125,7 @@ TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
                               });
             u->SetMapPosition(
                 {u->mapPosition().x, static_cast<float>(pick(3) * 50), static_cast<float>(pick(2) * 40)});
-            units.push_back(u);
+            units.emplace_back(u);
         }
         auto check = [&](const char* when) {
             for (MapProbeUnit* h : hunters) {
@@ -149,8 +150,9 @@ TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
         // States and removals change what may be targetted, moves the order along the lane, between
         // two searches and without a frame in between.
         for (int step = 0; step < 6; ++step) {
-            for (MapProbeUnit* u : units) {
-                if (u->isDestroyed()) continue;
+            for (auto& r : units) {
+                MapProbeUnit* u = r.get();
+                if (!u) continue;
                 switch (pick(12)) {
                     case 0:
                         u->SetState(UnitState::Enter);

@@ -83,6 +83,13 @@ TEST_F(UnitLooksTest, AMonsterDrawsItsPictureStandingWhereItWalks) {
     platform::Node* towerView = tower->Find("TowerView");
     ASSERT_NE(towerView, nullptr);
     EXPECT_GT(foot.x, ScreenFoot(*towerView).x);
+    // On the stage's background, which spans the lane.
+    const platform::DrawCommand* bg = list.Find(map->backgroundImage.get());
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(bg->sprite, "Background1");
+    EXPECT_TRUE(bg->rect.Contains(foot)) << "the monster stands off the background";
+    EXPECT_TRUE(bg->rect.Contains(ScreenFoot(*towerView)));
+    EXPECT_LT(bg->order, c->order) << "the background is drawn over the monster";
 }
 
 TEST_F(UnitLooksTest, TheWizardStandsOnTopOfTheTower) {
@@ -109,6 +116,30 @@ TEST_F(UnitLooksTest, TheWizardStandsOnTopOfTheTower) {
     EXPECT_NEAR(wizardFoot - towerFoot, 420 * scale, 2.0f);
     EXPECT_GT(w->rect.center().x, t->rect.x);
     EXPECT_LT(w->rect.center().x, t->rect.x + t->rect.width);
+}
+
+TEST_F(UnitLooksTest, AHurtMonstersHealthBarShowsWhatIsLeft) {
+    auto monsters = WaitForMonsters();
+    ASSERT_FALSE(monsters.empty());
+    UIMonster* m = monsters.front();
+    platform::Node* fill = m->Find("HealthBar/Fill");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(Drawn(fill), nullptr) << "a full bar is hidden";
+    for (double left : {0.75, 0.3, 0.75}) {
+        m->SetCurrHealthPoint(BigInt(m->maxHealthPoint().value * left));
+        const platform::DrawCommand* d = Drawn(fill);
+        ASSERT_NE(d, nullptr) << left;
+        EXPECT_EQ(d->kind, platform::DrawKind::Sprite);
+        EXPECT_EQ(d->imageType, platform::ImageType::Filled);
+        EXPECT_NEAR(d->fillAmount, left, 0.01) << "health left " << left;
+        const platform::DrawCommand* back = list.Find(m->Find("HealthBar/Back"));
+        ASSERT_NE(back, nullptr);
+        EXPECT_LT(back->order, d->order) << "the bar's trough is drawn over its fill";
+        // Above the monster's picture.
+        const platform::DrawCommand* look = list.Find(m->Find("UnitView/Look"));
+        ASSERT_NE(look, nullptr);
+        EXPECT_GT(d->rect.y, look->rect.y + look->rect.height * 0.6f);
+    }
 }
 
 TEST_F(UnitLooksTest, PicturesFaceWhereTheirUnitFaces) {

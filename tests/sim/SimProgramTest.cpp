@@ -4,6 +4,7 @@
 
 #ifdef RUNEHOLD_SIM_PROGRAM
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -49,6 +50,12 @@ int CountOf(const std::string& text, const std::string& what) {
     return n;
 }
 
+// A path in the temporary folder named after this process: test runs of several checkouts share
+// that folder, and a fixed name lets one run delete another's files.
+std::filesystem::path Scratch(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
 TEST(SimProgram, BadArgumentsExitWithTwoAndSayWhy) {
     struct Case {
         std::vector<std::string> args;
@@ -80,7 +87,7 @@ TEST(SimProgram, HelpDescribesTheFlags) {
 }
 
 TEST(SimProgram, AnUnusableDataFolderIsRefused) {
-    const std::string file = (std::filesystem::temp_directory_path() / "runehold-sim-test-file").string();
+    const std::string file = Scratch("runehold-sim-test-file").string();
     FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
@@ -91,7 +98,7 @@ TEST(SimProgram, AnUnusableDataFolderIsRefused) {
 }
 
 TEST(SimProgram, PlaysDaysAndGoesOnFromItsDataFolder) {
-    const auto folder = std::filesystem::temp_directory_path() / "runehold-sim-test-data";
+    const auto folder = Scratch("runehold-sim-test-data");
     std::filesystem::remove_all(folder);
     const Outcome first =
         RunSim({"--until-day", "3", "--seconds", "900", "--tap-rate", "5", "--data", folder});
@@ -120,7 +127,7 @@ std::map<std::string, std::string> Files(const std::filesystem::path& folder) {
 }
 
 TEST(SimProgram, AnotherValuePassPhraseStopsAndLeavesTheSaveAsItWas) {
-    const auto folder = std::filesystem::temp_directory_path() / "runehold-sim-test-phrase";
+    const auto folder = Scratch("runehold-sim-test-phrase");
     std::filesystem::remove_all(folder);
     ASSERT_EQ(RunSim({"--until-day", "2", "--seconds", "600", "--tap-rate", "5", "--data", folder}).status, 0);
     ASSERT_EQ(RunSim({"--seconds", "60", "--data", folder}).status, 0);
@@ -141,7 +148,7 @@ TEST(SimProgram, AnotherValuePassPhraseStopsAndLeavesTheSaveAsItWas) {
 }
 
 TEST(SimProgram, SavesThatFailExitNonZero) {
-    const auto folder = std::filesystem::temp_directory_path() / "runehold-sim-test-full";
+    const auto folder = Scratch("runehold-sim-test-full");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     // No file may grow by a byte: a full disk, for root too.
@@ -163,7 +170,7 @@ TEST(SimProgram, SavesThatFailExitNonZero) {
 }
 
 TEST(SimProgram, MissingContentStopsTheStartAndNamesTheFile) {
-    const auto assets = std::filesystem::temp_directory_path() / "runehold-sim-test-assets";
+    const auto assets = Scratch("runehold-sim-test-assets");
     struct Case {
         const char* what;
         bool asFolder;
