@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -199,6 +200,8 @@ bool FrontEnd::Start() {
         if (options_.skipIntro) builder.FirstPlay(false);
         UseMainScene(builder, assets);
         game_ = builder.Build();
+        // The energy-saving setting as the setting menu stores it; the battle applies it when it starts.
+        if (options_.hideMap) CryptedPlayerPrefs::SetInt("EnergyReduceMode", 0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "runehold: the game cannot start: %s\n", e.what());
         return false;
@@ -230,6 +233,10 @@ bool FrontEnd::Start() {
         return false;
     }
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    if (options_.fpsReport) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(sdl_, &info) == 0) std::printf("renderer: %s\n", info.name);
+    }
     renderer_ = std::make_unique<backends::SdlRenderer>(window_, sdl_);
     std::string error;
     std::string art = assets + "/art";
@@ -292,6 +299,10 @@ void FrontEnd::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    renderer_->ForceRedraw();
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     minimised_ = true;
                     Background(true);
@@ -422,7 +433,9 @@ bool FrontEnd::Step() {
     if (minimised_) {
         // Like a phone: nothing runs while the window is away.
         lastFrameStart_ = start;
+#ifndef __EMSCRIPTEN__
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
+#endif
         return true;
     }
     double delta = start - lastFrameStart_;
@@ -433,6 +446,7 @@ bool FrontEnd::Step() {
     ApplySettings();
     Scripted();
     game_->calendar().Set(platform::SystemCalendar().Now());
+    if (!options_.screenshot.empty() && frame_ == options_.frames) renderer_->ForceRedraw();
     try {
         game_->Step(delta);
     } catch (const std::exception& e) {
@@ -445,22 +459,31 @@ bool FrontEnd::Step() {
     const double drawMs = renderer_->lastBuildMs();
     const double updateMs = (stepped - start) * 1000.0 - drawMs;
     if (!options_.screenshot.empty() && frame_ == options_.frames && !SaveScreenshot(options_.screenshot)) status_ = 1;
-    SDL_RenderPresent(sdl_);
+    // A frame like the one before is not drawn again; the window keeps showing it.
+    if (renderer_->drewLastFrame()) SDL_RenderPresent(sdl_);
     const double presented = NowSeconds();
     UIBattleMap* map = UIBattleMap::instance();
     const bool inBattle = map && !map->isFirst;
+    if (frame_ == 1) firstFrameMs_ = (presented - kProcessStart) * 1000.0;
+    if (inBattle) {
+        if (battleStart_ < 0) {
+            battleStart_ = presented;
+            battleCpuStart_ = std::clock();
+        }
+        battleEnd_ = presented;
+        battleCpuEnd_ = std::clock();
+    }
     if (inBattle && autoPlayer_)
         autoPlayer_->AfterFrame(game_->engine().clock().unscaledDeltaTime(), game_->engine().clock().deltaTime());
     if (inBattle && !firstBattleFrame_) {
         firstBattleFrame_ = true;
-        if (options_.hideMap)
-            if (auto* ui = dynamic_cast<UIManager*>(game_->gameManager()->uiMgr())) ui->SetMapVisible(false);
         startMs_ = (presented - kProcessStart) * 1000.0;
         std::printf("first battle frame: %.0f ms after start (frame %lld)\n", startMs_, static_cast<long long>(frame_));
     }
     if (inBattle) {
         updateMs_.push_back(updateMs);
         drawMs_.push_back(drawMs + (presented - stepped) * 1000.0);
+        listMs_.push_back(renderer_->lastListMs());
         frameMs_.push_back((presented - start) * 1000.0);
     }
     if (options_.frames > 0 && frame_ >= options_.frames) return false;
@@ -546,16 +569,34 @@ int FrontEnd::Finish() {
                     updateMs_.size(), Percentile(updateMs_, 0.5), Percentile(updateMs_, 0.95),
                     Percentile(drawMs_, 0.5), Percentile(drawMs_, 0.95), Percentile(frameMs_, 0.5),
                     Percentile(frameMs_, 0.95), seconds);
+        std::printf("of the drawing, building the draw list ms median %.3f p95 %.3f (the rest is SDL and the "
+                    "presentation)\n",
+                    Percentile(listMs_, 0.5), Percentile(listMs_, 0.95));
         if (renderer_)
-            std::printf("texts rasterised: %llu in %llu frames\n",
+            std::printf("texts rasterised: %llu in %llu frames (%llu of them drawn, the others unchanged)\n",
                         static_cast<unsigned long long>(renderer_->textRasterisations()),
-                        static_cast<unsigned long long>(renderer_->frames()));
+                        static_cast<unsigned long long>(renderer_->frames()),
+                        static_cast<unsigned long long>(renderer_->framesDrawn()));
+        if (updateMs_.size() > 1 && battleEnd_ > battleStart_)
+            std::printf("frames a second in battle: %.1f\n",
+                        static_cast<double>(updateMs_.size() - 1) / (battleEnd_ - battleStart_));
+        if (battleEnd_ > battleStart_) {
+            const double cpu = static_cast<double>(battleCpuEnd_ - battleCpuStart_) / CLOCKS_PER_SEC;
+            std::printf("processor time in battle: %.2f s in %.1f s (%.1f%% of one core)\n", cpu,
+                        battleEnd_ - battleStart_, 100.0 * cpu / (battleEnd_ - battleStart_));
+        }
+        std::printf("start-up to the first frame: %.0f ms\n", firstFrameMs_);
         if (firstBattleFrame_) std::printf("start-up to the first battle frame: %.0f ms\n", startMs_);
     }
     if (renderer_ && !renderer_->missingSprites().empty() && options_.screenshot.empty())
         std::printf("missing pictures: %zu\n", renderer_->missingSprites().size());
-    if (mixer_ && !mixer_->missingClips().empty())
-        std::printf("missing sounds: %zu\n", mixer_->missingClips().size());
+    if (mixer_ && options_.fpsReport)
+        std::printf("sounds started: %d (audio device %s)\n", mixer_->playsStarted(), mixer_->isOpen() ? "open" : "none");
+    if (mixer_ && !mixer_->missingClips().empty()) {
+        std::string names;
+        for (const auto& n : mixer_->missingClips()) names += " " + n;
+        std::printf("missing sounds: %zu%s\n", mixer_->missingClips().size(), names.c_str());
+    }
     std::fflush(stdout);
     return status_;
 }

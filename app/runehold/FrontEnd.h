@@ -94,9 +94,12 @@ class FrontEnd {
     int status_ = 0;
     int64_t frame_ = 0;
     double startMs_ = 0;          // process start to the first battle frame
+    double firstFrameMs_ = 0;     // process start to the first frame shown
+    double battleStart_ = -1, battleEnd_ = 0;
+    long battleCpuStart_ = 0, battleCpuEnd_ = 0;  // std::clock() readings
     double lastFrameStart_ = 0;   // seconds, steady clock
     double nextFrameAt_ = 0;
-    std::vector<double> updateMs_, drawMs_, frameMs_;
+    std::vector<double> updateMs_, drawMs_, frameMs_, listMs_;
     double introClosedAt_ = -1;
 };
 

@@ -95,7 +95,7 @@ platform::Image* AddImage(platform::Node& parent, const char* name, const char* 
     return img;
 }
 
-TEST_F(SdlRendererTest, PicturesLandWhereTheDrawListPutsThemAndUnknownOnesAreCountedAsMissing) {
+TEST_F(SdlRendererTest, PicturesLandWhereTheDrawListPutsThemUnknownOnesAreCountedAndStillFramesAreNotRedrawn) {
     platform::Engine engine;
     engine.SetRenderer(renderer_.get());
     auto* layer = engine.sceneRoot().AddChild<platform::Node>();
@@ -112,7 +112,14 @@ TEST_F(SdlRendererTest, PicturesLandWhereTheDrawListPutsThemAndUnknownOnesAreCou
     EXPECT_TRUE((c.r > 200 && c.b > 200 && c.g < 50) || (c.r < 50 && c.g < 50 && c.b < 50));
     EXPECT_EQ(renderer_->missingSprites(), std::set<std::string>{"NoSuchPicture"});
     EXPECT_EQ(renderer_->missingDraws(), 1u);
+    EXPECT_TRUE(renderer_->drewLastFrame());
+    // A frame that would look the same is not drawn again; a change is.
     engine.Step(Game::kStep);
+    EXPECT_FALSE(renderer_->drewLastFrame());
+    EXPECT_EQ(renderer_->missingDraws(), 1u);
+    static_cast<platform::Image*>(layer->child(0))->color.a = 0.5f;
+    engine.Step(Game::kStep);
+    EXPECT_TRUE(renderer_->drewLastFrame());
     EXPECT_EQ(renderer_->missingSprites().size(), 1u);
     EXPECT_EQ(renderer_->missingDraws(), 2u);
 }
@@ -175,12 +182,13 @@ TEST_F(SdlRendererTest, MapObjectsAreDrawnFarToNearAndTheLooksOfUnitsArePosed) {
 
     // A unit's look is posed (a tower standing unhurt keeps its colour); a look of no unit is not.
     for (size_t i = 0; i < cmds.size(); ++i) {
-        if (!cmds[i].node || cmds[i].node->name() != "Look") continue;
-        // The look sits in the object's view node (a monster's "UnitView"), or right under it.
+        // A look as the art brings it: "Look" (or a picture inside it) somewhere under the object.
+        const platform::Node* look = cmds[i].node;
+        while (look && look->name() != "Look") look = look->parent();
+        if (!look || cmds[i].kind != platform::DrawKind::Sprite) continue;
         const UIMapObject* owner = nullptr;
-        for (const platform::Node* p = cmds[i].node->parent(); p && !owner; p = p->parent())
-            owner = dynamic_cast<const UIMapObject*>(p);
-        if (!owner) continue;  // a picture on the map of no map object (the potion button)
+        for (const platform::Node* p = look; p && !owner; p = p->parent()) owner = dynamic_cast<const UIMapObject*>(p);
+        if (!owner || owner->parent() != map->mapRoot()) continue;  // effects carried by another object
         EXPECT_EQ(renderer_->PoseOf(i) != nullptr, owner->AsUnit() != nullptr) << owner->name();
         if (const LookPose* p = renderer_->PoseOf(i)) {
             EXPECT_FLOAT_EQ(p->tint.g, 1.0f) << owner->name();

@@ -17,6 +17,10 @@ data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$out"
 export SDL_AUDIODRIVER=dummy
+# In the sanitizer build the X, GL and D-Bus libraries the window loads keep allocations to the end
+# (some from drivers already unloaded, so no suppression can name them); the renderer's own leaks are
+# checked by the renderer tests, which draw without a window.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failed=0
 
 # One run of the program: NAME then its arguments; its output goes to $out/NAME.log.

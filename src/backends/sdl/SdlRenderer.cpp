@@ -204,7 +204,17 @@ void SdlRenderer::Render(platform::Engine& engine) {
     UpdateLetterbox({screen.width, screen.height});
     list_.Build(engine);
     PoseMapObjects(engine);
-    Draw(engine);
+    FindVisible();
+    const uint64_t hash = FrameHash();
+    listMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    drew_ = forceRedraw_ || hash != lastHash_ || !(box_.window == lastWindow_);
+    if (drew_) {
+        Draw(engine);
+        ++framesDrawn_;
+    }
+    lastHash_ = hash;
+    lastWindow_ = box_.window;
+    forceRedraw_ = false;
     ++frames_;
     if (frames_ % 300 == 0) Prune();
     buildMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -216,10 +226,140 @@ void SdlRenderer::Draw(platform::Engine&) {
     SDL_RenderClear(renderer_);
     const auto& cmds = list_.commands();
     for (size_t k = 0; k < order_.size(); ++k) {
+        if (!visible_[k]) continue;
         const size_t i = order_[k];
         DrawCommand(cmds[i], posed_[i] ? &poses_[i] : nullptr);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::FindVisible() {
+    const auto& cmds = list_.commands();
+    visible_.assign(order_.size(), 1);
+    std::vector<Rect> covers;
+    constexpr size_t kMaxCovers = 8;
+    auto inside = [](const Rect& r, const Rect& cover) {
+        return r.x >= cover.x && r.y >= cover.y && r.xMax() <= cover.xMax() && r.yMax() <= cover.yMax();
+    };
+    for (size_t k = order_.size(); k-- > 0;) {
+        const size_t i = order_[k];
+        const platform::DrawCommand& c = cmds[i];
+        // What the command may touch: its rectangle moved by its pose, turned, texts a little beyond.
+        Rect r = c.rect;
+        if (posed_[i]) {
+            r.x += poses_[i].offset.x;
+            r.y += poses_[i].offset.y;
+        }
+        const float turn = c.rotation + (posed_[i] ? poses_[i].rotation : 0.0f);
+        if (turn != 0 || c.kind == DrawKind::Text) {
+            const float grow = std::sqrt(r.width * r.width + r.height * r.height) * 0.5f + 2;
+            const platform::Vec2 m = r.center();
+            r = {m.x - grow, m.y - grow, grow * 2, grow * 2};
+        }
+        if (c.clipped) r = r.Intersect(c.clip);
+        // Off the screen (a shot flying high above the map) is not seen either.
+        bool hidden = r.xMax() < 0 || r.yMax() < 0 || r.x > box_.reference.x || r.y > box_.reference.y;
+        for (const Rect& cover : covers)
+            if (!hidden && inside(r, cover)) {
+                hidden = true;
+                break;
+            }
+        if (hidden) {
+            visible_[k] = 0;
+            continue;
+        }
+        if (c.kind == DrawKind::Rect && c.color.a >= 1.0f && c.rotation == 0 && !c.clipped && !posed_[i] &&
+            covers.size() < kMaxCovers)
+            covers.push_back(c.rect);
+    }
+}
+
+size_t SdlRenderer::hiddenLastFrame() const {
+    size_t n = 0;
+    for (char v : visible_) n += v ? 0 : 1;
+    return n;
+}
+
+namespace {
+struct Fnv {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Add(const std::string& s) {
+        Add(s.size());
+        Bytes(s.data(), s.size());
+    }
+};
+}  // namespace
+
+// How much of a filled picture shows, in steps of about a window pixel along its edge: a smaller change
+// shows nothing, so it neither redraws a still frame nor is drawn.
+float SdlRenderer::ShownFill(const platform::DrawCommand& c) const {
+    const float edge = 2 * (c.rect.width + c.rect.height) * box_.scale;
+    const float steps = std::max(8.0f, std::ceil(edge));
+    return std::round(platform::Clamp01(c.fillAmount) * steps) / steps;
+}
+
+uint64_t SdlRenderer::FrameHash() const {
+    Fnv f;
+    // Positions in half window pixels: a move too small to see is no change.
+    const float px = box_.scale > 0 ? box_.scale * 2 : 1;
+    auto q = [px](float v) { return static_cast<int64_t>(std::lround(v * px)); };
+    auto addRect = [&](const Rect& r) {
+        f.Add(q(r.x));
+        f.Add(q(r.y));
+        f.Add(q(r.width));
+        f.Add(q(r.height));
+    };
+    const auto& cmds = list_.commands();
+    size_t shown = 0;
+    for (size_t k = 0; k < order_.size(); ++k) {
+        if (!visible_[k]) continue;
+        ++shown;
+        const platform::DrawCommand& c = cmds[order_[k]];
+        f.Add(c.kind);
+        addRect(c.rect);
+        f.Add(c.rotation);
+        f.Add(c.flipX);
+        f.Add(c.flipY);
+        f.Add(c.color);
+        f.Add(c.clipped);
+        if (c.clipped) addRect(c.clip);
+        f.Add(c.sprite);
+        f.Add(c.imageType);
+        f.Add(c.fillMethod);
+        f.Add(c.fillOrigin);
+        f.Add(c.fillClockwise);
+        if (c.imageType == platform::ImageType::Filled) f.Add(ShownFill(c));
+        f.Add(c.preserveAspect);
+        for (const auto& r : c.runs) {
+            f.Add(r.text);
+            f.Add(r.color);
+            f.Add(r.bold);
+            f.Add(r.italic);
+            f.Add(r.size);
+        }
+        f.Add(c.font);
+        f.Add(c.fontSize);
+        f.Add(c.alignment);
+        f.Add(c.scale);
+        if (posed_[order_[k]]) {
+            const LookPose& p = poses_[order_[k]];
+            f.Add(q(p.offset.x));
+            f.Add(q(p.offset.y));
+            f.Add(p.rotation);
+            f.Add(p.alpha);
+            f.Add(p.tint);
+        }
+    }
+    f.Add(shown);
+    return f.h;
 }
 
 void SdlRenderer::PoseMapObjects(platform::Engine& engine) {
@@ -376,7 +516,11 @@ void SdlRenderer::DrawSprite(const platform::DrawCommand& c, const Rect& dstIn, 
         dst = {dst.x + (dst.width - w) * 0.5f, dst.y + (dst.height - h) * 0.5f, w, h};
     }
     const bool bordered = s.border[0] || s.border[1] || s.border[2] || s.border[3];
-    switch (c.imageType) {
+    // A picture drawn with nine-slice borders is a frame or a panel: it keeps its corners however it
+    // is stretched, also where a layout left the image type at Simple.
+    platform::ImageType type = c.imageType;
+    if (type == platform::ImageType::Simple && bordered && !c.preserveAspect) type = platform::ImageType::Sliced;
+    switch (type) {
         case platform::ImageType::Sliced:
         case platform::ImageType::Tiled:
             if (bordered) {
@@ -426,7 +570,7 @@ void SdlRenderer::DrawSliced(SDL_Texture* t, const AtlasSprite& s, const Rect& d
 
 void SdlRenderer::DrawFilled(SDL_Texture* t, const AtlasSprite& s, const platform::DrawCommand& c, const Rect& dst,
                              const Color& color) {
-    const float f = platform::Clamp01(c.fillAmount);
+    const float f = ShownFill(c);
     if (f <= 0) return;
     if (c.fillMethod == platform::FillMethod::Horizontal || c.fillMethod == platform::FillMethod::Vertical) {
         const bool horizontal = c.fillMethod == platform::FillMethod::Horizontal;
@@ -676,7 +820,7 @@ void SdlRenderer::DrawText(const platform::DrawCommand& c, const Rect& dst, cons
                 p.key = m.glyphKey + "|" + m.text;
                 p.x = x;
                 p.y = y + (lineH[li] - TTF_FontLineSkip(m.font));
-                p.color = Color{static_cast<float>(m.run), 0, 0, 0};  // the run, coloured when drawn
+                p.run = m.run;
                 Raster(p.key, m.font, m.text);
                 built.pieces.push_back(p);
                 x += m.w;
@@ -690,8 +834,7 @@ void SdlRenderer::DrawText(const platform::DrawCommand& c, const Rect& dst, cons
         auto it = glyphs_.find(p.key);
         if (it == glyphs_.end() || !it->second.texture) continue;
         it->second.lastUsed = frames_;
-        const auto run = static_cast<size_t>(p.color.r);
-        const Color col = (run < c.runs.size() ? c.runs[run].color : c.color) * tint;
+        const Color col = (p.run < c.runs.size() ? c.runs[p.run].color : c.color) * tint;
         const Rect d{dst.x + p.x, dst.y + p.y, static_cast<float>(it->second.w), static_cast<float>(it->second.h)};
         DrawTexture(it->second.texture, nullptr, d, c.rotation, false, false, col);
     }

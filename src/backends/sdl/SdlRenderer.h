@@ -48,6 +48,12 @@ class SdlRenderer final : public platform::Renderer {
     void SetReduceEffects(bool on) { reduceEffects_ = on; }
 
     void Render(platform::Engine& engine) override;
+    // Whether the last Render drew anything: a frame that would look exactly like the one before
+    // is not drawn again (and need not be presented).
+    bool drewLastFrame() const { return drew_; }
+    // The next Render draws even when nothing changed (the window was uncovered, a screenshot).
+    void ForceRedraw() { forceRedraw_ = true; }
+    uint64_t framesDrawn() const { return framesDrawn_; }
     // Clears, draws the last built list and presents; Render calls it.
     void Draw(platform::Engine& engine);
 
@@ -62,13 +68,17 @@ class SdlRenderer final : public platform::Renderer {
     // The window picture mapping, after the window size changed.
     void UpdateLetterbox(platform::Vec2 reference);
 
+    // Commands of the last frame hidden under an opaque cover.
+    size_t hiddenLastFrame() const;
     // Distinct sprite names drawn as a missing picture so far.
     const std::set<std::string>& missingSprites() const { return missing_; }
     uint64_t missingDraws() const { return missingDraws_; }
     uint64_t textRasterisations() const { return rasterised_; }
     size_t atlasSpriteCount() const { return sprites_.size(); }
     uint64_t frames() const { return frames_; }
+    // Milliseconds of the last Render: all of it, and the part spent building the list (the rest is SDL).
     double lastBuildMs() const { return buildMs_; }
+    double lastListMs() const { return listMs_; }
 
   private:
     struct Glyphs {
@@ -79,7 +89,7 @@ class SdlRenderer final : public platform::Renderer {
     struct Piece {
         std::string key;  // into glyphs_
         float x = 0, y = 0;  // window pixels from the text box's upper-left corner
-        platform::Color color;
+        size_t run = 0;      // the run whose colour it is drawn in
     };
     struct Layout {
         std::vector<Piece> pieces;
@@ -111,6 +121,11 @@ class SdlRenderer final : public platform::Renderer {
     // Moves of map objects' pictures and their far-to-near order.
     void PoseMapObjects(platform::Engine& engine);
     void Prune();
+    // Marks in visible_ what can be seen: a picture or text wholly under an opaque rectangle drawn
+    // later (the cover of the hidden map, a full-screen window) is skipped.
+    void FindVisible();
+    uint64_t FrameHash() const;
+    float ShownFill(const platform::DrawCommand& c) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
@@ -133,7 +148,14 @@ class SdlRenderer final : public platform::Renderer {
     uint64_t rasterised_ = 0;
     uint64_t frames_ = 0;
     double buildMs_ = 0;
+    double listMs_ = 0;
     bool reduceEffects_ = false;
+    bool drew_ = false;
+    bool forceRedraw_ = true;
+    uint64_t lastHash_ = 0;
+    std::vector<char> visible_;  // per entry of order_
+    platform::Vec2 lastWindow_;
+    uint64_t framesDrawn_ = 0;
 };
 
 }  // namespace runehold::backends
