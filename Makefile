@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 SIM := ./build/release/app/sim/runehold-sim
 SAVE := ./build/release/app/save/runehold-save
 GAME := ./build/release/app/runehold/runehold
-.PHONY: play programs sim save test check-layers deps debug release asan test-asan web test-web fuzz bench soak report format clean
+.PHONY: play programs sim save test check-layers deps debug release asan test-asan web serve-web test-web fuzz bench soak report format clean
 
 # The game in a window, in the game's own data folder (the next `make play` goes on from the save,
 # and runehold-save sees it). ARGS go to the program (make play ARGS="--window 720x1280").
@@ -57,6 +57,12 @@ web:
 	cmake --preset web >/dev/null
 	cmake --build --preset web -j $(JOBS)
 
+# The page on http://127.0.0.1:$(WEB_PORT)/ (build/web/site, which `make web` puts together).
+WEB_PORT ?= 8080
+serve-web: web
+	python3 scripts/serve-web.py $(WEB_PORT) build/web/site
+
+# The browser build's tests under node, and the page in headless chromium (web.page).
 test-web: web
 	ctest --preset web
 

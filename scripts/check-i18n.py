@@ -30,6 +30,7 @@ ENUM_FAMILIES = [
     ("TargetPriority", "Priority", "", set()),        # magic and apprentice details
     ("ApprenticeType", "ApprType", "", {"None"}),     # apprentice details
     ("MoneyType", "", "", {"Undefined"}),             # money item names
+    ("RuneRank", "", "Rune", set()),                  # rune names
 ]
 
 # Template fields that hold a key, for every template; and fields that do only on some types.
@@ -194,6 +195,10 @@ def used_keys(root):
                 keys.setdefault(prefix + n + suffix, "enum %s" % enum)
     keys.update({k: v for k, v in template_keys(root).items() if k not in keys})
     keys.update({k: v for k, v in code_keys(root).items() if k not in keys})
+    # The web page's own texts: elements marked data-text="Key", filled in when the site is built.
+    for path in sorted(glob.glob(os.path.join(root, "web", "*.html"))):
+        for k in re.findall(r'data-text="([A-Za-z0-9_]+)"', open(path, encoding="utf-8").read()):
+            keys.setdefault(k, os.path.relpath(path, root))
     return keys
 
 

@@ -10,7 +10,9 @@ native=(build-essential cmake ninja-build pkg-config git
         librsvg2-bin python3-pil
         libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core fonts-noto-cjk
         xvfb xauth)
-web=(emscripten nodejs python3 dpkg-dev)
+# chromium: the browser test (playwright-core drives Debian's chromium); fonttools subsets the
+# CJK fonts of the page, librsvg2-bin rasterises its icons.
+web=(emscripten nodejs python3 dpkg-dev chromium fonttools librsvg2-bin fonts-dejavu-core fonts-noto-cjk)
 # clang builds the sanitizer configuration (a third faster to compile than g++ there) and the fuzzers.
 clang=(clang libclang-rt-14-dev)
 # Making the sound files again (scripts/make-sounds.py) and reading their levels in the sound check.
@@ -28,7 +30,23 @@ missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The browser test's npm packages, at the versions of its lock file, in the build tree.
+web_npm() {
+  local root lock dir
+  root="$(cd "$(dirname "$0")/.." && pwd)"
+  lock="$root/tests/web/page/package-lock.json"
+  dir="$root/build/web-npm"
+  cmp -s "$lock" "$dir/package-lock.json" && [ -d "$dir/node_modules/playwright-core" ] && return
+  command -v npm >/dev/null || { echo "install-deps: npm not found (Debian: package npm, or the nodejs that bundles it)" >&2; exit 1; }
+  echo "install-deps: npm ci (tests/web/page) into $dir"
+  mkdir -p "$dir"
+  cp "$root/tests/web/page/package.json" "$lock" "$dir/"
+  (cd "$dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  case "$what" in web|all) web_npm ;; esac
+  exit 0
+fi
 echo "install-deps: installing ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -38,3 +56,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+case "$what" in web|all) web_npm ;; esac

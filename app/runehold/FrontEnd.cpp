@@ -31,6 +31,10 @@
 #include "ui/UIManager.h"
 #include "ui/UISettingMenu.h"
 
+#ifdef __EMSCRIPTEN__
+#include "backends/web/WebPage.h"
+#endif
+
 #ifndef RUNEHOLD_BUILD_ASSETS_DIR
 #define RUNEHOLD_BUILD_ASSETS_DIR ""
 #endif
@@ -248,6 +252,10 @@ bool FrontEnd::Start() {
                             FirstFile({"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
                                        "/usr/share/opentype/noto/NotoSansCJK-Regular.ttc"}));
     game_->engine().SetRenderer(renderer_.get());
+#ifdef __EMSCRIPTEN__
+    // The page hidden or left is the background path; files go through the page.
+    backends::web::ConnectPage(game_->services(), {[this] { Background(true); }, [this] { Background(false); }});
+#endif
     if (options_.autoPlay) autoPlayer_ = std::make_unique<sim::AutoPlayer>(sim::AutoPlayerConfig{});
     SDL_StartTextInput();
     lastFrameStart_ = nextFrameAt_ = NowSeconds();
@@ -257,7 +265,19 @@ bool FrontEnd::Start() {
 void FrontEnd::ApplySettings() {
     // Settings change only through the setting menu; a look twice a second is soon enough.
     if (frame_ % 30 != 1) return;
-    if (auto* loc = LocalizationManager::instance()) renderer_->SetLanguage(loc->selectedLanguage());
+    if (auto* loc = LocalizationManager::instance()) {
+        renderer_->SetLanguage(loc->selectedLanguage());
+#ifdef __EMSCRIPTEN__
+        // The CJK fonts are fetched from the site only for the languages that draw with them.
+        static constexpr const char* kCjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+        const std::string& code = loc->selectedLanguage();
+        if (!cjkFontSet_ && (code == "ko" || code == "ja" || code == "zh-CHS" || code == "zh-CHT") &&
+            backends::web::CjkFontReady(kCjkFont)) {
+            renderer_->SetFontFiles(FirstFile({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}), kCjkFont);
+            cjkFontSet_ = true;
+        }
+#endif
+    }
     renderer_->SetReduceEffects(UISettingMenu::storedReduceEffects());
 }
 
@@ -486,6 +506,9 @@ bool FrontEnd::Step() {
         listMs_.push_back(renderer_->lastListMs());
         frameMs_.push_back((presented - start) * 1000.0);
     }
+#ifdef __EMSCRIPTEN__
+    backends::web::FrameDone(updateMs, drawMs + (presented - stepped) * 1000.0);
+#endif
     if (options_.frames > 0 && frame_ >= options_.frames) return false;
 
     // The frame cap: 60 a second, 16 with the map hidden. Sleep, never spin.

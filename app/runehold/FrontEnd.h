@@ -101,6 +101,7 @@ class FrontEnd {
     double nextFrameAt_ = 0;
     std::vector<double> updateMs_, drawMs_, frameMs_, listMs_;
     double introClosedAt_ = -1;
+    bool cjkFontSet_ = false;  // the browser's CJK fonts, once fetched
 };
 
 }  // namespace runehold

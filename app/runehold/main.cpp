@@ -3,6 +3,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include "backends/web/WebPage.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
         if (!front->Step()) {
             front->Finish();
             emscripten_cancel_main_loop();
+            // In a page, closing is starting anew (an import goes in at the next start).
+            runehold::backends::web::GameClosed();
         }
     }, 0, 1);
     return 0;

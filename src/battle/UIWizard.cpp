@@ -179,6 +179,13 @@ std::string UIWizard::GetMagicOpenDesc(int idx) const {
     return ReplacePlaceholder(std::move(text), "##", std::to_string(stage));
 }
 
+ActionResult UIWizard::EquipMagic(UISkill* magic, int idx) {
+    if (!magic || magic->level() < 1 || idx < 0 || idx >= magicSlotCount - 1) return ActionResult::Refused;
+    if (!GetMagicIsEnable(idx) || magic->magicTypeNo() != idx) return ActionResult::Refused;
+    SetMagic(magic, idx);
+    return ActionResult::Done;
+}
+
 bool UIWizard::hasEmptyMagicSlot() const {
     for (int i = 1; i <= 2; ++i)
         if (GetMagicIsEnable(i) && !GetMagic(i)) return true;

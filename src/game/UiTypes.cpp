@@ -1,4 +1,5 @@
 #include "game/GameTypes.h"
+#include "ui/RuneMagicRegistration.h"
 #include "ui/WindowRegistration.h"
 #include "ui/tween/UiRegistration.h"
 
@@ -8,6 +9,7 @@ namespace runehold {
 void RegisterUiTypes(platform::TypeRegistry& registry) {
     RegisterTweenTypes(registry);
     RegisterWindowTypes(registry);
+    RegisterRuneMagicWindowTypes(registry);
 }
 
 }  // namespace runehold

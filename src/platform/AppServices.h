@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,17 @@ class AppServices {
     // Asks the app to close; the quit itself arrives later through the engine's quit report.
     virtual void Quit() = 0;
     virtual void OpenUrl(std::string_view url) = 0;
+    // Hands a file the game wrote for the player (the save export) to the player where the data folder
+    // is out of reach (the browser: a download). Elsewhere the file is already where the player finds it.
+    virtual void OfferFile(const std::string& path) { (void)path; }
+    // Lets the player put a file of their own at `path` (the save import). True when it is already
+    // there (the player copies it into the data folder by hand); otherwise false now, and `chosen`
+    // runs once a picked file has been written to `path` (never when the player gives up).
+    virtual bool ChooseFile(const std::string& path, std::function<void()> chosen) {
+        (void)path;
+        (void)chosen;
+        return true;
+    }
 
     virtual std::string AppVersion() const = 0;
     virtual std::string PackageId() const = 0;

@@ -13,4 +13,13 @@ void HeadlessAppServices::Quit() {
     if (onQuit) onQuit();
 }
 
+void HeadlessAppServices::OfferFile(const std::string& path) {
+    offeredFiles.push_back(path);
+    if (onOfferFile) onOfferFile(path);
+}
+
+bool HeadlessAppServices::ChooseFile(const std::string& path, std::function<void()> chosen) {
+    return onChooseFile ? onChooseFile(path, std::move(chosen)) : true;
+}
+
 }  // namespace platform

@@ -21,6 +21,8 @@ class HeadlessAppServices : public AppServices {
     void SetRunInBackground(bool run) override { runInBackground = run; }
     void Quit() override;
     void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
+    void OfferFile(const std::string& path) override;
+    bool ChooseFile(const std::string& path, std::function<void()> chosen) override;
 
     std::string AppVersion() const override { return appVersion; }
     std::string PackageId() const override { return packageId; }
@@ -38,8 +40,13 @@ class HeadlessAppServices : public AppServices {
     int quitRequests = 0;
     std::vector<std::string> openedUrls;
     RecordingAnalytics recordedAnalytics;
+    std::vector<std::string> offeredFiles;
     // Runs on every Quit (a front end closes its loop here).
     std::function<void()> onQuit;
+    // A front end whose player cannot reach the data folder (the browser) hands files over here;
+    // unset, ChooseFile answers that the file is in place.
+    std::function<void(const std::string& path)> onOfferFile;
+    std::function<bool(const std::string& path, std::function<void()> chosen)> onChooseFile;
 
     // What the device says (settable by tests).
     std::string appVersion;

@@ -11,6 +11,7 @@
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/SaveExport.h"
 #include "persistence/StatisticsManager.h"
+#include "platform/AppServices.h"
 #include "platform/AtomicFile.h"
 #include "ui/UIMessagePopup.h"
 #include "platform/Log.h"
@@ -191,12 +192,21 @@ bool UISettingMenu::ExportSave() {
     const std::string path = ExportPath();
     auto save = SaveExport::Collect(CryptedPlayerPrefs::store(), StatisticsFilePath(), error);
     bool ok = save && platform::WriteFileAtomically(path, SaveExport::Encode(*save), 0, error);
+    if (ok) gm->appServices().OfferFile(path);
     if (auto* ui = UIManager::instance())
         ui->OpenPopup(ok ? ExportMessage("SaveExported", path) : ExportMessage("SaveExportFailed", error));
     return ok;
 }
 
 bool UISettingMenu::ImportSave() {
+    auto* gm = GAMEManager::instance();
+    if (!gm || !UIManager::instance()) return false;
+    // The window may be closed by the time a picked file arrives: reading it needs no window.
+    if (!gm->appServices().ChooseFile(ExportPath(), [] { ReadImportFile(); })) return false;
+    return ReadImportFile();
+}
+
+bool UISettingMenu::ReadImportFile() {
     auto* gm = GAMEManager::instance();
     auto* ui = UIManager::instance();
     if (!gm || !ui) return false;

@@ -57,11 +57,13 @@ class UISettingMenu : public UIMenu {
     static std::string ExportPath();
     // Reads the export file back. A file that is not an intact export is refused with the reason and
     // changes nothing; a good one is confirmed, then the game closes and the file replaces the save
-    // after the last save of this run. True when the file was good.
+    // after the last save of this run. True when the file was good. Where the player picks the file
+    // first (the browser), false until it is picked; it is read then.
     bool ImportSave();
     void OnImportSave() { ImportSave(); }
 
   protected:
+    static bool ReadImportFile();
     bool OnOpen() override;
     void OnClose() override;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -160,6 +161,8 @@ TEST_F(SettingMenuTest, ExportWritesTheWholeSaveInTheSaveToolsFormatOrSaysWhyNot
     auto* message = Popup("MessagePopup");
     EXPECT_TRUE(message->isOpened);
     EXPECT_EQ(message->message(), "SaveExported: " + path);
+    // Handed to the player too, where the data folder is out of reach (the browser's download).
+    EXPECT_EQ(game->services().offeredFiles, std::vector<std::string>{path});
 
     // A place that cannot be written: the message says why, and the file there stays.
     std::filesystem::remove(path);
@@ -205,6 +208,40 @@ TEST_F(SettingMenuTest, ImportRefusesADamagedFileAndPutsAGoodOneInAfterTheLastSa
     EXPECT_EQ(game->services().quitRequests, 1);
     EXPECT_TRUE(GAMEManager::appIsFinished());
     // The exported save replaced the one the quit wrote.
+    EXPECT_EQ(CryptedPlayerPrefs::GetInt("UIScale", 0), 125);
+}
+
+// The browser's way: the player picks the file first, and it is read once it has been put in place,
+// whether or not the window is still open.
+TEST_F(SettingMenuTest, ImportReadsAPickedFileOnceItIsInPlace) {
+    UISettingMenu* menu = Open();
+    CryptedPlayerPrefs::SetInt("UIScale", 125);
+    ASSERT_TRUE(menu->ExportSave());
+    Popup("MessagePopup")->Close();
+    const std::string path = UISettingMenu::ExportPath();
+    const std::string good = platform::ReadWholeFile(path).bytes;
+    std::filesystem::remove(path);
+
+    std::function<void()> picked;
+    game->services().onChooseFile = [&](const std::string& where, std::function<void()> chosen) {
+        EXPECT_EQ(where, path);
+        picked = std::move(chosen);
+        return false;
+    };
+    CryptedPlayerPrefs::SetInt("UIScale", 150);
+    EXPECT_FALSE(menu->ImportSave());
+    ASSERT_TRUE(picked);
+    EXPECT_FALSE(Popup("MessagePopup")->isOpened);  // no complaint about the file not being there yet
+    EXPECT_FALSE(Popup("OkPopup")->isOpened);
+    menu->Close();
+    Frames(1);
+
+    WriteBytes(path, good);
+    picked();
+    ASSERT_TRUE(Popup("OkPopup")->isOpened);
+    ASSERT_EQ(Press("UIManager/OkPopup/OK"), platform::PressResult::Pressed);
+    Frames(1);
+    EXPECT_TRUE(GAMEManager::appIsFinished());
     EXPECT_EQ(CryptedPlayerPrefs::GetInt("UIScale", 0), 125);
 }
 
