@@ -30,6 +30,8 @@ class UIManagerBase : public platform::Node {
     // The milestone-reward popup of the scene; may be missing.
     platform::Ref<UIStageRewardPopup> stageRewardPopup;
 
+    // The template's battle map, or null. Game code asks `Map()` (core/Managers.h), which falls back
+    // on this one.
     virtual MapHost* battleMap() const;
 
     // ---- start-up windows
