@@ -7,18 +7,17 @@
 #include <cstdio>
 
 #include "battle/ObjectManager.h"
+#include "battle/StageManager.h"
 #include "battle/UIBigGaugeBar.h"
 #include "battle/UITower.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
-#include "battle/StageManager.h"
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
 #include "services/SoundManagerBase.h"
 #include "core/QuestManagerBase.h"
-#include "runes/RuneManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
 #include "economy/RewardType.h"
@@ -34,6 +33,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "runes/RuneManagerBase.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SocialManagerBase.h"
 #include "ui/tween/UITweenPosition.h"
@@ -55,7 +55,7 @@ UIBattleMap::UIBattleMap() {
 UIBattleMap::~UIBattleMap() = default;
 
 UIBattleMap* UIBattleMap::instance() {
-    return dynamic_cast<UIBattleMap*>(Ui().battleMap());
+    return dynamic_cast<UIBattleMap*>(&Map());
 }
 
 void UIBattleMap::OnCreated() {

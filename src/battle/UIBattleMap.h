@@ -2,11 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/MapHost.h"
 #include "battle/UIMapObject.h"
 #include "core/ActionResult.h"
-#include "core/BattleMapBase.h"
 #include "core/BigInt.h"
+#include "core/MapHost.h"
 #include "persistence/StatisticsListener.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
@@ -28,7 +27,7 @@ class StatisticsManager;
 // the stage loop (start, stage set-up, clear, next stage, fall back after a defeat, rebirth), turns
 // taps into wizard attacks, runs the map timer, the mana potion and the map shake, and shows date
 // rewards. One per loaded main scene; new map objects are placed under it.
-class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListener {
+class UIBattleMap : public MapHost, public StatisticsListener {
   public:
     UIBattleMap();
     ~UIBattleMap() override;

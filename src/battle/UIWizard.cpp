@@ -5,9 +5,9 @@
 #include "battle/ActorSupport.h"
 #include "battle/UITower.h"
 #include "core/DataManagerBase.h"
+#include "core/Managers.h"
 #include "core/StageManagerBase.h"
 #include "core/TutorialManagerBase.h"
-#include "core/Managers.h"
 #include "magic/UIAbility.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
@@ -29,8 +29,7 @@ UIWizard::UIWizard() {
 UIWizard::~UIWizard() = default;
 
 UIWizard* UIWizard::instance() {
-    MapHost* host = ObjectManager::CurrentMap();
-    return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
+    return dynamic_cast<UIWizard*>(Map().wizard());
 }
 
 // ---------------------------------------------------------------- life
@@ -59,8 +58,7 @@ void UIWizard::Init(bool isFirst, bool /*setVisible*/) {
 void UIWizard::OnStart() {
     // Set up by the battle's initialisation, after the saved state is read and the buffs are reset:
     // an earlier start would register ability and skin buffs that the reset then destroys.
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host && host->wizard() == this) return;
+    if (Map().wizard() == this) return;
     UIUnit::OnStart();
 }
 
@@ -228,8 +226,7 @@ void UIWizard::RefreshBuffedUnits() {
 }
 
 bool UIWizard::enableRebirth() const {
-    MapHost* host = ObjectManager::CurrentMap();
-    return host && host->stageNo() > StageManagerBase::unlockTimeStone;
+    return Map().stageNo() > StageManagerBase::unlockTimeStone;
 }
 
 // ---------------------------------------------------------------- sounds
