@@ -437,7 +437,13 @@ void FrontEnd::Scripted() {
         auto* gm = game_->gameManager();
         UIManagerBase* ui = gm ? gm->uiMgr() : nullptr;
         IntroBase* intro = ui ? ui->introRef.get() : nullptr;
-        if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
+        if (intro && intro->activeSelf() && intro->introState == IntroState::Finish && !introTapped_) {
+            // A tap in the middle of the screen, where a player's finger lands.
+            const platform::Screen& screen = engine.screen();
+            engine.input().QueueClick({screen.width / 2, screen.height / 2});
+            introTapped_ = true;
+            std::printf("frame %lld: tap on the intro\n", static_cast<long long>(frame_));
+        }
     }
 }
 

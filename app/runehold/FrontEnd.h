@@ -87,6 +87,7 @@ class FrontEnd {
     std::unique_ptr<Game> game_;
     std::unique_ptr<sim::AutoPlayer> autoPlayer_;
     bool quit_ = false;
+    bool introTapped_ = false;
     bool away_ = false;
     bool minimised_ = false;
     bool mouseDown_ = false;

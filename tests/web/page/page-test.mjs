@@ -124,8 +124,9 @@ async function playUntilBattle(what) {
     if (next) {
       tapped.add(next);
       if (!next.includes('/Intro/')) asked++;  // the intro asks at every start; the rest only once
-      // A control a tap at its centre did not move on is pressed by its path (and counted).
-      if (cleared > 0) {
+      // A control a tap at its centre did not move on is pressed by its path (and counted); the
+      // intro is only ever tapped, as it covers the screen.
+      if (cleared > 0 && !next.includes('/Intro/')) {
         figures.pressedAfterTap = (figures.pressedAfterTap || []).concat([next]);
         await call('runehold_page_press', next.replace(/^MainScene\//, ''));
       } else {
