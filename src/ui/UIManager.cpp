@@ -100,7 +100,15 @@ void UIManager::PushUIStack(UIBase* ui) {
         PopTop();
     }
     std::erase_if(uiStack_, [ui](const Entry& e) { return e.ui == ui; });
-    uiStack_.push_back({&ui->windowNode(), ui});
+    // Drawn and tapped above the windows beneath it: a window built at run time is its parent's
+    // last child and would otherwise cover the popups placed before it.
+    platform::Node& node = ui->windowNode();
+    for (const Entry& e : uiStack_)
+        if (e.node && e.node->parent() == node.parent() && e.node->SiblingIndex() > node.SiblingIndex()) {
+            node.SetAsLastSibling();
+            break;
+        }
+    uiStack_.push_back({&node, ui});
 }
 
 void UIManager::PopUIStack(UIBase* ui) {
