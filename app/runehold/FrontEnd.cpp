@@ -271,8 +271,10 @@ void FrontEnd::ApplySettings() {
         // The CJK fonts are fetched from the site only for the languages that draw with them.
         static constexpr const char* kCjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
         const std::string& code = loc->selectedLanguage();
-        if (!cjkFontSet_ && (code == "ko" || code == "ja" || code == "zh-CHS" || code == "zh-CHT") &&
-            backends::web::CjkFontReady(kCjkFont)) {
+        const bool cjk = code == "ko" || code == "ja" || code == "zh-CHS" || code == "zh-CHT";
+        if (!cjk && code != pageLanguage_) backends::web::CjkFontNotNeeded();
+        pageLanguage_ = code;
+        if (!cjkFontSet_ && cjk && backends::web::CjkFontReady(kCjkFont)) {
             renderer_->SetFontFiles(FirstFile({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}), kCjkFont);
             cjkFontSet_ = true;
         }
@@ -452,7 +454,7 @@ double FrontEnd::SecondsToNextFrame() const {
 }
 
 bool FrontEnd::Step() {
-    if (!game_ || quit_) return false;
+    if (!game_ || quit_ || GAMEManager::appIsFinished()) return false;
     Pump();
     if (quit_) return false;
     const double start = NowSeconds();
@@ -480,7 +482,9 @@ bool FrontEnd::Step() {
         status_ = 1;
         return false;
     }
-    if (!game_->gameManager()) return false;  // the game quit itself
+    // The game asking to close (the quit confirmation, an import that goes in at the next start)
+    // has saved and finished itself: the loop ends as on the window's close.
+    if (!game_->gameManager() || GAMEManager::appIsFinished()) return false;
     const double stepped = NowSeconds();
     const double drawMs = renderer_->lastBuildMs();
     const double updateMs = (stepped - start) * 1000.0 - drawMs;
