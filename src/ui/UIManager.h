@@ -177,6 +177,8 @@ class UIManager : public UIManagerBase {
     // Takes the top window off the stack and closes it when it is still open.
     void PopTop();
     int IndexOfMenu(const UIMenu* menu) const;
+    // A screen-wide window whose panel would not fit on the screen is scaled down to fit.
+    void FitToScreen(platform::Node& window);
 
     std::vector<Entry> uiStack_;
     std::vector<platform::Ref<UIMenu>> instantMenus_;  // by MenuIndex, while open
