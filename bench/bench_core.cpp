@@ -2,7 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "core/BigInt.h"
@@ -45,6 +50,63 @@ void ShortFormRoundValues(benchmark::State& state) {
     }
 }
 BENCHMARK(ShortFormRoundValues);
+
+// Only exact powers of ten, 1e3 to 1e308.
+void ShortFormPowersOfTen(benchmark::State& state) {
+    std::vector<BigInt> values;
+    for (int e = 3; e <= 308; ++e) values.emplace_back(std::strtod(("1e" + std::to_string(e)).c_str(), nullptr));
+    size_t i = 0;
+    for (auto _ : state) {
+        std::string s = values[i].ToString();
+        benchmark::DoNotOptimize(s);
+        if (++i == values.size()) i = 0;
+    }
+}
+BENCHMARK(ShortFormPowersOfTen);
+
+// The 10,000 values bench/shortform-js/compare.js times a JavaScript big-number library on: read from
+// the file $RUNEHOLD_SHORTFORM_VALUES (one number a line) when set, else made the way that script
+// makes them: splitmix64 from seed 1, u = top 53 bits / 2^53, value 10^(308 u).
+std::vector<BigInt> SharedValues() {
+    std::vector<BigInt> values;
+    if (const char* path = std::getenv("RUNEHOLD_SHORTFORM_VALUES")) {
+        std::ifstream in(path);
+        std::string line;
+        while (std::getline(in, line))
+            if (!line.empty()) values.emplace_back(std::strtod(line.c_str(), nullptr));
+        if (values.empty()) std::fprintf(stderr, "no values in %s\n", path);
+        return values;
+    }
+    uint64_t x = 1;
+    for (int n = 0; n < 10000; ++n) {
+        x += 0x9e3779b97f4a7c15ULL;
+        uint64_t z = x;
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        z ^= z >> 31;
+        values.emplace_back(std::pow(10.0, 308.0 * static_cast<double>(z >> 11) * 0x1p-53));
+    }
+    return values;
+}
+
+// One pass over the shared values a round; the time per value is the round's time / 10,000.
+void ShortFormSharedValues(benchmark::State& state) {
+    const std::vector<BigInt> values = SharedValues();
+    if (values.empty()) {
+        state.SkipWithError("no values");
+        return;
+    }
+    for (auto _ : state)
+        for (const BigInt& v : values) {
+            std::string s = v.ToString();
+            benchmark::DoNotOptimize(s);
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(values.size()));
+    state.counters["ns_per_value"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * static_cast<int64_t>(values.size())),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ShortFormSharedValues)->Unit(benchmark::kMicrosecond);
 
 void FullForm(benchmark::State& state) {
     const std::vector<BigInt> values = Spread(15.0);

@@ -18,6 +18,7 @@ void UIDamageEffect::SetValue(BigInt value) {
 void UIDamageEffect::OnStart() {
     UIEffect::OnStart();
     // The rise starts where the number was placed.
+    SyncDisplay();
     StartSequence(RiseMotion(this, localPosition + riseFrom, localPosition + riseTo, riseTime));
 }
 

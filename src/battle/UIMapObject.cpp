@@ -3,60 +3,62 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIEffect.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 
 namespace runehold {
 
 using platform::Vec2;
 using platform::Vec3;
 
-// ---- MapSpace
-
-Vec2 MapSpace::ConvertToRealDirection(Vec3 mapDir) const {
-    return {mapDir.x + yDirection.x * mapDir.y, mapDir.z + yDirection.y * mapDir.y};
-}
-
-Vec3 MapSpace::RepositionInMap(Vec3 mapPos) {
-    mapPos.x = std::clamp(mapPos.x, kMinX, kMaxX);
-    if (mapPos.z < 0) mapPos.z = 0;
-    return mapPos;
-}
-
 // ---- UIMapObject
 
 UIMapObject::UIMapObject() = default;
 UIMapObject::~UIMapObject() = default;
 
-MapHost* UIMapObject::mapHost() const {
-    return ObjectManager::CurrentMap();
-}
-
 void UIMapObject::SetMapPosition(Vec3 p) {
     mapPosition_ = p;
-    MapHost* host = mapHost();
-    if (!host) {
-        SetWorldPosition(MapSpace{}.ConvertToRealPosition(p));
+    // Right under the map's root the display position follows from the map position alone, so it
+    // waits until something shows it (moving units and shots come here every frame). Anywhere else
+    // it depends on where the parents are now.
+    if (placedRoot_ && parent() == placedRoot_) {
+        positionShown_ = false;
         return;
     }
-    Vec3 display = host->mapSpace().ConvertToRealPosition(p);
-    platform::Node* root = host->mapRoot();
-    // Most objects sit right under the map's root: their local position is the display position, with
-    // no walk up the tree (moving units come here every frame).
+    PlaceOnMap();
+}
+
+void UIMapObject::PlaceOnMap() {
+    positionShown_ = true;
+    MapHost& host = Map();
+    Vec3 display = host.mapSpace().ConvertToRealPosition(mapPosition_);
+    platform::Node* root = host.mapRoot();
     if (root && parent() == root) {
+        placedRoot_ = root;
         localPosition = display;
         return;
     }
+    placedRoot_ = nullptr;
     if (root) display = root->WorldPosition() + display.Scaled(root->WorldScale());
+    for (platform::Node* a = parent(); a; a = a->parent()) a->SyncDisplay();
     SetWorldPosition(display);
 }
 
 void UIMapObject::SetMapDirection(Vec3 d) {
     if (d == mapDirection_) return;
     mapDirection_ = d;
-    SetRotation(d);
+    // The facing is for the eye only (an arctangent a turn): worked out when shown.
+    facingShown_ = false;
+}
+
+void UIMapObject::SyncDisplay() {
+    if (!positionShown_) PlaceOnMap();
+    if (!facingShown_) {
+        facingShown_ = true;
+        SetRotation(mapDirection_);
+    }
 }
 
 void UIMapObject::SetLevel(int value) {
@@ -106,9 +108,7 @@ void UIMapObject::OnDestroyed() {
 
 void UIMapObject::SetRotation(Vec3 direction) {
     if (distType == DistanceType::Undefined) return;
-    MapHost* host = mapHost();
-    Vec2 d = host ? host->mapSpace().ConvertToRealDirection(direction)
-                  : MapSpace{}.ConvertToRealDirection(direction);
+    Vec2 d = Map().mapSpace().ConvertToRealDirection(direction);
     bool facesLeft = d.x < 0;
     float tilt = 0;
     if (d.y != 0) tilt = (facesLeft ? 1.0f : -1.0f) * std::atan(d.y / d.x) * 180.0f / 3.14159265358979f;

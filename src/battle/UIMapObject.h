@@ -7,6 +7,7 @@
 
 #include "battle/UnitEnums.h"
 #include "core/BigInt.h"
+#include "core/MapHost.h"
 #include "magic/ElementType.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
@@ -16,33 +17,7 @@ namespace runehold {
 
 class UIEffect;
 class UIUnit;
-class MapHost;
 class ObjectManager;
-
-// Map space -> display space. x runs along the lane, y is depth (away from the viewer), z is height.
-// The display position keeps the draw depth in its z: larger is farther away.
-struct MapSpace {
-    static constexpr bool kTemplateStruct = true;
-    static constexpr float kMinX = 0;
-    static constexpr float kMaxX = 1920;
-
-    platform::Vec3 originPos;
-    platform::Vec2 yDirection{0.3f, 0.7f};
-
-    // (origin.x + x + dx*y, origin.y + z + dy*y, origin.z + y)
-    platform::Vec3 ConvertToRealPosition(platform::Vec3 mapPos) const {
-        return {originPos.x + mapPos.x + yDirection.x * mapPos.y,
-                originPos.y + mapPos.z + yDirection.y * mapPos.y, originPos.z + mapPos.y};
-    }
-    // A map direction as a 2-D display direction.
-    platform::Vec2 ConvertToRealDirection(platform::Vec3 mapDir) const;
-    // Inside the lane (0..1920) and not below the ground; depth is free.
-    static bool ContainsPosition(platform::Vec3 mapPos) {
-        return mapPos.x >= kMinX && mapPos.x <= kMaxX && mapPos.z >= 0;
-    }
-    // Clamps x into the lane and lifts a negative height to the ground.
-    static platform::Vec3 RepositionInMap(platform::Vec3 mapPos);
-};
 
 // Base of everything on the battle map: units, skills in flight, effects. Holds the map position,
 // the body box, the level and the attackable/movable switches, and registers targettable objects
@@ -75,11 +50,13 @@ class UIMapObject : public platform::Node {
 
     // ---- position and facing
     platform::Vec3 mapPosition() const { return mapPosition_; }
-    // Stores the position and places the display object at once.
+    // Stores the position; the display object follows when shown (SyncDisplay).
     void SetMapPosition(platform::Vec3 p);
     platform::Vec3 mapDirection() const { return mapDirection_; }
-    // Re-orients (SetRotation) when the direction changes.
+    // Stores the direction; a changed one re-orients the display (SetRotation) when shown.
     virtual void SetMapDirection(platform::Vec3 d);
+    // Places the display object where mapPosition and mapDirection say, when they changed since.
+    void SyncDisplay() override;
 
     // ---- descriptions (empty in the base)
     virtual std::string descValue1() { return {}; }
@@ -140,13 +117,17 @@ class UIMapObject : public platform::Node {
     void RemoveAllEffect();
 
   protected:
-    // The battle map that places this object (the object manager's map), or null.
-    MapHost* mapHost() const;
-
     platform::Vec3 mapPosition_;
     platform::Vec3 mapDirection_;
     int level_ = -1;
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
+
+  private:
+    // The display position and facing as last shown; SyncDisplay brings them up to date.
+    void PlaceOnMap();
+    platform::Node* placedRoot_ = nullptr;  // the map root this object was last placed right under
+    bool positionShown_ = true;
+    bool facingShown_ = true;
     friend class ObjectManager;  // copies take the template's level without the setter's side effects
 };
 

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Culture.h"
@@ -37,6 +39,20 @@ constexpr uint64_t kPow10[] = {1ULL,
 
 constexpr double kPow10d[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// "000" .. "999", the three digits of every cut mantissa by a single look-up.
+struct DigitTriples {
+    char d[1000][3];
+    constexpr DigitTriples() : d() {
+        for (int u = 0; u < 1000; ++u) {
+            d[u][0] = static_cast<char>('0' + u / 100);
+            d[u][1] = static_cast<char>('0' + u / 10 % 10);
+            d[u][2] = static_cast<char>('0' + u % 10);
+        }
+    }
+    constexpr const char* operator[](unsigned u) const { return d[u]; }
+};
+constexpr DigitTriples kDigitTriples;
 
 // 1000^-i, each the nearest double.
 constexpr double kInvPow1000[] = {
@@ -177,6 +193,14 @@ void PutFixed(NumberText& t, double v, int decimals, const Culture& c, bool grou
 
 // Letters for the number of thousands: bijective base 26, "a" = 1 ... "z" = 26, "aa" = 27.
 void PutSuffix(NumberText& t, int i) {
+    if (i <= 26 * 27) {  // one or two letters: every finite double; written without a branch
+        const int a = i - 1, high = a / 26, low = a % 26;
+        char* o = t.buf + t.len;
+        o[0] = static_cast<char>('a' + (high > 0 ? high - 1 : low));
+        o[1] = static_cast<char>('a' + low);
+        t.len += high > 0 ? 2 : 1;
+        return;
+    }
     char letters[8];
     int n = 0;
     int a;
@@ -188,13 +212,46 @@ void PutSuffix(NumberText& t, int i) {
     while (n > 0) t.Put(letters[--n]);
 }
 
+void PutDecimalSeparator(NumberText& t, const Culture& c) {
+    if (c.decimalSeparator.size() == 1)
+        t.Put(c.decimalSeparator[0]);
+    else
+        t.Put(c.decimalSeparator);
+}
+
+// Three digits (100 <= u <= 999) with `decimals` of them after the separator: "1.23", "12.3", "123".
+void PutThreeDigits(NumberText& t, unsigned u, int decimals, const Culture& c) {
+    const char d0 = static_cast<char>('0' + u / 100), d1 = static_cast<char>('0' + u / 10 % 10),
+               d2 = static_cast<char>('0' + u % 10);
+    if (c.decimalSeparator.size() != 1) {
+        t.Put(d0);
+        if (decimals == 2) t.Put(c.decimalSeparator);
+        t.Put(d1);
+        if (decimals == 1) t.Put(c.decimalSeparator);
+        t.Put(d2);
+        return;
+    }
+    // Four bytes written whatever the form, the length says how many count: no branch on the decade.
+    const char sep = c.decimalSeparator[0];
+    char* o = t.buf + t.len;
+    o[0] = d0;
+    o[1] = decimals == 2 ? sep : d1;
+    o[2] = decimals == 2 ? d1 : (decimals == 1 ? sep : d2);
+    o[3] = d2;
+    t.len += decimals == 0 ? 3 : 4;
+}
+
 // Writes r units of 10^-decimals ("1.23" for 123 with two decimals).
 void PutUnits(NumberText& t, uint64_t r, int decimals, const Culture& c) {
+    if (r >= 100 && r <= 999) {  // every cut mantissa
+        PutThreeDigits(t, static_cast<unsigned>(r), decimals, c);
+        return;
+    }
     char digits[24];
     const int count = UintDigits(r, decimals + 1, digits);
     t.Put(std::string_view(digits, static_cast<size_t>(count - decimals)));
     if (decimals > 0) {
-        t.Put(c.decimalSeparator);
+        PutDecimalSeparator(t, c);
         t.Put(std::string_view(digits + count - decimals, static_cast<size_t>(decimals)));
     }
 }
@@ -204,7 +261,12 @@ void PutUnits(NumberText& t, uint64_t r, int decimals, const Culture& c) {
 // 1e-15 of the next step over it; a carry into the next decade is shown in that decade's form, so the
 // text never reads "1000a" or "10.00a" (powers of 1000 such as 1e78 come out of the divisions just
 // below 1000).
-void PutMantissaExact(NumberText& t, double w, int& i, const Culture& c) {
+struct CutMantissa {
+    uint64_t units;  // of 10^-decimals
+    int decimals;
+};
+
+CutMantissa CutExact(double w, int& i) {
     static constexpr double kHalf[] = {0.5, 0.05, 0.005};
     int decimals = w >= 100 ? 0 : (w >= 10 ? 1 : 2);
     const Digits15 d = Round15(w - kHalf[decimals]);
@@ -219,14 +281,66 @@ void PutMantissaExact(NumberText& t, double w, int& i, const Culture& c) {
             --decimals;
         }
     }
-    PutUnits(t, r, decimals, c);
+    return {r, decimals};
+}
+
+// The exact steps: true divisions by 1000, then the cut mantissa.
+CutMantissa CutByDivisions(double v, int& i) {
+    while (v >= 1000) {
+        v /= 1000;
+        ++i;
+    }
+    return CutExact(v, i);
+}
+
+// Powers of ten are the commonest round values (costs, rewards, milestones) and the slowest to show:
+// every one is too close to a step to call without all the divisions. Their cut digits are worked out
+// once by those same steps.
+struct PowerOfTenText {
+    double value;  // the double nearest 10^n
+    uint16_t units;
+    uint8_t decimals;
+    uint8_t thousands;
+};
+constexpr int kPowersOfTen = 309;  // 1e0 .. 1e308
+
+const PowerOfTenText* PowersOfTen() {
+    static const auto table = [] {
+        std::array<PowerOfTenText, kPowersOfTen> t{};
+        for (int n = 0; n < kPowersOfTen; ++n) {
+            char text[8];
+            *fmt::format_to_n(text, sizeof(text) - 1, "1e{}", n).out = '\0';
+            const double p = std::strtod(text, nullptr);
+            int i = 0;
+            const CutMantissa m = p >= 1000 ? CutByDivisions(p, i) : CutMantissa{0, 0};
+            t[static_cast<size_t>(n)] = {p, static_cast<uint16_t>(m.units), static_cast<uint8_t>(m.decimals),
+                                         static_cast<uint8_t>(i)};
+        }
+        return t;
+    }();
+    return table.data();
+}
+
+// The cut digits of an exact power of ten from the table; false for any other value.
+bool CutPowerOfTen(double v, CutMantissa& m, int& i) {
+    const int e2 = static_cast<int>((platform::BitsOf(v) >> 52) & 0x7ff) - 1023;
+    // 10^n lies in [2^e2, 2^(e2+1)) only for n = floor(e2 log10 2) or the one above.
+    const int n = (e2 * 1233) >> 12;
+    const PowerOfTenText* t = PowersOfTen();
+    for (int k = n; k <= n + 1; ++k) {
+        if (k < 3 || k >= kPowersOfTen || t[k].value != v) continue;
+        m = {t[k].units, t[k].decimals};
+        i = t[k].thousands;
+        return true;
+    }
+    return false;
 }
 
 // The cut digits straight from v / 1000^i, when that is provably what the exact steps (i true
 // divisions, then the 15-digit fixed-point form) give: the repeated divisions differ from the direct
 // quotient by less than 2e-14 relative, so away from the format thresholds and from the steps of the
 // last shown place the result is the truncated quotient. Returns false when too close to call.
-bool PutMantissaFast(NumberText& t, double v, int& i, const Culture& c) {
+[[gnu::always_inline]] inline bool CutFast(double v, unsigned& units, int& decimals, int& i) {
     int e2 = static_cast<int>((platform::BitsOf(v) >> 52) & 0x7ff) - 1023;
     int k = ((e2 * 1233) >> 12) / 3;  // about log10(v) / 3
     if (k < 1) k = 1;
@@ -242,13 +356,45 @@ bool PutMantissaFast(NumberText& t, double v, int& i, const Culture& c) {
     constexpr double kTol = 1e-11;
     if (!(q > 1 + kTol && q < 1000 * (1 - kTol))) return false;
     if (std::fabs(q - 10) < 10 * kTol || std::fabs(q - 100) < 100 * kTol) return false;
-    const int decimals = q >= 100 ? 0 : (q >= 10 ? 1 : 2);
-    const double scaled = q * static_cast<double>(kPow10[decimals]);
-    const double whole = std::floor(scaled);
-    const double frac = scaled - whole;
+    // Selects, not branches: the decade of a shown number is as good as random.
+    decimals = static_cast<int>(q < 100) + static_cast<int>(q < 10);
+    const double scaled = q * kPow10d[decimals];  // 100 <= scaled < 1000
+    units = static_cast<unsigned>(scaled);
+    const double frac = scaled - static_cast<double>(units);
     if (frac < 1e-9 || frac > 1 - 1e-9) return false;
-    PutUnits(t, static_cast<uint64_t>(whole), decimals, c);
     i = k;
+    return true;
+}
+
+bool PutMantissaFast(NumberText& t, double v, int& i, const Culture& c) {
+    unsigned units;
+    int decimals;
+    if (!CutFast(v, units, decimals, i)) return false;
+    PutThreeDigits(t, units, decimals, c);
+    return true;
+}
+
+// The usual case in full, written straight into a small buffer: a value of 1000 or more that the fast
+// cut can call, letters, a one-byte decimal separator. False for anything else.
+bool ShortFast(double v, const Culture& c, char* out, size_t& len) {
+    if (!(v >= 1000 && v <= BigInt::kMax) || BigInt::notation() != NumberNotation::Letters ||
+        c.decimalSeparator.size() != 1)
+        return false;
+    unsigned u;
+    int decimals, i;
+    if (!CutFast(v, u, decimals, i)) return false;
+    const char d0 = kDigitTriples[u][0], d1 = kDigitTriples[u][1], d2 = kDigitTriples[u][2];
+    const char sep = c.decimalSeparator[0];
+    out[0] = d0;
+    out[1] = decimals == 2 ? sep : d1;
+    out[2] = decimals == 2 ? d1 : (decimals == 1 ? sep : d2);
+    out[3] = d2;
+    size_t n = decimals == 0 ? 3 : 4;
+    // i <= 103 for a finite double: one or two letters.
+    const int a = i - 1, high = a / 26, low = a % 26;
+    out[n] = static_cast<char>('a' + (high > 0 ? high - 1 : low));
+    out[n + 1] = static_cast<char>('a' + low);
+    len = n + (high > 0 ? 2 : 1);
     return true;
 }
 
@@ -284,11 +430,9 @@ void PutShort(NumberText& t, double value, const Culture& c) {
     }
     int i = 0;
     if (!PutMantissaFast(t, v, i, c)) {
-        while (v >= 1000) {
-            v /= 1000;
-            ++i;
-        }
-        PutMantissaExact(t, v, i, c);
+        CutMantissa m;
+        if (!CutPowerOfTen(v, m, i)) m = CutByDivisions(v, i);
+        PutUnits(t, m.units, m.decimals, c);
     }
     PutSuffix(t, i);
 }
@@ -323,6 +467,14 @@ std::string BigInt::ToString(std::string_view type) const {
 }
 
 std::string BigInt::ToString(const platform::Culture& culture) const {
+    char shortText[8] = {};
+    size_t len;
+    if (ShortFast(value, culture, shortText, len)) {
+        // A fixed-size copy into the string's own buffer, then the length: no call for the copy.
+        std::string s(shortText, sizeof(shortText));
+        s.resize(len);
+        return s;
+    }
     NumberText t;
     PutShort(t, value, culture);
     return t.Str();

@@ -55,6 +55,8 @@ void DrawList::Build(Engine& engine) {
 
 void DrawList::Build(Node& persistentRoot, Node& sceneRoot) {
     commands_.clear();
+    SyncDisplayTree(persistentRoot);
+    SyncDisplayTree(sceneRoot);
     for (const VisibleNode& v : CollectVisible(persistentRoot, sceneRoot)) {
         DrawCommand c;
         if (auto* img = dynamic_cast<const Image*>(v.node)) {

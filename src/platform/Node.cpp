@@ -291,4 +291,9 @@ bool Node::HitTest(Vec2) const {
     return false;
 }
 
+void SyncDisplayTree(Node& root) {
+    root.SyncDisplay();
+    for (Node* c : root.children()) SyncDisplayTree(*c);
+}
+
 }  // namespace platform

@@ -108,6 +108,11 @@ class Node {
     Vec3 WorldPosition() const;
     void SetWorldPosition(Vec3 p);
     Vec3 WorldScale() const;
+    // A node whose shown transform follows its game state (a map object's display position and
+    // facing) works it out here rather than on every change: the draw list calls this on every node
+    // before it reads one, and anything else that reads a shown transform calls it (or
+    // SyncDisplayTree) first. Game state never depends on what it writes.
+    virtual void SyncDisplay() {}
     int drawLayer = 0;
     int drawOrder = 0;
 
@@ -202,5 +207,8 @@ class Node {
     bool enabledSent_ = false;  // OnEnabled was the last of OnEnabled/OnDisabled sent
     friend class Engine;
 };
+
+// SyncDisplay on `root` and every node under it, parents first.
+void SyncDisplayTree(Node& root);
 
 }  // namespace platform

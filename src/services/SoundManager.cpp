@@ -165,6 +165,7 @@ bool SoundManager::Play(platform::Node* parent, const std::string& soundId, bool
         own->Play(soundId, true, 1.0f);
         return true;
     }
+    parent->SyncDisplay();
     mixer_->PlayAt(soundId, parent->localPosition.x, parent->localPosition.y, 1.0f);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "MapObjectTestWorld.h"
 #include "battle/UIEffect.h"
+#include "platform/DrawList.h"
 
 using namespace runehold;
 using namespace runehold::testing;
@@ -243,9 +244,37 @@ TEST(MapObject, RotationFacesAndTilts) {
     };
     for (auto& c : cases) {
         o->SetMapDirection(c.dir);
+        o->SyncDisplay();
         ExpectVec(o->localEulerAngles, c.euler);
         ExpectVec(o->mapDirection(), c.dir);
     }
+}
+
+// Moves and turns change the game state at once and the shown transform when something shows it:
+// the draw list brings every map object up to date before it reads one.
+TEST(MapObject, DisplayTransformFollowsWhenShown) {
+    MapWorld w(false);
+    w.map->space.originPos = {100, 0, 0};
+    auto* o = w.map->AddChild<UIMapObject>();
+    o->distType = DistanceType::Linear;
+    o->SetMapPosition({10, 0, 0});
+    const Vec3 placed = o->localPosition;
+    for (int step = 1; step <= 3; ++step) {
+        o->SetMapPosition({10.0f + 10 * step, 20, 5});
+        o->SetMapDirection({1, 0, 1});
+    }
+    ExpectVec(o->mapPosition(), {40, 20, 5});
+    ExpectVec(o->localPosition, placed);  // nothing worked out while nobody looked
+    platform::DrawList list;
+    list.Build(w.engine);
+    ExpectVec(o->localPosition, w.map->space.ConvertToRealPosition({40, 20, 5}));
+    ExpectVec(o->localEulerAngles, {0, 180, -45});
+
+    // An object placed under a moved one lands on its own map position, the parent's move shown first.
+    o->SetMapPosition({60, 0, 0});
+    auto* child = o->AddChild<UIMapObject>();
+    child->SetMapPosition({20, 10, 0});
+    ExpectVec(child->WorldPosition(), w.map->space.ConvertToRealPosition({20, 10, 0}));
 }
 
 TEST(MapObject, FirstFrameInitialisesUnlessTheOwnerDid) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <set>
 
@@ -76,57 +77,113 @@ TEST(ObjectManager, NearPicksTheSmallestBoxGapAndTheFirstOnATie) {
     EXPECT_EQ(w.objects->FindTarget(hunter, TargetPriority::None), nullptr);
 }
 
-// Shots in flight ask for the nearest target within their range. That has to be exactly the nearest
-// target when it is in range: the same unit on ties, none when the nearest is out of range, whatever
-// the bodies, states and distance kinds.
-TEST(ObjectManager, NearestWithinIsTheNearestTargetWhenItIsInRange) {
+namespace {
+// The nearest target as the plain walk over the registered list finds it: every unit the searcher may
+// target, the smallest distance, the earlier in the list on a tie; none beyond `range`.
+UIUnit* PlainNearest(ObjectManager& om, UIMapObject& searcher, float range) {
+    UIUnit* best = nullptr;
+    float bestDist = 0;
+    for (auto& r : om.mapObjectList) {
+        UIUnit* u = r.get() ? r.get()->AsUnit() : nullptr;
+        if (!u || !searcher.IsTargettable(u)) continue;
+        float d = searcher.GetDistance(*u, DistanceType::Undefined);
+        if (!best || d < bestDist) {
+            best = u;
+            bestDist = d;
+        }
+    }
+    return best && searcher.GetDistance(*best, DistanceType::Undefined) <= range ? best : nullptr;
+}
+}  // namespace
+
+// Shots in flight ask for the nearest target within their range, walkers for the nearest target. Both
+// answers come from the lane index and have to be exactly the plain walk's: the same unit on ties,
+// none when the nearest is out of range, whatever the bodies, states and distance kinds, also after
+// units moved past each other between two searches of one frame.
+TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
     std::mt19937 rng(20261222);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
-    int hits = 0, misses = 0;
-    for (int round = 0; round < 60; ++round) {
+    int hits = 0, misses = 0, ties = 0;
+    for (int round = 0; round < 80; ++round) {
         MapWorld w(false);
         std::vector<MapProbeUnit*> hunters;
+        std::vector<platform::Ref<MapProbeUnit>> units;  // destroyed ones are freed at a step
         for (DistanceType kind : {DistanceType::LeftOrRight, DistanceType::Linear})
-            hunters.push_back(w.Spawn(static_cast<float>(pick(20) * 100), Team::Ally, [&](MapProbeUnit& u) {
-                u.distType = kind;
-                u.mapSize = platform::Vec3(static_cast<float>(10 + pick(4) * 10), 20, 30);
-            }));
-        const int count = 1 + pick(12);
+            for (Team team : {Team::Ally, Team::Enemy})
+                hunters.push_back(w.Spawn(static_cast<float>(pick(20) * 100), team, [&](MapProbeUnit& u) {
+                    u.distType = kind;
+                    u.mapSize = platform::Vec3(static_cast<float>(10 + pick(4) * 10), 20, 30);
+                }));
+        const int count = 1 + pick(14);
         for (int i = 0; i < count; ++i) {
-            // Coarse positions and sizes, so that equal distances come up.
+            // Coarse positions and sizes, so that equal distances come up; a few very wide bodies.
             auto* u = w.Spawn(static_cast<float>(pick(20) * 100), pick(4) == 0 ? Team::Ally : Team::Enemy,
                               [&](MapProbeUnit& m) {
-                                  m.mapSize = platform::Vec3(static_cast<float>(20 + pick(3) * 20), 20, 80);
+                                  const float width = pick(8) == 0 ? 600.0f : static_cast<float>(20 + pick(3) * 20);
+                                  m.mapSize = platform::Vec3(width, 20, 80);
                                   m.isTargettable = pick(6) != 0;
                               });
             u->SetMapPosition(
                 {u->mapPosition().x, static_cast<float>(pick(3) * 50), static_cast<float>(pick(2) * 40)});
-            switch (pick(8)) {
-                case 0:
-                    u->SetState(UnitState::Enter);
-                    break;
-                case 1:
-                    u->SetState(UnitState::Dead);
-                    break;
-                case 2:
-                    u->Destroy();
-                    break;
-                default:
-                    break;
-            }
+            units.emplace_back(u);
         }
-        for (MapProbeUnit* h : hunters)
-            for (float range : {0.0f, 10.0f, 60.0f, 250.0f, 5000.0f}) {
+        auto check = [&](const char* when) {
+            for (MapProbeUnit* h : hunters) {
                 UIUnit* nearest = w.objects->FindTarget(h, TargetPriority::Near);
-                UIUnit* expected = nearest && h->GetDistance(*nearest) <= range ? nearest : nullptr;
-                EXPECT_EQ(w.objects->FindNearestWithin(h, range), expected)
-                    << "round " << round << ", range " << range;
-                ++(expected ? hits : misses);
+                EXPECT_EQ(nearest, PlainNearest(*w.objects, *h, std::numeric_limits<float>::infinity()))
+                    << when << ", round " << round;
+                int same = 0;
+                for (auto& r : w.objects->mapObjectList)
+                    if (UIUnit* u = r.get() ? r.get()->AsUnit() : nullptr;
+                        nearest && u && h->IsTargettable(u) && h->GetDistance(*u) == h->GetDistance(*nearest))
+                        ++same;
+                if (same > 1) ++ties;
+                for (float range : {0.0f, 10.0f, 60.0f, 250.0f, 5000.0f}) {
+                    UIUnit* expected = PlainNearest(*w.objects, *h, range);
+                    EXPECT_EQ(w.objects->FindNearestWithin(h, range), expected)
+                        << when << ", round " << round << ", range " << range;
+                    ++(expected ? hits : misses);
+                }
             }
+        };
+        check("placed");
+        // States and removals change what may be targetted, moves the order along the lane, between
+        // two searches and without a frame in between.
+        for (int step = 0; step < 6; ++step) {
+            for (auto& r : units) {
+                MapProbeUnit* u = r.get();
+                if (!u) continue;
+                switch (pick(12)) {
+                    case 0:
+                        u->SetState(UnitState::Enter);
+                        break;
+                    case 1:
+                        u->SetState(UnitState::Dead);
+                        break;
+                    case 2:
+                        u->Destroy();
+                        break;
+                    case 3:
+                        u->SetState(UnitState::Idle);
+                        break;
+                    default: {
+                        Vec3 p = u->mapPosition();
+                        p.x += static_cast<float>(pick(9) - 4) * 50;
+                        u->SetMapPosition(p);
+                        break;
+                    }
+                }
+            }
+            for (MapProbeUnit* h : hunters)
+                if (pick(3) == 0) h->SetMapPosition(h->mapPosition() + Vec3{static_cast<float>(pick(5) - 2) * 50, 0, 0});
+            check("moved");
+            if (step == 3) w.engine.Step(MapWorld::kDt);  // the destroyed leave the list
+        }
     }
-    // Both answers came up often enough to mean something.
-    EXPECT_GT(hits, 100);
-    EXPECT_GT(misses, 100);
+    // Every kind of answer came up often enough to mean something.
+    EXPECT_GT(hits, 1000);
+    EXPECT_GT(misses, 1000);
+    EXPECT_GT(ties, 30);
 }
 
 TEST(ObjectManager, PowerPicksTheStrongestAndTheFirstOnATie) {

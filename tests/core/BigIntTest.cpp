@@ -146,6 +146,17 @@ TEST_F(BigIntText, ShortFormTable) {
     for (const Case& c : cases) EXPECT_EQ(BigInt(c.v).ToString(), c.text) << fmt::format("{:.17g}", c.v);
 }
 
+// Every power of ten a double holds, as the literal 1eN gives it: the exact path of the short form.
+TEST_F(BigIntText, EveryPowerOfTenShowsItsStep) {
+    const char* const mantissa[] = {"1.00", "10.0", "100"};
+    for (int n = 0; n <= 308; ++n) {
+        const double v = std::strtod(fmt::format("1e{}", n).c_str(), nullptr);
+        const std::string want = n < 3 ? fmt::format("{}", static_cast<int>(v)) : mantissa[n % 3] + RefSuffix(n / 3);
+        EXPECT_EQ(BigInt(v).ToString(), want) << n;
+        EXPECT_EQ(BigInt(v).ToString(), RefShort(v)) << n;
+    }
+}
+
 TEST_F(BigIntText, SuffixLettersCountThousands) {
     struct Case {
         int i;
