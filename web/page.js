@@ -183,7 +183,8 @@ Module['runehold'] = (function () {
   };
 
   // The CJK fonts (a few MB) come from the site only for the languages that need them; the page
-  // remembers that this player needs them and fetches them before the game starts next time.
+  // remembers that this player needs them and fetches them before the game starts next time, until
+  // the player picks a language without them.
   var cjk = {state: 'none'};
   var cjkHint = 'runehold.cjk';
   function fetchCjk(path, blocking) {
@@ -207,6 +208,10 @@ Module['runehold'] = (function () {
     if (cjk.state === 'ready') return true;
     fetchCjk(path, false);
     return false;
+  };
+  // A language without CJK letters: the next starts no longer need the font.
+  page.cjkFontNotNeeded = function () {
+    try { localStorage.removeItem(cjkHint); } catch (e) {}
   };
   page.fetchCjkIfNeeded = function () {
     var path = null;

@@ -274,8 +274,10 @@ void FrontEnd::ApplySettings() {
         // The CJK fonts are fetched from the site only for the languages that draw with them.
         static constexpr const char* kCjkFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
         const std::string& code = loc->selectedLanguage();
-        if (!cjkFontSet_ && (code == "ko" || code == "ja" || code == "zh-CHS" || code == "zh-CHT") &&
-            backends::web::CjkFontReady(kCjkFont)) {
+        const bool cjk = code == "ko" || code == "ja" || code == "zh-CHS" || code == "zh-CHT";
+        if (!cjk && code != pageLanguage_) backends::web::CjkFontNotNeeded();
+        pageLanguage_ = code;
+        if (!cjkFontSet_ && cjk && backends::web::CjkFontReady(kCjkFont)) {
             renderer_->SetFontFiles(FirstFile({"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}), kCjkFont);
             cjkFontSet_ = true;
         }
@@ -440,7 +442,13 @@ void FrontEnd::Scripted() {
         auto* gm = game_->gameManager();
         UIManagerBase* ui = gm ? gm->uiMgr() : nullptr;
         IntroBase* intro = ui ? ui->introRef.get() : nullptr;
-        if (intro && intro->activeSelf() && intro->introState == IntroState::Finish) intro->Close();
+        if (intro && intro->activeSelf() && intro->introState == IntroState::Finish && !introTapped_) {
+            // A tap in the middle of the screen, where a player's finger lands.
+            const platform::Screen& screen = engine.screen();
+            engine.input().QueueClick({screen.width / 2, screen.height / 2});
+            introTapped_ = true;
+            std::printf("frame %lld: tap on the intro\n", static_cast<long long>(frame_));
+        }
     }
 }
 
@@ -449,7 +457,7 @@ double FrontEnd::SecondsToNextFrame() const {
 }
 
 bool FrontEnd::Step() {
-    if (!game_ || quit_) return false;
+    if (!game_ || quit_ || GAMEManager::appIsFinished()) return false;
     Pump();
     if (quit_) return false;
     const double start = NowSeconds();
@@ -490,7 +498,9 @@ bool FrontEnd::Step() {
         status_ = 1;
         return false;
     }
-    if (!game_->gameManager()) return false;  // the game quit itself
+    // The game asking to close (the quit confirmation, an import that goes in at the next start)
+    // has saved and finished itself: the loop ends as on the window's close.
+    if (!game_->gameManager() || GAMEManager::appIsFinished()) return false;
     const double stepped = NowSeconds();
     const double drawMs = renderer_->lastBuildMs();
     const double updateMs = (stepped - start) * 1000.0 - drawMs;

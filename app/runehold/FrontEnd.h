@@ -88,6 +88,8 @@ class FrontEnd {
     std::unique_ptr<Game> game_;
     std::unique_ptr<sim::AutoPlayer> autoPlayer_;
     bool quit_ = false;
+    bool introTapped_ = false;
+    std::string pageLanguage_;  // the language the page last heard of (its CJK font hint)
     bool away_ = false;
     bool minimised_ = false;
     bool mouseDown_ = false;

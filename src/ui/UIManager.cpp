@@ -110,7 +110,38 @@ void UIManager::PushUIStack(UIBase* ui) {
         PopTop();
     }
     std::erase_if(uiStack_, [ui](const Entry& e) { return e.ui == ui; });
-    uiStack_.push_back({&ui->windowNode(), ui});
+    // Drawn and tapped above the windows beneath it: a window built at run time is its parent's
+    // last child and would otherwise cover the popups placed before it.
+    platform::Node& node = ui->windowNode();
+    for (const Entry& e : uiStack_)
+        if (e.node && e.node->parent() == node.parent() && e.node->SiblingIndex() > node.SiblingIndex()) {
+            node.SetAsLastSibling();
+            break;
+        }
+    uiStack_.push_back({&node, ui});
+    FitToScreen(node);
+}
+
+void UIManager::FitToScreen(platform::Node& node) {
+    // Only a window stretched over the screen; its panels keep their own sizes and may outgrow it
+    // once the window size setting scales the layout up.
+    auto* window = dynamic_cast<platform::Widget*>(&node);
+    if (!window || window->anchorMin != platform::Vec2{0, 0} || window->anchorMax != platform::Vec2{1, 1}) return;
+    window->localScale = {1, 1, 1};
+    window->sizeDelta = {0, 0};
+    const platform::Vec2 room = window->size();
+    if (room.x <= 0 || room.y <= 0) return;
+    float fit = 1;
+    for (platform::Node* child : window->children())
+        if (auto* panel = dynamic_cast<platform::Widget*>(child); panel && panel->activeSelf()) {
+            const platform::Vec2 need = panel->size();
+            if (need.x > room.x) fit = std::min(fit, room.x / need.x);
+            if (need.y > room.y) fit = std::min(fit, room.y / need.y);
+        }
+    if (fit >= 1) return;
+    // Drawn smaller by `fit` and larger by as much, so that it still covers the whole screen.
+    window->localScale = {fit, fit, 1};
+    window->sizeDelta = {room.x / fit - room.x, room.y / fit - room.y};
 }
 
 void UIManager::PopUIStack(UIBase* ui) {
@@ -459,15 +490,15 @@ void UIManager::ApplyUiScale(int percent) {
     const float scale = static_cast<float>(percent) / 100.0f;
     if (auto* safe = engine().sceneRoot().GetComponentInChildren<UISafeAreaController>(true)) {
         safe->SetUiScale(scale);
-        return;
+    } else if (auto* canvas = dynamic_cast<platform::Canvas*>(root.get())) {
+        if (!hasRootResolution_) {
+            rootResolution_ = canvas->referenceResolution;
+            hasRootResolution_ = true;
+        }
+        canvas->referenceResolution = {rootResolution_.x / scale, rootResolution_.y / scale};
     }
-    auto* canvas = dynamic_cast<platform::Canvas*>(root.get());
-    if (!canvas) return;
-    if (!hasRootResolution_) {
-        rootResolution_ = canvas->referenceResolution;
-        hasRootResolution_ = true;
-    }
-    canvas->referenceResolution = {rootResolution_.x / scale, rootResolution_.y / scale};
+    Tidy();
+    for (const Entry& e : uiStack_) FitToScreen(*e.node);
 }
 
 void UIManager::StartLoading() {

@@ -183,6 +183,8 @@ class UIManager : public UIManagerBase {
     void PopTop();
     int IndexOfMenu(const UIMenu* menu) const;
     UIMenu* BuildTemplateMenu(int idx);
+    // A screen-wide window whose panel would not fit on the screen is scaled down to fit.
+    void FitToScreen(platform::Node& window);
 
     std::vector<Entry> uiStack_;
     std::vector<platform::Ref<UIMenu>> instantMenus_;  // by MenuIndex, while open

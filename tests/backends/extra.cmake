@@ -23,3 +23,9 @@ else()
   # No SDL2 here: only the pure parts are tested.
   set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/backends/SdlRendererTest.cpp PROPERTIES HEADER_FILE_ONLY ON)
 endif()
+# The front end's loop, on SDL's window-less drivers.
+if(TARGET runehold_frontend AND NOT RUNEHOLD_WEB)
+  target_link_libraries(${target} PRIVATE runehold_frontend)
+else()
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/backends/FrontEndTest.cpp PROPERTIES HEADER_FILE_ONLY ON)
+endif()

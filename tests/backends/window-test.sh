@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The game in a window, under a virtual X server: a fixed seed and a fresh data folder; the battle map
-# is tapped, then the tower menu is opened by its button. Each step writes a screenshot and fails when
+# The game in a window, under a virtual X server: a fixed seed and a fresh data folder; the intro is
+# tapped away at the screen's middle, the battle map is tapped, then the tower menu is opened by its button. Each step writes a screenshot and fails when
 # the window does not come up, the frame is (almost) one colour, or a picture is missing.
 # Usage: window-test.sh RUNEHOLD OUT_DIR STRICT  (STRICT 0: missing pictures are reported, not failed)
 set -u
@@ -48,7 +48,8 @@ run() {
 
 # The battle: taps on the map while it runs.
 run battle --frames 420 --tap 540,1600@300 --tap 700,1500@320 --tap 300,1650@340 --tap 540,1600@360
-grep -q '^first battle frame' "$out/battle.log" || { echo "FAIL battle: the battle never started"; failed=1; }
+grep -q 'tap on the intro' "$out/battle.log" || { echo "FAIL battle: the intro was never tapped"; failed=1; }
+grep -q '^first battle frame' "$out/battle.log" || { echo "FAIL battle: the battle never started (the tap at the intro's middle did not close it?)"; failed=1; }
 # The tower menu, opened by its button on the same save.
 run tower-menu --frames 400 --press UIManager/MenuButtons/Tower@330
 grep -q 'press UIManager/MenuButtons/Tower: pressed' "$out/tower-menu.log" || { echo "FAIL tower-menu: the button was not pressed"; failed=1; }

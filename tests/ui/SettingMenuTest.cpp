@@ -327,3 +327,50 @@ TEST(SettingRankingTest, TheRankingButtonShowsTheLeaderboardOrTheNetworkError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The setting slot left to the menu's layout, the windows on a canvas the window size scales.
+constexpr const char* kScaledSceneJson = R"({
+  "UiScaledScene": { "base": "UiTestScene", "children": [
+    { "name": "UIManager", "fields": {
+        "menuList": ["UIManager/TowerMenu", "UIManager/MagicMenu", "UIManager/ApprenticeMenu", "UIManager/RuneMenu",
+                     "UIManager/DungeonMenu", "UIManager/ShopMenu", "UIManager/AchievementMenu", ""],
+        "menuTemplates": ["", "", "", "", "", "", "", "SettingMenu"], "root": "UIManager/Windows" },
+      "children": [ { "name": "Windows", "type": "Canvas",
+                      "fields": { "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5 } } ] } ] }
+})";
+
+class ScaledSettingMenuTest : public UiGameTest {};
+
+TEST_F(ScaledSettingMenuTest, EveryWindowSizeKeepsTheSettingWindowOnTheScreen) {
+    Build(kScaledSceneJson, "UiScaledScene", true);
+    const platform::Screen& screen = game->engine().screen();
+    float closeAtFull = 0;
+    for (int percent : {100, 125, 150}) {
+        SCOPED_TRACE(percent);
+        ui().ApplyUiScale(percent);
+        auto* menu = ui().OpenMenu(UIManager::Setting);
+        ASSERT_NE(menu, nullptr);
+        Frames(40);  // the opening animation
+        menu = ui().GetMenu(UIManager::Setting);
+        ASSERT_NE(menu, nullptr);
+        const platform::Rect panel = static_cast<platform::Widget*>(menu->Find("Panel"))->ScreenRect();
+        EXPECT_GE(panel.x, -0.5f);
+        EXPECT_GE(panel.y, -0.5f);
+        EXPECT_LE(panel.x + panel.width, screen.width + 0.5f);
+        EXPECT_LE(panel.y + panel.height, screen.height + 0.5f);
+        // Its shade still covers the screen.
+        const platform::Rect shade = static_cast<platform::Widget*>(menu->Find("Shade"))->ScreenRect();
+        EXPECT_LE(shade.x, 0.5f);
+        EXPECT_GE(shade.x + shade.width, screen.width - 0.5f);
+        // The controls grow with the setting (as far as the screen allows).
+        const float close = static_cast<platform::Widget*>(menu->Find("Panel/Close"))->ScreenRect().height;
+        if (percent == 100) closeAtFull = close;
+        else EXPECT_GT(close, closeAtFull);
+        menu->Close();
+        Frames(40);
+    }
+}
+
+}  // namespace

@@ -19,8 +19,10 @@
 #include "platform/WidgetPath.h"
 #include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
+#include "platform/widgets/Widget.h"
 #include "services/AdsManagerBase.h"
 #include "ui/UICustomButton.h"
+#include "ui/UICustomToggle.h"
 #include "ui/UIIntro.h"
 #include "ui/UIManager.h"
 #include "ui/UIOpening.h"
@@ -87,7 +89,11 @@ TEST_F(StartupScreensTest, AFirstStartTellsTheStoryAcceptsTheTermsAndStartsOnATa
     EXPECT_FALSE(At<UICustomButton>("Intro/Screen/Touch")->interactable);
     auto* ok = At<UICustomButton>("Windows/TermPopup/Panel/OK");
     EXPECT_FALSE(ok->isUsable());
-    Press("Windows/TermPopup/Panel/First");
+    // The terms lie above the intro: a tap reaches them.
+    ASSERT_EQ(platform::QueueTapOn(game->engine(), std::string(kMainScene) + "/UIManager/Windows/TermPopup/Panel/First"),
+              platform::PressResult::Pressed);
+    game->Run(1);
+    EXPECT_TRUE(At<UICustomToggle>("Windows/TermPopup/Panel/First")->isOn());
     EXPECT_FALSE(ok->isUsable());
     Press("Windows/TermPopup/Panel/OK");
     EXPECT_TRUE(terms()->isOpened);  // one box is not enough
@@ -116,6 +122,24 @@ TEST_F(StartupScreensTest, ALaterStartSkipsTheStoryAndTheTerms) {
     EXPECT_EQ(intro()->introState, IntroState::Finish);
     // Before Finish the touch control was off; a tap now starts play.
     Press("Intro/Screen/Touch");
+    game->RunFor(2);
+    EXPECT_FALSE(map()->isFirst);
+}
+
+TEST_F(StartupScreensTest, TheIntroCoversTheScreenAndATapAtItsMiddleStartsPlay) {
+    Build(false);
+    game->RunFor(1);
+    ASSERT_EQ(intro()->introState, IntroState::Finish);
+    platform::Engine& e = game->engine();
+    const platform::Vec2 middle{e.screen().width / 2, e.screen().height / 2};
+    auto* backdrop = At<platform::Widget>("Intro/Screen/Backdrop");
+    EXPECT_TRUE(backdrop->ScreenRect().Contains(middle));
+    EXPECT_GE(backdrop->ScreenRect().width, e.screen().width);
+    platform::Node* hit = e.input().ReceiverAt(e.sceneRoot(), e.persistentRoot(), middle);
+    EXPECT_EQ(hit, At<platform::Node>("Intro/Screen/Touch")) << (hit ? hit->Path() : "nothing there");
+    e.input().QueueClick(middle);
+    game->Run(2);
+    EXPECT_FALSE(intro()->isOpened);
     game->RunFor(2);
     EXPECT_FALSE(map()->isFirst);
 }

@@ -7,6 +7,7 @@
 
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/VisibleTree.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "ui/UICustomButton.h"
@@ -279,6 +280,54 @@ TEST_F(WindowStackTest, TheBackKeyDuringACloseAnimationClosesAtOnce) {
     EXPECT_TRUE(Stack().empty());
     Frames(40);  // the animation's own end finds it closed
     EXPECT_EQ(cancels, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A menu built at run time after the popups, covering the screen with a row that takes taps, and
+// the confirmation's button in the middle of the screen.
+constexpr const char* kCoverSceneJson = R"({
+  "CoverMenu": { "type": "UIMenu", "position": [540, 960, 0],
+                 "fields": { "uiLevel": 1, "isInstant": true, "sizeDelta": [1080, 1920] },
+                 "children": [ { "name": "Row", "type": "UICustomButton", "fields": { "sizeDelta": [1080, 1920] } } ] },
+  "UiCoverScene": { "base": "UiTestScene", "children": [
+    { "name": "UIManager", "fields": {
+        "menuList": ["UIManager/TowerMenu", "UIManager/MagicMenu", "UIManager/ApprenticeMenu", "UIManager/RuneMenu",
+                     "UIManager/DungeonMenu", "UIManager/ShopMenu", "UIManager/AchievementMenu", ""],
+        "menuTemplates": ["", "", "", "", "", "", "", "CoverMenu"], "root": "UIManager" },
+      "children": [ { "name": "OkPopup", "position": [540, 960, 0],
+                      "children": [ { "name": "OK", "fields": { "sizeDelta": [300, 100] } },
+                                    { "name": "Cancel", "position": [0, -300, 0] } ] } ] } ] }
+})";
+
+TEST_F(WindowStackTest, APopupDrawsAndTakesTapsAboveTheWindowItWasOpenedFrom) {
+    Build(kCoverSceneJson, "UiCoverScene");
+    UIMenu* menu = ui().OpenMenu(UIManager::Setting);
+    ASSERT_NE(menu, nullptr);
+    bool confirmed = false;
+    ui().OpenPopup("Import?", [&] { confirmed = true; }, nullptr);
+    EXPECT_EQ(Stack(), (Strings{"CoverMenu", "OkPopup"}));
+
+    platform::Engine& e = game->engine();
+    auto* ok = At("UIManager/OkPopup/OK");
+    const platform::Vec2 middle = platform::ScreenCenterOf(*ok);
+    platform::Node* hit = e.input().ReceiverAt(e.sceneRoot(), e.persistentRoot(), middle);
+    EXPECT_EQ(hit, ok) << (hit ? hit->Path() : "nothing there");
+    // Drawn after everything of the menu.
+    size_t menuLast = 0, popupFirst = 0, i = 0;
+    for (const platform::VisibleNode& v : platform::CollectVisible(e.persistentRoot(), e.sceneRoot())) {
+        ++i;
+        if (v.node == menu || v.node->IsDescendantOf(menu)) menuLast = i;
+        if (!popupFirst && v.node == Popup("OkPopup")) popupFirst = i;
+    }
+    EXPECT_GT(popupFirst, menuLast);
+
+    e.input().QueueClick(middle);
+    Frames(2);
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(Stack(), Strings{"CoverMenu"});
 }
 
 }  // namespace

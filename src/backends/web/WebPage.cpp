@@ -53,6 +53,9 @@ EM_JS(void, runehold_js_frame, (double updateMs, double drawMs), {
 EM_JS(int, runehold_js_cjk_font, (const char* path), {
     return Module['runehold'].cjkFont(UTF8ToString(path)) ? 1 : 0;
 });
+EM_JS(void, runehold_js_cjk_font_not_needed, (), {
+    Module['runehold'].cjkFontNotNeeded();
+});
 EM_JS(void, runehold_js_closed, (), {
     Module['runehold'].closed();
 });
@@ -145,13 +148,7 @@ namespace runehold::backends::web {
 
 void ConnectPage(platform::HeadlessAppServices& services, PageHooks hooks) {
     page().hooks = std::move(hooks);
-    // The game asking to close (quit, or an import that goes in at the next start) closes the
-    // program as the window's close would; the page then starts it anew.
-    services.onQuit = [] {
-        SDL_Event e{};
-        e.type = SDL_QUIT;
-        SDL_PushEvent(&e);
-    };
+    // The game asking to close ends the front end's loop (its quit hook); the page then starts it anew.
     services.onOfferFile = [](const std::string& path) { runehold_js_offer_file(path.c_str()); };
     services.onChooseFile = [](const std::string& path, std::function<void()> chosen) {
         Page& p = page();
@@ -177,6 +174,7 @@ void ConnectPage(platform::HeadlessAppServices& services, PageHooks hooks) {
 void FrameDone(double updateMs, double drawMs) { runehold_js_frame(updateMs, drawMs); }
 
 bool CjkFontReady(const std::string& path) { return runehold_js_cjk_font(path.c_str()) != 0; }
+void CjkFontNotNeeded() { runehold_js_cjk_font_not_needed(); }
 
 void GameClosed() { runehold_js_closed(); }
 

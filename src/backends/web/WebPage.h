@@ -26,6 +26,8 @@ void FrameDone(double updateMs, double drawMs);
 // The CJK font collection, fetched from the site only when a language needs it: true once it is
 // at `path`; the first call starts the fetch.
 bool CjkFontReady(const std::string& path);
+// The language shown needs no CJK font: the page stops fetching it at each start.
+void CjkFontNotNeeded();
 
 // The game closed itself (quit, or an import that goes in at the next start): the page stores the
 // save and loads itself anew, which is the next start.

@@ -124,8 +124,9 @@ async function playUntilBattle(what) {
     if (next) {
       tapped.add(next);
       if (!next.includes('/Intro/')) asked++;  // the intro asks at every start; the rest only once
-      // A control a tap at its centre did not move on is pressed by its path (and counted).
-      if (cleared > 0) {
+      // A control a tap at its centre did not move on is pressed by its path (and counted); the
+      // intro is only ever tapped, as it covers the screen.
+      if (cleared > 0 && !next.includes('/Intro/')) {
         figures.pressedAfterTap = (figures.pressedAfterTap || []).concat([next]);
         await call('runehold_page_press', next.replace(/^MainScene\//, ''));
       } else {
@@ -208,10 +209,8 @@ try {
     await shot('5-import');
     // The game closes, the import goes in after its last save, and the page starts the game anew.
     await page.evaluate(() => { window.runeholdBeforeImport = true; });
-    // Pressed by its path: the question opens under the setting window (drawn and hit below it), so
-    // a tap at its place would land on the window's language row.
-    const pressed = await call('runehold_page_press', ok);
-    if (pressed !== 'pressed') fail(`the import question's OK (${ok}): ${pressed}`);
+    // Tapped at its place: the question lies above the setting window it was opened from.
+    if (!(await tap(ok))) fail(`the import question's OK (${ok}) is not shown`);
     await page.waitForFunction(() => !window.runeholdBeforeImport && window.Module && Module.runehold &&
                                Module.runehold.firstFrameAt > 0, null, {timeout: 30000})
       .catch(() => fail('the page did not start the game anew after the import'));
