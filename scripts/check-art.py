@@ -25,6 +25,8 @@ PICTURE_FIELDS = {
     "skillIcon", "skillImage", "skinImage", "towerImgs", "towerLayerImgs", "subTowerImgs",
     "backgrounds", "rankTitles", "moneySprites", "moneyIcons", "magicTypes", "unitImage", "background",
 }
+# Types on which one of those fields is a path to a child node instead (the row's picture widget).
+NODE_PATH_FIELDS = {"UIActiveSkillListItem": {"skillImage"}}
 CODE_PICTURE = re.compile(r'\b(?:sprite|overrideSprite)\s*=\s*"([^"]+)"')
 
 
@@ -32,10 +34,14 @@ def template_names(root):
     """[(name, file, json path)] of every picture a template or layout names."""
     found = []
 
-    def walk(v, path, key, fn):
+    # `skip`: field names that are node paths in the "fields" object being walked.
+    def walk(v, path, key, fn, skip=frozenset()):
         if isinstance(v, dict):
+            node_paths = NODE_PATH_FIELDS.get(v.get("type"), frozenset()) if isinstance(v.get("type"), str) else frozenset()
             for k, x in v.items():
-                walk(x, path + "/" + k, k, fn)
+                if k in skip:
+                    continue
+                walk(x, path + "/" + k, k, fn, node_paths if k == "fields" else frozenset())
         elif isinstance(v, list):
             for i, x in enumerate(v):
                 walk(x, "%s/%d" % (path, i), key, fn)

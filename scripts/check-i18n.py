@@ -30,6 +30,7 @@ ENUM_FAMILIES = [
     ("TargetPriority", "Priority", "", set()),        # magic and apprentice details
     ("ApprenticeType", "ApprType", "", {"None"}),     # apprentice details
     ("MoneyType", "", "", {"Undefined"}),             # money item names
+    ("RuneRank", "", "Rune", set()),                  # rune names
 ]
 
 # Template fields that hold a key, for every template; and fields that do only on some types.

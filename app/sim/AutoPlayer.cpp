@@ -22,11 +22,21 @@
 #include "magic/UIGoldSkill.h"
 #include "magic/UIHealSkill.h"
 #include "magic/UISkill.h"
+#include "platform/Engine.h"
+#include "platform/WidgetPath.h"
 #include "persistence/StatisticsManager.h"
 #include "runes/RuneActions.h"
 #include "runes/RuneManager.h"
 #include "runes/UIRune.h"
 #include "runes/UIRuneSlot.h"
+#include "platform/Engine.h"
+#include "platform/WidgetPath.h"
+#include "ui/UIRuneInfo.h"
+#include "ui/UIRuneMenu.h"
+#include "ui/UIRuneSlotItem.h"
+#include "ui/UICheckMessagePopup.h"
+#include "ui/UIManager.h"
+#include "ui/UIMenu.h"
 
 namespace runehold::sim {
 
@@ -37,6 +47,24 @@ constexpr int kMaxBuysPerLook = 2000;
 // Chests and magic levels in one look; more wait for the next.
 constexpr int kMaxOpensPerLook = 100;
 constexpr int kMaxMagicLevelsPerLook = 100;
+
+// Where the menus' buttons are, as a player finds them on the screen (full node paths).
+constexpr const char* kMenuButtons[] = {"MainScene/UIManager/MenuButtons/Tower", "", "MainScene/UIManager/MenuButtons/Apprentice"};
+constexpr const char* kMenuClose[] = {"MainScene/UIManager/Windows/TowerMenu/Panel/Close", "",
+                                      "MainScene/UIManager/Windows/ApprenticeMenu/Panel/Close"};
+constexpr const char* kWizardPlusOne = "MainScene/UIManager/Windows/TowerMenu/Panel/Wizard/LevelUp1";
+constexpr const char* kTowerPlusOne = "MainScene/UIManager/Windows/TowerMenu/Panel/Tower/LevelUp1";
+constexpr const char* kTimeStone = "MainScene/UIManager/Windows/TowerMenu/Panel/TimeStone";
+constexpr const char* kTimeReversal = "MainScene/UIManager/Windows/TowerMenu/TimeStoneView/Panel/Rebirth";
+constexpr const char* kReversalCheck = "MainScene/UIManager/Windows/TimeReveralPopup/Panel/Check";
+constexpr const char* kReversalOK = "MainScene/UIManager/Windows/TimeReveralPopup/Panel/OK";
+
+std::string SkillPlusOne(int row) {
+    return "MainScene/UIManager/Windows/TowerMenu/Panel/Skills/Skill" + std::to_string(row) + "/Button";
+}
+std::string ApprenticePlusOne(int row) {
+    return "MainScene/UIManager/Windows/ApprenticeMenu/Panel/List/Appr" + std::to_string(row) + "/LevelUp1";
+}
 
 bool AtSkillLimit(const UIActiveSkill& s) {
     return s.maxLevel > 0 && s.level() >= s.maxLevel;
@@ -108,7 +136,30 @@ void AutoPlayer::Spend(UIBattleMap& map) {
     LevelMagics(map);
     FillMagicSlots(*wizard, map);
     SpendAbilityPoints(*wizard);
+    BuyLevels(map, wizard, tower, player);
+    CloseMenus();
+}
 
+bool AutoPlayer::PressInMenu(int menu, const std::string& path) {
+    UIManager* ui = UIManager::instance();
+    if (!ui) return false;
+    UIMenu* open = ui->GetMenu(menu);
+    if (!open || !open->isOpened) {
+        platform::Press(ui->engine(), kMenuButtons[menu]);
+        open = ui->GetMenu(menu);
+        if (!open || !open->isOpened) return false;
+    }
+    return platform::Press(ui->engine(), path) == platform::PressResult::Pressed;
+}
+
+void AutoPlayer::CloseMenus() {
+    UIManager* ui = UIManager::instance();
+    if (!ui) return;
+    for (int menu : {static_cast<int>(UIManager::Tower), static_cast<int>(UIManager::Apprentice)})
+        if (UIMenu* m = ui->GetMenu(menu); m && m->isOpened) platform::Press(ui->engine(), kMenuClose[menu]);
+}
+
+void AutoPlayer::BuyLevels(UIBattleMap& map, UIWizard* wizard, UITower* tower, UIPlayer* player) {
     for (int n = 0; n < kMaxBuysPerLook; ++n) {
         const BigInt gold = player->gold();
         const bool wizardOpen = wizard->level() >= 1 && wizard->level() < kLastLevel;
@@ -137,13 +188,16 @@ void AutoPlayer::Spend(UIBattleMap& map) {
             if (towerCost.value * 4 > wizardCost.value * urgency) return;
             buyTower = true;
         }
+        // The menu's +1 button, as a player levels up.
         if (buyTower) {
-            if (tower->BuyLevels(1) != ActionResult::Done) return;
+            const int before = tower->level();
+            if (!PressInMenu(UIManager::Tower, kTowerPlusOne) || tower->level() <= before) return;
             goldSpent_ += towerCost;
             ++towerLevelUps_;
             if (urgentTowerLeft_ > 0) --urgentTowerLeft_;
         } else {
-            if (wizard->BuyLevels(1) != ActionResult::Done) return;
+            const int before = wizard->level();
+            if (!PressInMenu(UIManager::Tower, kWizardPlusOne) || wizard->level() <= before) return;
             goldSpent_ += wizardCost;
             ++wizardLevelUps_;
         }
@@ -172,10 +226,7 @@ void AutoPlayer::FillMagicSlots(UIWizard& wizard, UIBattleMap& map) {
             if (IsIn(slotted_, magic)) continue;  // in another slot already
             if (better(magic, best)) best = magic;
         }
-        if (best && best != current) {
-            wizard.SetMagic(best, slot);
-            FillSlotted(&wizard);
-        }
+        if (best && best != current && EquipMagicByMenu(*best, slot)) FillSlotted(&wizard);
     }
 }
 
@@ -219,18 +270,15 @@ void AutoPlayer::OpenChests(UIPlayer& player) {
 
 void AutoPlayer::LevelMagics(UIBattleMap& map) {
     // Scrolls teach a magic by themselves; levels come from scrolls and red gems, the slotted
-    // magics first.
-    int left = kMaxMagicLevelsPerLook;
+    // magics first, through the magic menu's level-up buttons.
     FillSlotted(map.wizardUnit());
+    std::vector<UISkill*> order;
     for (bool slottedPass : {true, false})
-        for (auto& ref : map.magicSkillList) {
-            UISkill* magic = ref.get();
-            if (!magic || IsIn(slotted_, magic) != slottedPass) continue;
-            while (left > 0 && magic->BuyLevel() == ActionResult::Done) {
-                ++magicLevelUps_;
-                --left;
-            }
-        }
+        for (auto& ref : map.magicSkillList)
+            if (UISkill* magic = ref.get(); magic && IsIn(slotted_, magic) == slottedPass && magic->level() >= 1 &&
+                                            magic->isUpgradable())
+                order.push_back(magic);
+    if (!order.empty()) LevelMagicsByMenu(order, kMaxMagicLevelsPerLook);
 }
 
 void AutoPlayer::CastSkills(UIBattleMap& map, UITower& tower) {
@@ -264,37 +312,44 @@ bool AutoPlayer::BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit
     // high enough), the acquired active skills and the next one to acquire.
     UIApprentice* bestAppr = nullptr;
     UIActiveSkill* bestSkill = nullptr;
+    int bestRow = -1;  // the row of the menu that levels it
     BigInt best(-1.0);
     UIUnit* nextHire = map.nextApprentice();
-    for (auto& ref : map.apprentices) {
-        auto* appr = dynamic_cast<UIApprentice*>(ref.get());
+    for (size_t i = 0; i < map.apprentices.size(); ++i) {
+        auto* appr = dynamic_cast<UIApprentice*>(map.apprentices[i].get());
         if (!appr || appr->level() >= kLastLevel) continue;
         if (appr->level() <= 0 && (appr != nextHire || tower.level() < appr->unlockLevel)) continue;
         const BigInt cost = appr->GetFinalCost(std::max(appr->level(), 0));
         if (best < BigInt(0.0) || cost < best) {
             best = cost;
             bestAppr = appr;
+            bestRow = static_cast<int>(i);
         }
     }
     UIActiveSkill* nextSkill = map.nextSkill();
-    for (auto& ref : map.activeSkills) {
-        UIActiveSkill* skill = ref.get();
+    for (size_t i = 0; i < map.activeSkills.size(); ++i) {
+        UIActiveSkill* skill = map.activeSkills[i].get();
         if (!skill || AtSkillLimit(*skill) || (skill->level() <= 0 && skill != nextSkill)) continue;
         const BigInt cost = skill->GetFinalCost();
         if (best < BigInt(0.0) || cost < best) {
             best = cost;
             bestSkill = skill;
             bestAppr = nullptr;
+            bestRow = static_cast<int>(i);
         }
     }
     if (best < BigInt(0.0) || limit < best || player->gold() < best) return false;
+    // The row's +1 (or hire) button of the apprentice menu, or the skill row's of the tower menu.
     if (bestAppr) {
-        const bool hire = bestAppr->level() <= 0;
-        if (bestAppr->BuyLevels(1) != ActionResult::Done) return false;
+        const int before = bestAppr->level();
+        const bool hire = before <= 0;
+        if (!PressInMenu(UIManager::Apprentice, ApprenticePlusOne(bestRow)) || bestAppr->level() <= before)
+            return false;
         ++apprenticeLevelUps_;
         if (hire) ++apprenticesHired_;
     } else {
-        if (bestSkill->BuyLevel() != ActionResult::Done) return false;
+        const int before = bestSkill->level();
+        if (!PressInMenu(UIManager::Tower, SkillPlusOne(bestRow)) || bestSkill->level() <= before) return false;
         ++skillLevelUps_;
     }
     goldSpent_ += best;
@@ -311,7 +366,14 @@ bool AutoPlayer::RebirthWhenStalled(UIBattleMap& map) {
         fallsWithoutProgress_ = 0;
     }
     if (config_.rebirthAfterFalls <= 0 || fallsWithoutProgress_ < config_.rebirthAfterFalls) return false;
-    if (map.Rebirth(false) != ActionResult::Done) return false;
+    // Through the tower menu: the time stone, the time reversal, and the confirmation with its box
+    // (reset the ability points) cleared.
+    if (!map.wizardUnit() || !map.wizardUnit()->enableRebirth()) return false;
+    UIManager* ui = UIManager::instance();
+    if (!ui || !ui->timeReveralPopup || !PressInMenu(UIManager::Tower, kTimeStone)) return false;
+    if (platform::Press(ui->engine(), kTimeReversal) != platform::PressResult::Pressed) return false;
+    if (ui->timeReveralPopup->isChecked) platform::Press(ui->engine(), kReversalCheck);
+    if (platform::Press(ui->engine(), kReversalOK) != platform::PressResult::Pressed || !map.isFinished) return false;
     ++rebirths_;
     fallsWithoutProgress_ = 0;
     bestStage_ = 0;
@@ -320,37 +382,156 @@ bool AutoPlayer::RebirthWhenStalled(UIBattleMap& map) {
 }
 
 void AutoPlayer::ManageRunes(UIBattleMap& map) {
+    // Through the rune menu, at most every few game seconds and only with something to do: the best
+    // inventory rune each open slot takes (the inventory is sorted best first), then green gems for
+    // the equipped runes, the cheapest level first.
     RuneManager* runes = RuneManager::instance();
-    if (!runes) return;
+    UIPlayer* wallet = UIPlayer::instance();
+    if (!runes || !wallet || UIRuneMenu::IsMenuLocked()) return;
+    platform::Engine* engine = platform::Engine::Current();
+    const double now = engine ? engine->clock().time() : 0;
+    if (now < runeLookDue_) return;
+    runeLookDue_ = now + kRuneLookInterval;
     std::vector<UIUnit*> units;
     if (UIWizard* w = map.wizardUnit()) units.push_back(w);
     for (auto& a : map.apprentices)
         if (a && a->level() > 0) units.push_back(a.get());
-    // The best inventory rune each open slot takes (the inventory is sorted best first).
-    for (UIUnit* unit : units) {
+    bool work = false;
+    for (UIUnit* unit : units)
+        for (int j = 0; j < unit->runeSlotCount() && !work; ++j) {
+            UIRuneSlot* slot = unit->GetRuneSlot(j);
+            if (!slot || !slot->isUsable) continue;
+            if (UIRune* r = slot->rune.get()) {
+                work = r->enableLevelUp() && BigInt(static_cast<double>(r->GetFinalUpgradeCost())) <= wallet->greenGem();
+                continue;
+            }
+            for (int i = 0; i < runes->runeCount() && !work; ++i) work = slot->CanEquip(runes->GetRune(i)) == EquipResult::Done;
+        }
+    if (!work || !OpenMenuByButton(kRuneMenuButton)) return;
+    UIRuneMenu* menu = UIRuneMenu::Current();
+    if (menu && menu->isOpened) {
+        EquipRunesByMenu(*menu);
+        LevelRunesByMenu(*menu, *wallet);
+    }
+    PressWidget(std::string(kRuneMenuPath) + "/Panel/Close");
+}
+
+}  // namespace runehold::sim
+
+namespace runehold::sim {
+
+// ---- the rune and magic menus, pressed by widget path as a player's finger would
+
+bool AutoPlayer::PressWidget(const std::string& path) {
+    // Paths as scripts write them, without the scene's own top node.
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return false;
+    for (platform::Node* top : engine->sceneRoot().children())
+        if (!top->isDestroyed() && top->Find(path))
+            return platform::Press(*engine, top->name() + "/" + path) == platform::PressResult::Pressed;
+    return false;
+}
+
+bool AutoPlayer::OpenMenuByButton(const char* buttonPath) {
+    return PressWidget(buttonPath);
+}
+
+std::string AutoPlayer::RuneSlotPath(UIRuneMenu& menu, const UIUnit* unit, int idx) {
+    if (menu.wizardSlot && menu.wizardSlot->unit.get() == unit)
+        return std::string(kRuneMenuPath) + "/Panel/Wizard/Slot" + std::to_string(idx);
+    for (auto& row : menu.apprSlotList)
+        if (row && row->unit.get() == unit)
+            return std::string(kRuneMenuPath) + "/Panel/Apprentices/" + row->name() + "/Slot" + std::to_string(idx);
+    return {};
+}
+
+void AutoPlayer::EquipRunesByMenu(UIRuneMenu& menu) {
+    RuneManager* runes = RuneManager::instance();
+    std::vector<UIRuneSlotItem*> rows;
+    if (menu.wizardSlot) rows.push_back(menu.wizardSlot.get());
+    for (auto& row : menu.apprSlotList)
+        if (row) rows.push_back(row.get());
+    for (UIRuneSlotItem* row : rows) {
+        UIUnit* unit = row->unit.get();
+        if (!unit) continue;
         for (int j = 0; j < unit->runeSlotCount(); ++j) {
             UIRuneSlot* slot = unit->GetRuneSlot(j);
             if (!slot || !slot->isUsable || slot->rune) continue;
+            // The first inventory rune this slot takes: its slot opens the rune info, whose equip
+            // button chooses it, and the unit's slot takes it.
             for (int i = 0; i < runes->runeCount(); ++i) {
-                if (RuneActions::Equip(unit, j, runes->GetRune(i)) != EquipResult::Done) continue;
-                ++runesEquipped_;
+                UIRune* rune = runes->GetRune(i);
+                if (slot->CanEquip(rune) != EquipResult::Done) continue;
+                const std::string inven = std::string(kRuneMenuPath) + "/Panel/Inventory/Slot" + std::to_string(i);
+                if (!PressWidget(inven) || !PressWidget(std::string(kRuneMenuPath) + "/Info/Panel/Equip")) break;
+                PressWidget(RuneSlotPath(menu, unit, j));
+                if (slot->rune.get() == rune) ++runesEquipped_;
+                if (menu.runeInfo && menu.runeInfo->isOpened) PressWidget(std::string(kRuneMenuPath) + "/Info/Panel/Close");
                 break;
             }
         }
     }
-    // Green gems go to the equipped runes, the cheapest level first.
-    for (int n = 0; n < kMaxMagicLevelsPerLook; ++n) {
+}
+
+void AutoPlayer::LevelRunesByMenu(UIRuneMenu& menu, UIPlayer& wallet) {
+    for (int n = 0; n < kMaxMagicLevelsPerLook;) {
         UIRune* cheapest = nullptr;
-        for (UIUnit* unit : units)
-            for (int j = 0; j < unit->runeSlotCount(); ++j) {
+        UIUnit* owner = nullptr;
+        int at = 0;
+        auto consider = [&](UIUnit* unit) {
+            for (int j = 0; unit && j < unit->runeSlotCount(); ++j) {
                 UIRuneSlot* slot = unit->GetRuneSlot(j);
                 UIRune* r = slot ? slot->rune.get() : nullptr;
-                if (r && r->enableLevelUp() && (!cheapest || r->GetFinalUpgradeCost() < cheapest->GetFinalUpgradeCost()))
+                if (r && r->enableLevelUp() && (!cheapest || r->GetFinalUpgradeCost() < cheapest->GetFinalUpgradeCost())) {
                     cheapest = r;
+                    owner = unit;
+                    at = j;
+                }
             }
-        if (!cheapest || RuneActions::LevelUp(cheapest) != ActionResult::Done) break;
-        ++runeLevelUps_;
+        };
+        if (menu.wizardSlot) consider(menu.wizardSlot->unit.get());
+        for (auto& row : menu.apprSlotList)
+            if (row) consider(row->unit.get());
+        if (!cheapest || BigInt(static_cast<double>(cheapest->GetFinalUpgradeCost())) > wallet.greenGem()) return;
+        // Its slot opens the rune info; the level-up button is pressed while it pays and stays the cheapest.
+        if (!PressWidget(RuneSlotPath(menu, owner, at))) return;
+        const int before = cheapest->level();
+        PressWidget(std::string(kRuneMenuPath) + "/Info/Panel/LevelUp");
+        const bool bought = cheapest->level() > before;
+        if (bought) {
+            ++runeLevelUps_;
+            ++n;
+        }
+        PressWidget(std::string(kRuneMenuPath) + "/Info/Panel/Close");
+        if (!bought) return;
     }
+}
+
+bool AutoPlayer::EquipMagicByMenu(UISkill& magic, int slot) {
+    if (!OpenMenuByButton(kMagicMenuButton)) return false;
+    const std::string row = std::string(kMagicMenuPath) + "/Panel/List/Magic" + std::to_string(magic.index);
+    bool done = false;
+    if (PressWidget(row + "/Equip")) {
+        PressWidget(std::string(kMagicMenuPath) + "/Select/Panel/Slot" + std::to_string(slot));
+        done = magic.isEquipped();
+        PressWidget(std::string(kMagicMenuPath) + "/Select/Panel/Close");
+    }
+    PressWidget(std::string(kMagicMenuPath) + "/Panel/Close");
+    return done;
+}
+
+void AutoPlayer::LevelMagicsByMenu(const std::vector<UISkill*>& order, int limit) {
+    if (!OpenMenuByButton(kMagicMenuButton)) return;
+    for (UISkill* magic : order) {
+        const std::string button = std::string(kMagicMenuPath) + "/Panel/List/Magic" + std::to_string(magic->index) + "/LevelUp";
+        while (limit > 0 && magic->isUpgradable()) {
+            const int before = magic->level();
+            if (!PressWidget(button) || magic->level() <= before) break;
+            ++magicLevelUps_;
+            --limit;
+        }
+    }
+    PressWidget(std::string(kMagicMenuPath) + "/Panel/Close");
 }
 
 }  // namespace runehold::sim

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/BigInt.h"
@@ -13,6 +14,7 @@ class UISkill;
 class UIUnit;
 class UIWizard;
 class UITower;
+class UIRuneMenu;
 }  // namespace runehold
 
 namespace runehold::sim {
@@ -89,9 +91,29 @@ class AutoPlayer {
     // True when it was reborn (the game restarts; nothing more this look).
     bool RebirthWhenStalled(UIBattleMap& map);
     void ManageRunes(UIBattleMap& map);
+
+    // ---- the rune and magic menus, by widget path
+    static constexpr const char* kRuneMenuButton = "UIManager/MenuButtons/Rune";
+    static constexpr const char* kRuneMenuPath = "UIManager/Windows/RuneMenu";
+    static constexpr const char* kMagicMenuButton = "UIManager/MenuButtons/Magic";
+    static constexpr const char* kMagicMenuPath = "UIManager/Windows/MagicMenu";
+    static constexpr double kRuneLookInterval = 5;  // game seconds between two visits of the rune menu
+    static bool PressWidget(const std::string& path);
+    static bool OpenMenuByButton(const char* buttonPath);
+    static std::string RuneSlotPath(UIRuneMenu& menu, const UIUnit* unit, int idx);
+    void EquipRunesByMenu(UIRuneMenu& menu);
+    void LevelRunesByMenu(UIRuneMenu& menu, UIPlayer& wallet);
+    bool EquipMagicByMenu(UISkill& magic, int slot);
+    void LevelMagicsByMenu(const std::vector<UISkill*>& order, int limit);
+    double runeLookDue_ = 0;
     // Buys the cheapest apprentice or active-skill level when it costs at most `limit` gold; false
     // when there is none that cheap or it could not be bought.
     bool BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit);
+    // Single levels of the wizard and the tower, with helpers in between (the +1 buttons).
+    void BuyLevels(UIBattleMap& map, UIWizard* wizard, UITower* tower, UIPlayer* player);
+    // Presses `path` in menu `menu` (a window manager index), opening the menu first by its button.
+    bool PressInMenu(int menu, const std::string& path);
+    void CloseMenus();
 
     AutoPlayerConfig config_;
     platform::Ref<UIBattleMap> map_;

@@ -12,6 +12,8 @@
 #include "economy/UIPlayer.h"
 #include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
+#include "runes/RuneManager.h"
+#include "runes/UIRuneSlot.h"
 
 namespace runehold::sim {
 
@@ -63,6 +65,15 @@ void RunRecorder::Fill(Game& game, UIBattleMap& map, RunSample& s) {
         s.greenGems = p->storedBalance(MoneyType::GreenGem).value;
         s.rebirths = p->rebirthCount() - rebirthBase_;
     }
+    s.runesEquipped = 0;
+    auto countSlots = [&s](UIUnit* unit) {
+        for (int i = 0; unit && i < unit->runeSlotCount(); ++i)
+            if (UIRuneSlot* slot = unit->GetRuneSlot(i); slot && slot->rune) ++s.runesEquipped;
+    };
+    countSlots(map.wizardUnit());
+    for (auto& a : map.apprentices) countSlots(a.get());
+    RuneManager* runes = RuneManager::instance();
+    s.runes = (runes ? runes->runeCount() : 0) + s.runesEquipped;
     if (UIWizard* w = map.wizardUnit()) s.wizardLevel = w->level();
     if (UITower* t = map.towerUnit()) s.towerLevel = t->level();
     if (const Statistics* r = Record()) {

@@ -26,6 +26,7 @@ struct RunSample {
     int falls = 0, rebirths = 0, cleared = 0;  // since the recording began
     int64_t monsterKills = 0, bossKills = 0;   // since the recording began
     int64_t rssBytes = -1;                     // resident memory, on ticks and at the end (-1: not read)
+    int runes = 0, runesEquipped = 0;          // runes owned (inventory and slots), and those in slots
 };
 
 // Ten days in a row (days first..first+9), from the first time the block was entered (or the end of

@@ -144,6 +144,7 @@ constexpr NamedValue kPlainValues[] = {
     {"best-day", ValueKind::BestDay},
     {"rebirths", ValueKind::Rebirths},
     {"wizard-level", ValueKind::WizardLevel},
+    {"wizard-damage", ValueKind::WizardDamage},
     {"tower-level", ValueKind::TowerLevel},
     {"tower-health", ValueKind::TowerHealth},
     {"tower-max-health", ValueKind::TowerMaxHealth},

@@ -11,7 +11,8 @@
 //   VALUE      what the game shows; numbers unless said otherwise:
 //                gold  red-gem  blue-gem  green-gem
 //                day (alias stage)  best-day  rebirths
-//                wizard-level  tower-level  tower-health  tower-max-health  tower-mana
+//                wizard-level  wizard-damage (as its details show it: attack damage with AttackUp)
+//                tower-level  tower-health  tower-max-health  tower-mana
 //                potions (mana potions owned)  monsters (enemies on the map)
 //                falls  clears  taps  (counted by the script since it started: tower falls, days
 //                                      cleared, taps made by tap/click/autoplay)
@@ -93,6 +94,7 @@ enum class ValueKind {
     BestDay,
     Rebirths,
     WizardLevel,
+    WizardDamage,
     TowerLevel,
     TowerHealth,
     TowerMaxHealth,

@@ -16,6 +16,7 @@
 #include "battle/UIBattleMap.h"
 #include "battle/UITower.h"
 #include "battle/UIWizard.h"
+#include "magic/BuffManager.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "game/GameBuilder.h"
@@ -445,6 +446,15 @@ class Runner {
                 UIWizard* w = map().wizardUnit();
                 if (!w) throw Failure{"the battle map has no wizard"};
                 return number(w->level());
+            }
+            case ValueKind::WizardDamage: {
+                UIWizard* w = map().wizardUnit();
+                if (!w) throw Failure{"the battle map has no wizard"};
+                const double up = BuffManager::instance()
+                                      ? BuffManager::instance()->GetBuffValue(static_cast<const UIUnit*>(w),
+                                                                              BuffType::AttackUp, 0)
+                                      : 0;
+                return number(w->GetFinalAttackDamage(nullptr, w->level(), true).value * (1 + up / 100));
             }
             case ValueKind::TowerLevel:
                 return number(tower().level());

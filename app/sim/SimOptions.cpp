@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -43,11 +44,14 @@ bool ParseDecimal(const std::string& text, double& out) {
 }
 
 const char* SimUsage() {
-    return "Usage: runehold-sim [options]\n"
+    // The last day is the stage catalogue's, so the text cannot drift from the check below.
+    static const std::string text = std::string(
+           "Usage: runehold-sim [options]\n"
            "Plays the game headless with an automatic player and prints a line per cleared day.\n"
            "\n"
            "  --seconds S     game seconds to play (default 60; 0 = no limit, needs --until-day)\n"
-           "  --until-day N   stop once day N is cleared (1 to 20000)\n"
+           "  --until-day N   stop once day N is cleared (1 to ") +
+        std::to_string(StageManagerBase::finalStageNo) + ")\n"
            "  --tap-rate R    taps per second of the automatic player (default 4; 0 = no taps)\n"
            "  --no-spend      the automatic player keeps its gold\n"
            "  --step S        real seconds per frame, 0 < S <= 1 (default 0.016667, 60 frames a second)\n"
@@ -72,6 +76,7 @@ const char* SimUsage() {
            "  --help          this text\n"
            "\n"
            "Exit status: 0 after the run, 2 for bad arguments, 1 when the game fails.\n";
+    return text.c_str();
 }
 
 namespace {
@@ -147,7 +152,7 @@ ParseResult ParseSimOptions(const std::vector<std::string>& args, SimOptions& ou
               "taps per second from 0 to 1000",
               [](const std::string& t, double& d) { return DecimalIn(t, 0, 1000, false, d); }, o.tapRate));
     value("--until-day", Expects(
-                             "a whole day from 1 to 20000",
+                             "a whole day from 1 to " + std::to_string(StageManagerBase::finalStageNo),
                              [](const std::string& t, int& d) {
                                  uint64_t v = 0;
                                  if (!ParseWhole(t, v) || v < 1 || v > StageManagerBase::finalStageNo) return false;

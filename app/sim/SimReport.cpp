@@ -162,14 +162,15 @@ bool WriteReport(const std::string& dirName, const RunRecorder& rec, const SimSu
     // ---- CSV tables
     std::string csv =
         "kind,game_s,real_s,day,best_day,gold,red_gems,blue_gems,green_gems,wizard_level,tower_level,"
-        "cleared,falls,rebirths,monster_kills,boss_kills,rss_mib\n";
+        "cleared,falls,rebirths,monster_kills,boss_kills,rss_mib,runes,runes_equipped\n";
     for (const RunSample& s : samples)
         csv += std::string(KindName(s.kind)) + "," + Sec(s.gameTime) + "," + Sec(s.realTime) + "," +
                Int(s.day) + "," + Int(s.bestDay) + "," + Big(s.gold) + "," + Big(s.redGems) + "," +
                Big(s.blueGems) + "," + Big(s.greenGems) + "," + Int(s.wizardLevel) + "," + Int(s.towerLevel) +
                "," + Int(s.cleared) + "," + Int(s.falls) + "," + Int(s.rebirths) + "," + Int(s.monsterKills) +
                "," + Int(s.bossKills) + "," +
-               (s.rssBytes >= 0 ? Fmt("%.2f", s.rssBytes / kMiB) : std::string()) + "\n";
+               (s.rssBytes >= 0 ? Fmt("%.2f", s.rssBytes / kMiB) : std::string()) + "," + Int(s.runes) + "," +
+               Int(s.runesEquipped) + "\n";
     w.Put("samples.csv", csv);
 
     // One row per clear; the day cleared is the one before the stage the sample shows.
@@ -371,6 +372,8 @@ bool WriteReport(const std::string& dirName, const RunRecorder& rec, const SimSu
         {"day at the end (best)", Int(last.day) + " (" + Int(last.bestDay) + ")"},
         {"falls", Int(last.falls)},
         {"rebirths", Int(last.rebirths)},
+        {"runes owned at the end (in slots)", Int(last.runes) + " (" + Int(last.runesEquipped) + ")"},
+        {"runes equipped / rune levels bought", Int(summary.runesEquipped) + " / " + Int(summary.runeLevelUps)},
         {"gold at the end", BigInt(last.gold).ToString()},
         {"wizard / tower level", Int(last.wizardLevel) + " / " + Int(last.towerLevel)},
         {"kills: monsters / bosses", Int(last.monsterKills) + " / " + Int(last.bossKills)},

@@ -185,6 +185,9 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
     summary.chestsOpened = player.chestsOpened();
     summary.milestonesClaimed = player.milestonesClaimed();
     summary.magicLevelUps = player.magicLevelUps();
+    summary.rebirths = player.rebirths();
+    summary.runesEquipped = player.runesEquipped();
+    summary.runeLevelUps = player.runeLevelUps();
     if (status != 0) return status;
 
     const double speed = summary.wallSeconds > 0 ? summary.gameSeconds / summary.wallSeconds : 0;
@@ -211,6 +214,9 @@ int RunSim(const SimOptions& options, std::FILE* out, std::FILE* err, SimSummary
         static_cast<long long>(summary.skillLevelUps), static_cast<long long>(summary.skillsCast),
         static_cast<long long>(summary.chestsOpened), static_cast<long long>(summary.milestonesClaimed),
         static_cast<long long>(summary.magicLevelUps), summary.magicsKnown, summary.magicCount);
+    std::fprintf(out, "  rebirths %lld, runes equipped %lld, rune levels bought %lld\n",
+                 static_cast<long long>(summary.rebirths), static_cast<long long>(summary.runesEquipped),
+                 static_cast<long long>(summary.runeLevelUps));
     if (!options.dataDir.empty())
         std::fprintf(out, "  saved in %s; the next run with it goes on from there\n",
                      options.dataDir.c_str());

@@ -30,6 +30,7 @@ struct SimSummary {
     int64_t apprenticesHired = 0, apprenticeLevelUps = 0;  // hires are levels too
     int64_t skillLevelUps = 0, skillsCast = 0;             // active skills; first acquisitions are levels
     int64_t chestsOpened = 0, milestonesClaimed = 0, magicLevelUps = 0;
+    int64_t rebirths = 0, runesEquipped = 0, runeLevelUps = 0;  // what the automatic player did
     int magicsKnown = 0, magicCount = 0;  // learned magics of the catalogue at the end
 };
 

@@ -198,9 +198,9 @@ bool SoakChecker::Report(const RunRecorder& recorder, double wallSeconds, std::F
     std::fprintf(
         out,
         "soak: %.0f game s (%.2f h) in %.1f wall s; %d stages checked (%d clears, %d falls, %d rebirths); "
-        "day %d (best %d)\n",
+        "day %d (best %d); runes %d (%d in slots)\n",
         gameSeconds, gameSeconds / 3600.0, wallSeconds, checks_, last.cleared, last.falls, last.rebirths,
-        last.day, last.bestDay);
+        last.day, last.bestDay, last.runes, last.runesEquipped);
     std::fprintf(
         out,
         "  checked: balances %d times; %lld unit health checks (up to %zu units, %zu nodes in the game); "

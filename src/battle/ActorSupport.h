@@ -3,11 +3,11 @@
 // values. Every lookup may come back empty (menus, bare tests); callers then skip that part.
 #include <string_view>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "core/BigInt.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/StageManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"

@@ -12,7 +12,7 @@
 namespace runehold {
 
 void RegisterBattleMapTypes(platform::TypeRegistry& registry) {
-    registry.Register<UIBattleMap>("UIBattleMap", "BattleMapBase")
+    registry.Register<UIBattleMap>("UIBattleMap", "MapHost")
         .Field("prefWizard", &UIBattleMap::prefWizard)
         .Field("prefTower", &UIBattleMap::prefTower)
         .Field("prefMagics", &UIBattleMap::prefMagics)

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "battle/ActorSupport.h"
-#include "battle/MapHost.h"
 #include "battle/UIDamageEffect.h"
 #include "battle/UIEffect.h"
 #include "battle/UIMapObject.h"
 #include "battle/UITextEffect.h"
 #include "battle/UIUnit.h"
+#include "core/MapHost.h"
 #include "magic/ElementType.h"
 #include "magic/UIDoTBuff.h"
 #include "magic/UISkill.h"

@@ -84,12 +84,6 @@ class ObjectManager : public platform::Node {
     // ---- the battle map (a node that is a MapHost); new map objects go under it
     void SetBattleMap(platform::Node* map);
     MapHost* battleMap() const { return battleMap_ ? battleMapHost_ : nullptr; }
-    // The live object manager's battle map, or null: the one way map objects, skills, buffs and
-    // items reach the map they are on.
-    static MapHost* CurrentMap() {
-        ObjectManager* om = instance();
-        return om ? om->battleMap() : nullptr;
-    }
     // Parent of new map objects: the battle map's root, else the scene root; null for a manager
     // outside the game's tree (the stand-in), which makes no map objects.
     platform::Node* mapRoot() const;

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
+#include "core/MapHost.h"
 #include "economy/ItemType.h"
 #include "economy/UIAdsSkip.h"
 #include "economy/UIChest.h"

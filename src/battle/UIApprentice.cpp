@@ -32,10 +32,7 @@ void InstallBuffHooks() {
             return a ? static_cast<int>(a->apprType) : 0;
         };
     if (!bm->hooks.activeApprentices)
-        bm->hooks.activeApprentices = [] {
-            MapHost* host = ObjectManager::CurrentMap();
-            return host ? host->hiredApprentices() : std::vector<UIUnit*>{};
-        };
+        bm->hooks.activeApprentices = [] { return Map().hiredApprentices(); };
 }
 
 }  // namespace
@@ -96,8 +93,7 @@ Sequence UIApprentice::Die() {
 // ---------------------------------------------------------------- levels
 
 int UIApprentice::towerLevel() const {
-    MapHost* host = ObjectManager::CurrentMap();
-    UIUnit* t = host ? host->tower() : nullptr;
+    UIUnit* t = Map().tower();
     return t ? std::max(t->level(), 0) : 0;
 }
 

@@ -7,17 +7,16 @@
 #include <cstdio>
 
 #include "battle/ObjectManager.h"
+#include "battle/StageManager.h"
 #include "battle/UIBigGaugeBar.h"
 #include "battle/UITower.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
-#include "battle/StageManager.h"
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
 #include "core/QuestManagerBase.h"
-#include "runes/RuneManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
 #include "economy/RewardType.h"
@@ -33,6 +32,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "runes/RuneManagerBase.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SocialManagerBase.h"
 #include "ui/tween/UITweenPosition.h"
@@ -54,7 +54,7 @@ UIBattleMap::UIBattleMap() {
 UIBattleMap::~UIBattleMap() = default;
 
 UIBattleMap* UIBattleMap::instance() {
-    return dynamic_cast<UIBattleMap*>(Ui().battleMap());
+    return dynamic_cast<UIBattleMap*>(&Map());
 }
 
 void UIBattleMap::OnCreated() {
@@ -361,6 +361,31 @@ void UIBattleMap::RebirthWizard(bool isReset) {
 ActionResult UIBattleMap::Rebirth(bool isReset) {
     if (isFinished || stageNo_ <= StageManagerBase::unlockTimeStone) return ActionResult::Refused;
     RebirthWizard(isReset);
+    return ActionResult::Done;
+}
+
+ActionResult UIBattleMap::UseTimeAccelerator(std::vector<UIItem*>* given) {
+    if (isFinished || stageNo_ <= StageManagerBase::unlockTimeStone) return ActionResult::Refused;
+    UIPlayer* wallet = UIPlayer::instance();
+    StageManager* stages = StageManager::instance();
+    if (!wallet || !stages) return ActionResult::Refused;
+    const BigInt price = StageManager::GetTimeAcceleratorCost(stageNo_ - 1);
+    if (wallet->blueGem() < price || !wallet->UseBlueGem(price, "TimeAccelerator"))
+        return ActionResult::NotEnoughGems;
+    wallet->SetRebirthCount(wallet->rebirthCount() + 1);
+    // The level's ability points are banked once more; the level stays.
+    if (UIWizard* w = wizardUnit()) w->savedAbilityPoint += w->level() / 10;
+    std::vector<UIItem*> rewards = stages->GetRebirthReward(stageNo_ - 1);
+    GAMEManager* gm = GAMEManager::instance();
+    if (wallet->rebirthCount() == 1)
+        if (RuneManagerBase* runes = gm ? gm->runeMgr() : nullptr) runes->GetFirstRune();
+    if (gm)
+        if (auto* stats = gm->statMgr()) stats->AddStatistics("UseTimeStone", "Accelerator", 1);
+    Data().SaveAllData();
+    if (given)
+        *given = std::move(rewards);
+    else
+        Ui().ShowRewardView(rewards);
     return ActionResult::Done;
 }
 

@@ -2,11 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/MapHost.h"
 #include "battle/UIMapObject.h"
 #include "core/ActionResult.h"
-#include "core/BattleMapBase.h"
 #include "core/BigInt.h"
+#include "core/MapHost.h"
 #include "persistence/StatisticsListener.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
@@ -28,7 +27,7 @@ class StatisticsManager;
 // the stage loop (start, stage set-up, clear, next stage, fall back after a defeat, rebirth), turns
 // taps into wizard attacks, runs the map timer, the mana potion and the map shake, and shows date
 // rewards. One per loaded main scene; new map objects are placed under it.
-class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListener {
+class UIBattleMap : public MapHost, public StatisticsListener {
   public:
     UIBattleMap();
     ~UIBattleMap() override;
@@ -104,6 +103,11 @@ class UIBattleMap : public BattleMapBase, public MapHost, public StatisticsListe
     // The tower menu's rebirth: refused at or below the time-stone stage and while a transition
     // runs; otherwise RebirthWizard.
     ActionResult Rebirth(bool isReset);
+    // The time accelerator: the rebirth's reward for blue gems, keeping the stage, the levels and
+    // the gold, past the time-stone stage only. The reward is granted at once; `given`, when asked
+    // for, receives it to show, else it goes to the reward view. NotEnoughGems when the price is
+    // not held.
+    ActionResult UseTimeAccelerator(std::vector<UIItem*>* given = nullptr);
     // Unlocks the wizard's rune slot `index` (progress after the first rebirth); nothing without a
     // wizard or such a slot.
     void OpenWizardRuneSlot(int index) override;

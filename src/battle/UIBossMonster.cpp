@@ -31,7 +31,7 @@ void UIBossMonster::SetCurrHealthPoint(BigInt v) {
 
 Sequence UIBossMonster::Enter() {
     co_await NextFrame();
-    if (MapHost* host = ObjectManager::CurrentMap()) mainHealthBar = host->bossHealthBar();
+    mainHealthBar = Map().bossHealthBar();
     if (UIBigGaugeBar* bar = mainHealthBar.get()) {
         bar->SetActive(true);
         SyncMainBar();
@@ -49,8 +49,8 @@ Sequence UIBossMonster::BossDie() {
     actors::PayGold(GetFinalRewardGold(level(), false), "BossMonster");
     actors::AddStatistic("KillBoss", name(), 1);
     SpreadGolds(3);
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host && host->stageNo() > 0 && host->stageNo() % 100 == 0 && !host->isDungeon()) {
+    MapHost* host = &Map();
+    if (host->stageNo() > 0 && host->stageNo() % 100 == 0 && !host->isDungeon()) {
         // One element item of a random kind, taken at once; the item itself is not kept.
         if (UIElement* elem = UIElement::CreateRandom(1)) {
             elem->Get();
@@ -60,8 +60,9 @@ Sequence UIBossMonster::BossDie() {
     }
     co_await Seconds(1);
     if (UIBigGaugeBar* bar = mainHealthBar.get()) bar->SetActive(false);
-    host = ObjectManager::CurrentMap();
-    if (host && Objects().GetMonsterCount() == 0) host->ClearStage();
+    // Asked again: the map may have gone while this one fell.
+    host = &Map();
+    if (Objects().GetMonsterCount() == 0) host->ClearStage();
     RemoveObject();
 }
 

@@ -2,6 +2,7 @@
 
 #include "battle/ActorSupport.h"
 #include "battle/UIBigGaugeBar.h"
+#include "core/Managers.h"
 #include "core/StageManagerBase.h"
 
 namespace runehold {
@@ -24,8 +25,7 @@ Sequence DungeonBossDie(UIFinalBossMonster* self) {
 }  // namespace
 
 Sequence UIFinalBossMonster::Die() {
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host && host->isDungeon()) return DungeonBossDie(this);
+    if (Map().isDungeon()) return DungeonBossDie(this);
     return BossDie();
 }
 

@@ -3,36 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIEffect.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 
 namespace runehold {
 
 using platform::Vec2;
 using platform::Vec3;
 
-// ---- MapSpace
-
-Vec2 MapSpace::ConvertToRealDirection(Vec3 mapDir) const {
-    return {mapDir.x + yDirection.x * mapDir.y, mapDir.z + yDirection.y * mapDir.y};
-}
-
-Vec3 MapSpace::RepositionInMap(Vec3 mapPos) {
-    mapPos.x = std::clamp(mapPos.x, kMinX, kMaxX);
-    if (mapPos.z < 0) mapPos.z = 0;
-    return mapPos;
-}
-
 // ---- UIMapObject
 
 UIMapObject::UIMapObject() = default;
 UIMapObject::~UIMapObject() = default;
-
-MapHost* UIMapObject::mapHost() const {
-    return ObjectManager::CurrentMap();
-}
 
 void UIMapObject::SetMapPosition(Vec3 p) {
     mapPosition_ = p;
@@ -48,14 +32,9 @@ void UIMapObject::SetMapPosition(Vec3 p) {
 
 void UIMapObject::PlaceOnMap() {
     positionShown_ = true;
-    MapHost* host = mapHost();
-    if (!host) {
-        placedRoot_ = nullptr;
-        SetWorldPosition(MapSpace{}.ConvertToRealPosition(mapPosition_));
-        return;
-    }
-    Vec3 display = host->mapSpace().ConvertToRealPosition(mapPosition_);
-    platform::Node* root = host->mapRoot();
+    MapHost& host = Map();
+    Vec3 display = host.mapSpace().ConvertToRealPosition(mapPosition_);
+    platform::Node* root = host.mapRoot();
     if (root && parent() == root) {
         placedRoot_ = root;
         localPosition = display;
@@ -129,9 +108,7 @@ void UIMapObject::OnDestroyed() {
 
 void UIMapObject::SetRotation(Vec3 direction) {
     if (distType == DistanceType::Undefined) return;
-    MapHost* host = mapHost();
-    Vec2 d = host ? host->mapSpace().ConvertToRealDirection(direction)
-                  : MapSpace{}.ConvertToRealDirection(direction);
+    Vec2 d = Map().mapSpace().ConvertToRealDirection(direction);
     bool facesLeft = d.x < 0;
     float tilt = 0;
     if (d.y != 0) tilt = (facesLeft ? 1.0f : -1.0f) * std::atan(d.y / d.x) * 180.0f / 3.14159265358979f;

@@ -7,6 +7,7 @@
 
 #include "battle/UnitEnums.h"
 #include "core/BigInt.h"
+#include "core/MapHost.h"
 #include "magic/ElementType.h"
 #include "platform/Math.h"
 #include "platform/Node.h"
@@ -16,33 +17,7 @@ namespace runehold {
 
 class UIEffect;
 class UIUnit;
-class MapHost;
 class ObjectManager;
-
-// Map space -> display space. x runs along the lane, y is depth (away from the viewer), z is height.
-// The display position keeps the draw depth in its z: larger is farther away.
-struct MapSpace {
-    static constexpr bool kTemplateStruct = true;
-    static constexpr float kMinX = 0;
-    static constexpr float kMaxX = 1920;
-
-    platform::Vec3 originPos;
-    platform::Vec2 yDirection{0.3f, 0.7f};
-
-    // (origin.x + x + dx*y, origin.y + z + dy*y, origin.z + y)
-    platform::Vec3 ConvertToRealPosition(platform::Vec3 mapPos) const {
-        return {originPos.x + mapPos.x + yDirection.x * mapPos.y,
-                originPos.y + mapPos.z + yDirection.y * mapPos.y, originPos.z + mapPos.y};
-    }
-    // A map direction as a 2-D display direction.
-    platform::Vec2 ConvertToRealDirection(platform::Vec3 mapDir) const;
-    // Inside the lane (0..1920) and not below the ground; depth is free.
-    static bool ContainsPosition(platform::Vec3 mapPos) {
-        return mapPos.x >= kMinX && mapPos.x <= kMaxX && mapPos.z >= 0;
-    }
-    // Clamps x into the lane and lifts a negative height to the ground.
-    static platform::Vec3 RepositionInMap(platform::Vec3 mapPos);
-};
 
 // Base of everything on the battle map: units, skills in flight, effects. Holds the map position,
 // the body box, the level and the attackable/movable switches, and registers targettable objects
@@ -142,9 +117,6 @@ class UIMapObject : public platform::Node {
     void RemoveAllEffect();
 
   protected:
-    // The battle map that places this object (the object manager's map), or null.
-    MapHost* mapHost() const;
-
     platform::Vec3 mapPosition_;
     platform::Vec3 mapDirection_;
     int level_ = -1;

@@ -53,8 +53,7 @@ void UIMonster::SpreadElement(ElementType elem) {
 
 namespace {
 void ClearStageWhenEmpty() {
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host && Objects().GetMonsterCount() == 0) host->ClearStage();
+    if (Objects().GetMonsterCount() == 0) Map().ClearStage();
 }
 }  // namespace
 

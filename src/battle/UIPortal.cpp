@@ -23,8 +23,7 @@ UIPortal::UIPortal() {
 UIPortal::~UIPortal() = default;
 
 UIPortal* UIPortal::instance() {
-    MapHost* host = ObjectManager::CurrentMap();
-    return host ? dynamic_cast<UIPortal*>(host->portal()) : nullptr;
+    return dynamic_cast<UIPortal*>(Map().portal());
 }
 
 void UIPortal::Init(bool isFirst, bool setVisible) {
@@ -92,8 +91,8 @@ Sequence UIPortal::Idle() {
 Sequence UIPortal::Die() {
     co_await NextFrame();
     if (healthBar) healthBar->SetActive(false);
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host && host->portal() == this) host->ClearPortal();
+    MapHost* host = &Map();
+    if (host->portal() == this) host->ClearPortal();
     Objects().RemoveMapObject(this);
     UIUnit* boss = Objects().CreateBossMonster(level());
     if (boss) {
@@ -103,8 +102,8 @@ Sequence UIPortal::Die() {
         co_return;
     }
     co_await Seconds(1);
-    host = ObjectManager::CurrentMap();
-    if (host && Objects().GetMonsterCount() == 0) host->ClearStage();
+    host = &Map();
+    if (Objects().GetMonsterCount() == 0) host->ClearStage();
     RemoveObject();
 }
 

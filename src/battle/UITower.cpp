@@ -23,8 +23,7 @@ UITower::UITower() {
 UITower::~UITower() = default;
 
 UITower* UITower::instance() {
-    MapHost* host = ObjectManager::CurrentMap();
-    return host ? dynamic_cast<UITower*>(host->tower()) : nullptr;
+    return dynamic_cast<UITower*>(Map().tower());
 }
 
 // ---------------------------------------------------------------- level values
@@ -88,8 +87,7 @@ void UITower::Init(bool isFirst, bool setVisible) {
 
 void UITower::OnStart() {
     // Set up by the battle's initialisation, after the saved state is read and the buffs are reset.
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host && host->tower() == this) return;
+    if (Map().tower() == this) return;
     UIUnit::OnStart();
 }
 
@@ -126,22 +124,18 @@ Sequence UITower::Idle() {
 
 Sequence UITower::Die() {
     co_await NextFrame();
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host)
-        if (UIUnit* w = host->wizard()) w->ChangeState(UnitState::Dead);
+    MapHost* host = &Map();
+    if (UIUnit* w = host->wizard()) w->ChangeState(UnitState::Dead);
     PlayUnitSound("tower_destroy");
-    if (host)
-        for (UIUnit* a : host->hiredApprentices())
+    for (UIUnit* a : host->hiredApprentices())
             if (a) a->ChangeState(UnitState::Dead);
     co_await Seconds(1);
     SetCurrHealthPoint(maxHealthPoint());
     RemoveObject();
     // RemoveObject stopped this sequence; it ends at its next wait, so what follows still runs.
-    host = ObjectManager::CurrentMap();
-    if (host) {
-        host->FadeOut(0.5f);
-        host->RestartStage();
-    }
+    host = &Map();
+    host->FadeOut(0.5f);
+    host->RestartStage();
 }
 
 void UITower::RemoveObject() {

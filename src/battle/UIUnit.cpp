@@ -494,6 +494,17 @@ BigInt UIUnit::GetTotalFinalCost(int startLvl, int finalLvl) {
     return sum * BigInt(1 - BuffValue(this, BuffType::UpgradeCostDown, 0) / 100);
 }
 
+void UIUnit::GetTotalFinalCosts(int startLvl, std::span<const int> counts, std::span<BigInt> out) {
+    const BigInt factor(1 - BuffValue(this, BuffType::UpgradeCostDown, 0) / 100);
+    Commons::LevelValueWalker walker(startLvl, initCost, costIncreaseRate, addCost);
+    BigInt sum(0);
+    int walked = 0;
+    for (size_t i = 0; i < counts.size() && i < out.size(); ++i) {
+        for (; walked < counts[i]; ++walked, walker.Next()) sum += walker.value();
+        out[i] = counts[i] > 0 ? sum * factor : BigInt(0);
+    }
+}
+
 ActionResult UIUnit::BuyUnitLevels(int count, std::string_view part, std::string_view statistic) {
     UIPlayer* wallet = UIPlayer::instance();
     const int from = level();

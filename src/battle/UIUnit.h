@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,9 @@ class UIUnit : public UIMapObject {
     BigInt GetFinalAttackDamage(UIUnit* target, int lvl, bool forcedUpdate = false) override;
     BigInt GetFinalCost(int lvl, bool forcedUpdate = false) override;
     BigInt GetTotalFinalCost(int startLvl, int finalLvl) override;
+    // The costs of the next counts[i] levels above `startLvl` (counts ascending) in one walk of the
+    // levels: out[i] is what GetTotalFinalCost(startLvl, startLvl + counts[i]) gives, bit for bit.
+    void GetTotalFinalCosts(int startLvl, std::span<const int> counts, std::span<BigInt> out);
     double GetFinalCriticalRate() override;
     double GetFinalCriticalAttackRate() override;
 

@@ -5,9 +5,9 @@
 #include "battle/ActorSupport.h"
 #include "battle/UITower.h"
 #include "core/DataManagerBase.h"
+#include "core/Managers.h"
 #include "core/StageManagerBase.h"
 #include "core/TutorialManagerBase.h"
-#include "core/Managers.h"
 #include "magic/UIAbility.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
@@ -29,8 +29,7 @@ UIWizard::UIWizard() {
 UIWizard::~UIWizard() = default;
 
 UIWizard* UIWizard::instance() {
-    MapHost* host = ObjectManager::CurrentMap();
-    return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
+    return dynamic_cast<UIWizard*>(Map().wizard());
 }
 
 // ---------------------------------------------------------------- life
@@ -59,8 +58,7 @@ void UIWizard::Init(bool isFirst, bool /*setVisible*/) {
 void UIWizard::OnStart() {
     // Set up by the battle's initialisation, after the saved state is read and the buffs are reset:
     // an earlier start would register ability and skin buffs that the reset then destroys.
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host && host->wizard() == this) return;
+    if (Map().wizard() == this) return;
     UIUnit::OnStart();
 }
 
@@ -181,6 +179,13 @@ std::string UIWizard::GetMagicOpenDesc(int idx) const {
     return ReplacePlaceholder(std::move(text), "##", std::to_string(stage));
 }
 
+ActionResult UIWizard::EquipMagic(UISkill* magic, int idx) {
+    if (!magic || magic->level() < 1 || idx < 0 || idx >= magicSlotCount - 1) return ActionResult::Refused;
+    if (!GetMagicIsEnable(idx) || magic->magicTypeNo() != idx) return ActionResult::Refused;
+    SetMagic(magic, idx);
+    return ActionResult::Done;
+}
+
 bool UIWizard::hasEmptyMagicSlot() const {
     for (int i = 1; i <= 2; ++i)
         if (GetMagicIsEnable(i) && !GetMagic(i)) return true;
@@ -221,8 +226,7 @@ void UIWizard::RefreshBuffedUnits() {
 }
 
 bool UIWizard::enableRebirth() const {
-    MapHost* host = ObjectManager::CurrentMap();
-    return host && host->stageNo() > StageManagerBase::unlockTimeStone;
+    return Map().stageNo() > StageManagerBase::unlockTimeStone;
 }
 
 // ---------------------------------------------------------------- sounds

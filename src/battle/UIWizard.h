@@ -66,6 +66,9 @@ class UIWizard : public UIUnit {
     bool GetMagicIsEnable(int idx) const;
     std::string GetMagicOpenDesc(int idx) const;
     bool hasEmptyMagicSlot() const;
+    // The player's choice of `magic` for slot `idx` (0..2): a learned magic of that slot's type into an
+    // open slot, replacing what is there; Refused otherwise.
+    ActionResult EquipMagic(UISkill* magic, int idx);
 
     // ---- ability points
     int totalAbilityPoint() const { return savedAbilityPoint + level() / 10; }

@@ -1,8 +1,8 @@
 #include "core/IntroBase.h"
 
-#include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/TimeManager.h"
 #include "core/UIManagerBase.h"
 
@@ -13,7 +13,7 @@ void IntroBase::Close() {
     auto* gm = GAMEManager::instance();
     if (!gm) return;
     Time().StartGame();
-    if (auto* map = Ui().battleMap()) map->StartGame();
+    Map().StartGame();
 }
 
 }  // namespace runehold

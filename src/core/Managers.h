@@ -8,6 +8,7 @@ class AdsManagerBase;
 class BuffManager;
 class DataManagerBase;
 class LocalizationManagerBase;
+class MapHost;
 class ObjectManager;
 class QuestManagerBase;
 class RuneManagerBase;
@@ -49,6 +50,10 @@ BuffManager& Buffs();
 ObjectManager& Objects();
 // The window manager of the main scene; the stand-in (no windows) while a scene reload replaces it.
 UIManagerBase& Ui();
+// The battle map: the live object manager's map, else the window manager's, else a stand-in that has
+// no root and does nothing (its `exists()` is false). `UIBattleMap::instance()` stays, nullable, for
+// the few callers that need the real map's own parts.
+MapHost& Map();
 
 // The localised text of a key in the selected language; the key itself while no localisation
 // manager runs.

@@ -1,8 +1,9 @@
 #include "core/TimeManager.h"
 
-#include "core/BattleMapBase.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/UIManagerBase.h"
 #include "platform/Engine.h"
 
@@ -42,7 +43,7 @@ void TimeManager::SetEnableFullAccelTimer(bool enable) {
 }
 
 void TimeManager::ApplySpeedThroughMap() {
-    if (auto* map = Ui().battleMap()) map->AccelerateTime(isAccelerated);
+    Map().AccelerateTime(isAccelerated);
 }
 
 // ---- pauses and speed

@@ -10,7 +10,7 @@ namespace runehold {
 
 enum class RewardType : int32_t;  // economy/RewardType.h
 
-class BattleMapBase;
+class MapHost;
 class IntroBase;
 class UIMoney;
 class UIItem;
@@ -25,12 +25,14 @@ class UIManagerBase : public platform::Node {
     ~UIManagerBase() override;
 
     // Template fields: the battle map and the intro screen of the scene.
-    platform::Ref<BattleMapBase> battleMapRef;
+    platform::Ref<MapHost> battleMapRef;
     platform::Ref<IntroBase> introRef;
     // The milestone-reward popup of the scene; may be missing.
     platform::Ref<UIStageRewardPopup> stageRewardPopup;
 
-    virtual BattleMapBase* battleMap() const;
+    // The template's battle map, or null. Game code asks `Map()` (core/Managers.h), which falls back
+    // on this one.
+    virtual MapHost* battleMap() const;
 
     // ---- start-up windows
     // The opening story of a first play; when it ends (the stand-in ends it at once) the first-play

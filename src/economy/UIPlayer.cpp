@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "battle/ObjectManager.h"
-#include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/StageManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
@@ -223,14 +223,14 @@ bool UIPlayer::UseGreenGem(BigInt use, std::string_view part) {
 void UIPlayer::SetRebirthCount(int count) {
     if (count > 0 && rebirthCount_ == 0) {
         UIManagerBase& ui = Ui();
-        BattleMapBase* map = Ui().battleMap();
+        MapHost& map = Map();
         if (maxStageNo_ > StageManagerBase::unlockTimeStone) {
             ui.RefreshRuneMenu();
-            if (map) map->OpenWizardRuneSlot(0);
+            map.OpenWizardRuneSlot(0);
             ui.RefreshTowerMenu();
         }
-        if (maxStageNo_ > StageManagerBase::unlockWizardRuneSlot2 && map) map->OpenWizardRuneSlot(1);
-        if (maxStageNo_ > StageManagerBase::unlockWizardRuneSlot3 && map) map->OpenWizardRuneSlot(2);
+        if (maxStageNo_ > StageManagerBase::unlockWizardRuneSlot2) map.OpenWizardRuneSlot(1);
+        if (maxStageNo_ > StageManagerBase::unlockWizardRuneSlot3) map.OpenWizardRuneSlot(2);
     }
     rebirthCount_ = count;
 }
@@ -251,17 +251,17 @@ void UIPlayer::SetMaxStageNo(int value) {
         tutorials.InitAndStartTutorial(Tutorial::Magic3);
     } else if (rebirthCount_ > 0) {
         // The wizard's rune slots open only after a first rebirth.
-        BattleMapBase* map = Ui().battleMap();
+        MapHost& map = Map();
         if (passed(StageManagerBase::unlockTimeStone)) {
             ui.RefreshRuneMenu();
-            if (map) map->OpenWizardRuneSlot(0);
+            map.OpenWizardRuneSlot(0);
             ui.RefreshTowerMenu();
         }
         if (passed(StageManagerBase::unlockWizardRuneSlot2)) {
-            if (map) map->OpenWizardRuneSlot(1);
+            map.OpenWizardRuneSlot(1);
             ui.RefreshTowerMenu();
         }
-        if (passed(StageManagerBase::unlockWizardRuneSlot3) && map) map->OpenWizardRuneSlot(2);
+        if (passed(StageManagerBase::unlockWizardRuneSlot3)) map.OpenWizardRuneSlot(2);
     }
     Stats().SetStatistics("MaxStage", "", value, true);
     maxStageNo_ = value;
@@ -295,9 +295,9 @@ void UIPlayer::SetFreeAutoCount(int count) {
 // ---- idle reward
 
 UIMoney* UIPlayer::CreateIdleReward(platform::WallDuration idleTime) {
-    BattleMapBase* map = Ui().battleMap();
-    if (!map) return nullptr;
-    BigInt reward = map->currBossReward() * BigInt(idleTime.TotalDays()) * BigInt(5);
+    MapHost& map = Map();
+    if (!map.exists()) return nullptr;
+    BigInt reward = map.currBossReward() * BigInt(idleTime.TotalDays()) * BigInt(5);
     return UIMoney::Create(MoneyType::Gold, reward);
 }
 
@@ -360,13 +360,13 @@ int UIPlayer::manaPotionCount() const {
 void UIPlayer::AddPotion(UIPotion* potion) {
     if (potion && potion->potionType == PotionType::Mana && manaPotion)
         manaPotion->itemCount += potion->itemCount;
-    if (BattleMapBase* map = Ui().battleMap()) map->RefreshPotionView();
+    Map().RefreshPotionView();
 }
 
 void UIPlayer::RemovePotion(UIPotion* potion, int count) {
     if (potion && potion->potionType == PotionType::Mana && manaPotion)
         manaPotion->itemCount = std::max(0, manaPotion->itemCount - count);
-    if (BattleMapBase* map = Ui().battleMap()) map->RefreshPotionView();
+    Map().RefreshPotionView();
 }
 
 // ---- elements

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
 #include "core/BigInt.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/TimeManager.h"
 #include "economy/UIPlayer.h"
 #include "platform/widgets/Slider.h"
@@ -63,8 +63,7 @@ bool UIPotion::Use() {
     if (isUsed) return false;
     if (itemCount <= 0) return false;
     if (potionType == PotionType::Mana) {
-        MapHost* host = ObjectManager::CurrentMap();
-        if (UIUnit* tower = host ? host->tower() : nullptr) tower->SetCurrManaPoint(tower->maxManaPoint());
+        if (UIUnit* tower = Map().tower()) tower->SetCurrManaPoint(tower->maxManaPoint());
     }
     // The player's own stock is counted down by RemovePotion alone, not twice.
     UIPlayer* wallet = UIPlayer::instance();

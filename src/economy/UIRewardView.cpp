@@ -41,7 +41,7 @@ void UIRewardView::Close() {
         return;
     }
     UIManagerBase& ui = Ui();
-    auto* map = dynamic_cast<UIBattleMap*>(ui.battleMap());
+    auto* map = UIBattleMap::instance();
     if (!map || map->dateRewards.empty()) return;
     std::vector<UIItem*> items;
     for (auto& r : map->dateRewards)

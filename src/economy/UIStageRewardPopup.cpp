@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "battle/StageManager.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UIGaugeBar.h"
-#include "battle/StageManager.h"
 #include "core/GAMEManager.h"
-#include "core/UIManagerBase.h"
 #include "core/Managers.h"
+#include "core/UIManagerBase.h"
 #include "economy/UIChest.h"
 #include "economy/UIItemSlot.h"
 #include "platform/widgets/Button.h"
@@ -42,7 +42,7 @@ void UIStageRewardPopup::SetCurrStageNo(int stageNo) {
 
 void UIStageRewardPopup::SetIsNew(bool value) {
     isNew_ = value;
-    auto* map = dynamic_cast<UIBattleMap*>(Ui().battleMap());
+    auto* map = UIBattleMap::instance();
     if (map && map->rewardNewIcon) map->rewardNewIcon->SetActive(value);
 }
 
@@ -53,7 +53,7 @@ void UIStageRewardPopup::Refresh() {
     SetIsNew(currStageNo_ > 0);
     if (!isOpen) return;
     if (currStageNo_ < 0) {
-        auto* map = dynamic_cast<UIBattleMap*>(Ui().battleMap());
+        auto* map = UIBattleMap::instance();
         SetCurrStageNo(StageManager::GetNextRewardStage(map ? map->stageNo() : 1));
         if (getBtn) getBtn->interactable = false;
     } else if (getBtn) {

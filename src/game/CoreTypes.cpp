@@ -1,16 +1,16 @@
-#include "core/BattleMapBase.h"
 #include "core/DataManagerBase.h"
 #include "core/Debugger.h"
 #include "core/GAMEManager.h"
-#include "game/GameTypes.h"
 #include "core/IntroBase.h"
+#include "core/MapHost.h"
 #include "core/QuestManagerBase.h"
-#include "runes/RuneManagerBase.h"
 #include "core/StageManagerBase.h"
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIStageRewardPopup.h"
+#include "game/GameTypes.h"
+#include "runes/RuneManagerBase.h"
 #include "services/AdsManagerBase.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SocialManagerBase.h"
@@ -45,7 +45,7 @@ void RegisterCoreTypes(platform::TypeRegistry& registry) {
         .Field("intro", &UIManagerBase::introRef)
         .Field("stageRewardPopup", &UIManagerBase::stageRewardPopup);
     registry.Register<IntroBase>("IntroBase", "Node");
-    registry.Register<BattleMapBase>("BattleMapBase", "Node");
+    registry.Register<MapHost>("MapHost", "Node");
 }
 
 }  // namespace runehold

@@ -3,14 +3,12 @@
 #include <memory>
 
 #include "battle/ObjectManager.h"
-#include "core/BattleMapBase.h"
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/IntroBase.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/QuestManagerBase.h"
-#include "runes/RuneManagerBase.h"
-#include "runes/UIRune.h"
 #include "core/StageManagerBase.h"
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
@@ -23,6 +21,8 @@
 #include "persistence/StatisticsManager.h"
 #include "platform/Engine.h"
 #include "platform/HeadlessAppServices.h"
+#include "runes/RuneManagerBase.h"
+#include "runes/UIRune.h"
 #include "services/AdsManagerBase.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SocialManagerBase.h"
@@ -254,8 +254,7 @@ platform::Sequence GAMEManager::RestartingGame() {
     platform::Until sceneLoaded([loaded] { return *loaded; });
     co_await sceneLoaded;
     isPlayable = true;
-    if (auto* ui = uiMgr())
-        if (auto* map = ui->battleMap()) map->StartGame();
+    Map().StartGame();
 }
 
 void GAMEManager::QuitGame() {
@@ -273,8 +272,8 @@ void GAMEManager::OnApplicationPause(bool paused) {
     }
     if (auto* social = socialMgr()) social->ClearNotifications();
     auto* ui = uiMgr();
-    BattleMapBase* map = ui ? ui->battleMap() : nullptr;
-    if (!map || map->isFirst) return;
+    MapHost& map = Map();
+    if (!ui || map.isFirst) return;
     auto* wallet = player();
     if (!wallet) return;
     platform::WallDuration away = engine().calendar().Now() - wallet->lastPlayTime;
@@ -283,7 +282,7 @@ void GAMEManager::OnApplicationPause(bool paused) {
         ui->OpenIdleRewardPopup(RewardType::Gold, reward);
         if (auto* data = dataMgr()) data->SaveAllData();
     } else {
-        map->CheckDateReward();
+        map.CheckDateReward();
     }
 }
 

@@ -7,13 +7,12 @@
 #include "battle/ObjectManager.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "game/GameTypes.h"
 #include "core/QuestManagerBase.h"
-#include "runes/RuneManagerBase.h"
 #include "core/StageManagerBase.h"
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "economy/UIPlayer.h"
+#include "game/GameTypes.h"
 #include "magic/BuffManager.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/DataManager.h"
@@ -22,6 +21,7 @@
 #include "platform/DataFolder.h"
 #include "platform/FileKeyValueStore.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "runes/RuneManagerBase.h"
 #include "services/AdsManagerBase.h"
 #include "services/LocalizationManager.h"
 #include "services/SocialManagerBase.h"
@@ -40,7 +40,7 @@ constexpr const char* kHeadlessSceneJson = R"({
       { "name": "UIManager", "type": "UIManagerBase",
         "fields": { "battleMap": "UIManager/BattleMap", "intro": "UIManager/Intro" },
         "children": [
-          { "name": "BattleMap", "type": "BattleMapBase" },
+          { "name": "BattleMap", "type": "MapHost" },
           { "name": "Intro", "type": "IntroBase", "active": false }
         ] }
     ]

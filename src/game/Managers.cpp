@@ -6,14 +6,15 @@
 #include <typeinfo>
 #include <vector>
 
+#include "battle/ObjectManager.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/MapHost.h"
 #include "core/QuestManagerBase.h"
 #include "core/StageManagerBase.h"
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
-#include "battle/ObjectManager.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
 #include "persistence/StatisticsManager.h"
@@ -72,6 +73,15 @@ class StandIns final : public platform::Node {
 class StatisticsStandIn final : public StatisticsManager {
   public:
     StatisticsStandIn() { isInited = true; }
+};
+
+// The battle map while there is none: nothing to start, to pay or to speed up.
+class NoMap final : public MapHost {
+  public:
+    bool exists() const override { return false; }
+    void StartGame() override {}
+    BigInt currBossReward() const override { return BigInt(); }
+    void AccelerateTime(bool) override {}
 };
 
 // The running game's manager, else the stand-in of its kind. A running game manager without the
@@ -147,6 +157,13 @@ UIManagerBase& Ui() {
     GAMEManager* gm = GAMEManager::instance();
     if (UIManagerBase* ui = gm ? gm->uiMgr() : nullptr) return *ui;
     return StandIns::OfCurrentEngine().Get<UIManagerBase>();
+}
+
+MapHost& Map() {
+    if (ObjectManager* live = ObjectManager::instance())
+        if (MapHost* map = live->battleMap()) return *map;
+    if (MapHost* map = Ui().battleMap()) return *map;
+    return StandIns::OfCurrentEngine().Get<NoMap>();
 }
 
 std::string Text(const std::string& key) {

@@ -1,8 +1,8 @@
 #include "core/UIManagerBase.h"
 
-#include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
 #include "core/IntroBase.h"
+#include "core/MapHost.h"
 #include "economy/UIItem.h"
 #include "economy/UIMoney.h"
 #include "economy/UIStageRewardPopup.h"
@@ -13,7 +13,7 @@ namespace runehold {
 UIManagerBase::UIManagerBase() = default;
 UIManagerBase::~UIManagerBase() = default;
 
-BattleMapBase* UIManagerBase::battleMap() const {
+MapHost* UIManagerBase::battleMap() const {
     return battleMapRef.get();
 }
 

@@ -1,4 +1,6 @@
 #include "game/GameTypes.h"
+#include "ui/RuneMagicRegistration.h"
+#include "ui/UpgradeMenuRegistration.h"
 #include "ui/WindowRegistration.h"
 #include "ui/tween/UiRegistration.h"
 
@@ -8,6 +10,8 @@ namespace runehold {
 void RegisterUiTypes(platform::TypeRegistry& registry) {
     RegisterTweenTypes(registry);
     RegisterWindowTypes(registry);
+    RegisterRuneMagicWindowTypes(registry);
+    RegisterUpgradeMenuTypes(registry);
 }
 
 }  // namespace runehold

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIMapObject.h"
 #include "battle/UIUnit.h"
 #include "core/BigInt.h"
+#include "core/Managers.h"
+#include "core/MapHost.h"
 #include "magic/UIBuff.h"
 #include "magic/UIDoTBuff.h"
 #include "magic/UISkill.h"
-#include "platform/LiveInstances.h"
 #include "magic/UITempBuff.h"
 #include "platform/Engine.h"
+#include "platform/LiveInstances.h"
 
 namespace runehold {
 
@@ -113,8 +114,7 @@ BuffManager* BuffManager::instance() {
 
 UIUnit* BuffManager::Wizard() const {
     if (hooks.wizard) return hooks.wizard();
-    MapHost* map = ObjectManager::CurrentMap();
-    return map ? map->wizard() : nullptr;
+    return Map().wizard();
 }
 
 BuffHooks& BuffManager::DefaultHooks() {

@@ -1,9 +1,10 @@
 #include "magic/SkillKindSupport.h"
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
+#include "core/MapHost.h"
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
 
@@ -32,7 +33,7 @@ platform::Sequence Wait(double seconds) {
 }
 
 UIBattleMap* BattleMap() {
-    return dynamic_cast<UIBattleMap*>(ObjectManager::CurrentMap());
+    return dynamic_cast<UIBattleMap*>(&Map());
 }
 
 platform::Sequence EndPhase(UISkill* skill, float removeDelay, bool turnToAim) {

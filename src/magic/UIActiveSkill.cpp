@@ -5,14 +5,14 @@
 #include <cmath>
 #include <iterator>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
 #include "core/Commons.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "core/UIManagerBase.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
+#include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/UISkill.h"
 #include "persistence/StatisticsManager.h"
@@ -96,9 +96,9 @@ ActionResult UIActiveSkill::BuyLevel() {
 ActionResult UIActiveSkill::PlaySkill() {
     if (level_ <= 0) return ActionResult::Refused;
     if (isCoolingDown()) return ActionResult::CoolingDown;
-    MapHost* host = ObjectManager::CurrentMap();
-    UIUnit* tower = host ? host->tower() : nullptr;
-    UIUnit* wizard = host ? host->wizard() : nullptr;
+    MapHost& map = Map();
+    UIUnit* tower = map.tower();
+    UIUnit* wizard = map.wizard();
     ObjectManager* om = &Objects();
     if (!tower || !wizard || !actionSkill) return ActionResult::Refused;  // no battle to cast into
     const BigInt mana = tower->currManaPoint();

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/UIManagerBase.h"
 #include "magic/BuffManager.h"
 #include "magic/SkillKindSupport.h"
@@ -16,10 +16,10 @@ namespace runehold {
 platform::Sequence UIAddMagicSkill::SkillPlayer() {
     PlaySkillSound(playSound);
     co_await skillkinds::Wait(effectDelay);
-    MapHost* host = ObjectManager::CurrentMap();
-    if (host && host->wizard()) {
+    MapHost& host = Map();
+    if (host.wizard()) {
         std::vector<UISkill*> free;
-        for (UISkill* m : host->magicSkills())
+        for (UISkill* m : host.magicSkills())
             if (m && m->level() > 0 && !m->isEquipped()) free.push_back(m);
         if (free.empty()) {
             Ui().ShowInstantMessage("NeedAnotherMagic");

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
+#include "core/MapHost.h"
 #include "magic/SkillKindSupport.h"
 
 namespace runehold {
@@ -16,14 +17,13 @@ BigInt UIHealSkill::GetFinalValue(int lvl, bool forcedUpdate) {
 }
 
 platform::Sequence UIHealSkill::SkillPlayer() {
-    MapHost* host = ObjectManager::CurrentMap();
-    if (!host || !host->tower()) {
+    if (!Map().tower()) {
         RemoveObject();
         co_return;
     }
     co_await skillkinds::Wait(effectDelay);
     // The tower may have gone while waiting.
-    if (UIUnit* tower = (host = ObjectManager::CurrentMap()) ? host->tower() : nullptr) {
+    if (UIUnit* tower = Map().tower()) {
         PlaySkillSound(effectSound);
         const BigInt max = tower->maxHealthPoint();
         const BigInt healed = tower->currHealthPoint() + max * BigInt(0.01) * GetFinalValue(level());

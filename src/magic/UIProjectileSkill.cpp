@@ -1,9 +1,9 @@
 #include "magic/UIProjectileSkill.h"
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "magic/SkillKindSupport.h"
 #include "platform/Engine.h"
 
@@ -15,8 +15,7 @@ void UIProjectileSkill::PlaceSkill() {
     UIUnit* o = owner();
     Vec3 p = skillkinds::LaunchPoint(o);
     if (onGround) {
-        MapHost* host = ObjectManager::CurrentMap();
-        UIUnit* tower = host ? host->tower() : nullptr;
+        UIUnit* tower = Map().tower();
         if (o && o->unitKind() == UnitKind::Wizard && tower)
             p = tower->mapPosition() + tower->skillPosition;
         else

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
@@ -31,8 +31,7 @@ double BuffValue(UISkill* skill, BuffType type, double origin) {
 
 // The battle map's wizard, or null.
 UIWizard* MapWizard() {
-    MapHost* host = ObjectManager::CurrentMap();
-    return host ? dynamic_cast<UIWizard*>(host->wizard()) : nullptr;
+    return dynamic_cast<UIWizard*>(Map().wizard());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "magic/UIRuneBuff.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "runes/UIExpectedRune.h"
 #include "runes/UIRune.h"
 
 namespace runehold {
@@ -97,10 +98,12 @@ void RuneManager::RemoveAll() {
 }
 
 void RuneManager::ReorderRunes() {
-    std::vector<platform::Ref<UIRune>> all;
-    all.swap(runeList);
-    for (auto& r : all)
-        if (r) AddRune(r.get());
+    // The same order as taking every rune out and adding it back one by one: each goes after the
+    // runes it ties with, so a stable sort of the present order gives it.
+    std::erase_if(runeList, [](const platform::Ref<UIRune>& r) { return !r; });
+    std::stable_sort(runeList.begin(), runeList.end(),
+                     [](const platform::Ref<UIRune>& a, const platform::Ref<UIRune>& b) { return ComesBefore(*a, *b); });
+    for (size_t i = 0; i < runeList.size(); ++i) runeList[i]->runeId = static_cast<int32_t>(i);
 }
 
 RuneColor RuneManager::GetRandomRuneColor() {
@@ -180,6 +183,103 @@ UIRuneBuff* RuneManager::GetEquipBuff(const UIRune* rune) {
     return equipPreview_.get();
 }
 
+// ---- pictures
+
+int RuneManager::RuneIconIndex(BuffType type, BuffTarget target) {
+    switch (type) {
+        case BuffType::AttackUp:
+        case BuffType::DoTAttackUp:
+        case BuffType::EnchantRateUp:
+            return 0;
+        case BuffType::AttackSpeedUp:
+            return 1;
+        case BuffType::CriticalRateUp:
+            return 2;
+        case BuffType::CriticalAttackUp:
+            return 3;
+        case BuffType::BossCriticalAttackUp:
+            return 4;
+        case BuffType::BossAttackUp:
+            return 5;
+        case BuffType::HitMonsterDamageUp:
+            return 6;
+        case BuffType::HitBossDamageUp:
+            return 7;
+        case BuffType::HitMonsterCriticalDamageUp:
+            return 8;
+        case BuffType::HitBossCriticalDamageUp:
+            return 9;
+        case BuffType::DamageUp:
+            return 10;
+        case BuffType::HitAttackSpeedDown:
+            return 11;
+        case BuffType::HitAttackDown:
+            return 12;
+        case BuffType::HitMonsterMoveSpeedDown:
+            return 13;
+        case BuffType::HitMonsterBind:
+            return 14;
+        case BuffType::HitMonsterStun:
+            return 15;
+        case BuffType::HitMonsterKnockback:
+            return 16;
+        case BuffType::HitMonsterBlind:
+            return 17;
+        case BuffType::HealthUp:
+            return 18;
+        case BuffType::RecoveryUp:
+            return 19;
+        case BuffType::DamageDown:
+            return 20;
+        case BuffType::BossDamageDown:
+            return 21;
+        case BuffType::ManaUp:
+            return 22;
+        case BuffType::ManaRecoveryUp:
+            return 23;
+        case BuffType::RewardUp:
+            return target == BuffTarget::GreenGem ? 24 : target == BuffTarget::RedGem ? 27 : 0;
+        case BuffType::RewardEnchantUp:
+            return 25;
+        case BuffType::GoldRewardUp:
+            return target == BuffTarget::Monster ? 26 : target == BuffTarget::BossMonster ? 29 : 0;
+        case BuffType::UpgradeCostDown:
+            return 28;
+        default:
+            return 0;
+    }
+}
+
+std::string RuneManager::GetRuneImage(const UIRune* rune) const {
+    if (!rune) return {};
+    const std::vector<std::string>* list = nullptr;
+    switch (rune->rank) {
+        case RuneRank::Triangle:
+            list = &triangleRuneSprites;
+            break;
+        case RuneRank::Square:
+            list = &squareRuneSprites;
+            break;
+        case RuneRank::Intact:
+            list = &intactRuneSprites;
+            break;
+        case RuneRank::Shiny:
+            list = &shinyRuneSprites;
+            break;
+        case RuneRank::Brilliant:
+            list = rune->level() > rune->maxLevel() ? &transcendentRuneSprites : &brilliantRuneSprites;
+            break;
+    }
+    if (!list || list->empty()) return {};
+    const int idx = rune->buff ? RuneIconIndex(rune->buff->type, rune->buff->target) : 0;
+    return idx < static_cast<int>(list->size()) ? (*list)[static_cast<size_t>(idx)] : list->front();
+}
+
+std::string RuneManager::GetRuneSlotImage(RuneColor color) const {
+    const auto idx = static_cast<size_t>(color);
+    return idx < runeSlotImages.size() ? runeSlotImages[idx] : std::string();
+}
+
 // ---- the day's unequips
 
 void RuneManager::AddUnequipCount() {
@@ -223,6 +323,10 @@ void RuneManager::GetFirstRune() {
 
 UIItem* RuneManager::CreateRune(RuneRank rank) {
     return UIRune::Create(rank, RuneColor::White);
+}
+
+UIItem* RuneManager::CreateExpectedRune(RuneRank rank, int count) {
+    return UIExpectedRune::Create(static_cast<int>(rank), count);
 }
 
 double RuneManager::GetRuneTotalCost(RuneRank rank) {

@@ -26,6 +26,11 @@ class RuneManager : public RuneManagerBase {
     // ---- template data: names of UIRuneBuff templates a rune of each colour can carry
     std::vector<std::string> redRuneBuffs, blueRuneBuffs, purpleRuneBuffs, greenRuneBuffs, yellowRuneBuffs;
     std::string equipBuff;  // the buff that previews a slot's equip bonus
+    std::string prefExpectedRune;  // the template of reward previews (UIExpectedRune)
+    // Pictures: the slot border by RuneColor, and the rune icons of each rank by icon index.
+    std::vector<std::string> runeSlotImages;
+    std::vector<std::string> triangleRuneSprites, squareRuneSprites, intactRuneSprites, shinyRuneSprites,
+        brilliantRuneSprites, transcendentRuneSprites;
 
     // ---- state
     std::vector<platform::Ref<UIRune>> runeList;  // the inventory, sorted
@@ -60,6 +65,13 @@ class RuneManager : public RuneManagerBase {
     // roll each call). Null without the template.
     UIRuneBuff* GetEquipBuff(const UIRune* rune);
 
+    // The rune's icon: the rank's pictures (a Brilliant past its maximum level the transcended ones)
+    // at the index of its buff.
+    std::string GetRuneImage(const UIRune* rune) const;
+    // Which icon of a rank's pictures a buff of that type and target shows.
+    static int RuneIconIndex(BuffType type, BuffTarget target);
+    std::string GetRuneSlotImage(RuneColor color) const;
+
     // ---- the day's unequips
     void AddUnequipCount();
     void InitUnequipCount(int cnt);
@@ -70,6 +82,7 @@ class RuneManager : public RuneManagerBase {
     void GetFirstRune() override;
     UIItem* CreateRune(RuneRank rank) override;
     double GetRuneTotalCost(RuneRank rank) override;
+    UIItem* CreateExpectedRune(RuneRank rank, int count) override;
 
   private:
     platform::Ref<UIRuneBuff> equipPreview_;

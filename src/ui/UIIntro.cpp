@@ -1,9 +1,9 @@
 #include "ui/UIIntro.h"
 
-#include "core/BattleMapBase.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/TimeManager.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/AppServices.h"
@@ -62,8 +62,7 @@ void UIIntro::OnClose() {
     auto* gm = GAMEManager::instance();
     if (!gm) return;
     Time().StartGame();
-    auto* ui = gm->uiMgr();
-    if (auto* map = ui ? ui->battleMap() : nullptr) map->StartGame();
+    Map().StartGame();
 }
 
 }  // namespace runehold

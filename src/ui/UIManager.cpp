@@ -54,6 +54,9 @@ void UIManager::OnStart() {
     UIManagerBase::OnStart();
     BigInt::SetNotation(UISettingMenu::storedNotation());
     ApplyUiScale(UISettingMenu::storedUiScale());
+    for (int i = 0; i < static_cast<int>(keepMenuTemplates.size()) && i < kMenuCount; ++i)
+        if (keepMenuTemplates[static_cast<size_t>(i)] == 1 && !GetMenu(i))
+            if (UIMenu* menu = BuildTemplateMenu(i)) menu->RefreshLock();
 }
 
 void UIManager::OnEnabled() {
@@ -183,14 +186,7 @@ int UIManager::IndexOfMenu(const UIMenu* menu) const {
 
 UIMenu* UIManager::OpenMenu(int idx) {
     UIMenu* menu = GetMenu(idx);
-    if (!menu && idx >= 0 && idx < static_cast<int>(menuTemplates.size()) && !menuTemplates[idx].empty()) {
-        // Built where the screen's windows are; it opens itself (an instant window).
-        platform::Node* parent = root ? static_cast<platform::Node*>(root.get()) : this;
-        menu = engine().Instantiate<UIMenu>(menuTemplates[idx], parent);
-        if (!menu) return nullptr;
-        if (instantMenus_.size() <= static_cast<size_t>(idx)) instantMenus_.resize(idx + 1);
-        instantMenus_[idx] = menu;
-    }
+    if (!menu) menu = BuildTemplateMenu(idx);
     if (!menu) return nullptr;
     menu->RefreshLock();
     if (menu->isLocked) {
@@ -207,9 +203,23 @@ UIMenu* UIManager::OpenMenu(int idx) {
             btn->SetInteractable(false);
             btn->SetUsable(false);
         }
-    for (auto& other : menuList)
-        if (UIMenu* m = other.get(); m && m != menu && m->isOpened) m->Close();
+    for (int i = 0; i < kMenuCount; ++i)
+        if (UIMenu* m = GetMenu(i); m && m != menu && m->isOpened) m->Close();
     activeMenu = menu;
+    return menu;
+}
+
+UIMenu* UIManager::BuildTemplateMenu(int idx) {
+    if (idx < 0 || idx >= static_cast<int>(menuTemplates.size()) || menuTemplates[idx].empty()) return nullptr;
+    // Built where the screen's windows are; an instant one opens itself.
+    platform::Node* parent = root ? static_cast<platform::Node*>(root.get()) : this;
+    UIMenu* menu = engine().Instantiate<UIMenu>(menuTemplates[idx], parent);
+    if (!menu) return nullptr;
+    if (instantMenus_.size() <= static_cast<size_t>(idx)) instantMenus_.resize(idx + 1);
+    instantMenus_[idx] = menu;
+    // The lock cover on its button, which a layout of its own cannot name.
+    if (!menu->lockedImage && idx < static_cast<int>(menuBtnList.size()))
+        if (UICustomButton* btn = menuBtnList[idx].get()) menu->lockedImage = btn->Find("Lock");
     return menu;
 }
 
@@ -236,8 +246,8 @@ void UIManager::RefreshAllMenu() {
 }
 
 void UIManager::RefreshActiveMenu() {
-    for (auto& m : menuList)
-        if (UIMenu* menu = m.get(); menu && menu->isOpened) menu->Refresh();
+    for (int i = 0; i < kMenuCount; ++i)
+        if (UIMenu* menu = GetMenu(i); menu && menu->isOpened) menu->Refresh();
 }
 
 // ---- popups

@@ -47,6 +47,9 @@ class UIManager : public UIManagerBase {
     // A slot without a menu in the scene builds its menu from this template when opened (an
     // instant window, gone when closed); an empty name leaves the slot empty.
     std::vector<std::string> menuTemplates;
+    // By MenuIndex, 1: that slot's template menu is built when the manager starts and kept (closed,
+    // it still holds its lock and its new marker); else it is built at its first opening.
+    std::vector<int32_t> keepMenuTemplates;
     platform::Ref<UIMessagePopup> okPopup;
     platform::Ref<UIMessagePopup> messagePopup;
     platform::Ref<UICheckMessagePopup> timeReveralPopup;
@@ -177,6 +180,7 @@ class UIManager : public UIManagerBase {
     // Takes the top window off the stack and closes it when it is still open.
     void PopTop();
     int IndexOfMenu(const UIMenu* menu) const;
+    UIMenu* BuildTemplateMenu(int idx);
 
     std::vector<Entry> uiStack_;
     std::vector<platform::Ref<UIMenu>> instantMenus_;  // by MenuIndex, while open

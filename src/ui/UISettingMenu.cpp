@@ -11,6 +11,7 @@
 #include "persistence/CryptedPlayerPrefs.h"
 #include "persistence/SaveExport.h"
 #include "persistence/StatisticsManager.h"
+#include "platform/AppServices.h"
 #include "platform/AtomicFile.h"
 #include "ui/UIMessagePopup.h"
 #include "platform/Log.h"

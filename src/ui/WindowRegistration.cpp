@@ -172,6 +172,7 @@ void RegisterWindowTypes(platform::TypeRegistry& registry) {
         .Field("menuList", &UIManager::menuList)
         .Field("menuBtnList", &UIManager::menuBtnList)
         .CustomField(TemplateNamesField("menuTemplates", &UIManager::menuTemplates))
+        .Field("keepMenuTemplates", &UIManager::keepMenuTemplates)
         .Field("okPopup", &UIManager::okPopup)
         .Field("messagePopup", &UIManager::messagePopup)
         .Field("timeReveralPopup", &UIManager::timeReveralPopup)

@@ -13,19 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIBigGaugeBar.h"
 #include "battle/UIPortal.h"
 #include "battle/UITower.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
-#include "core/BattleMapBase.h"
 #include "core/GAMEManager.h"
-#include "game/GameBuilder.h"
-#include "game/GameTypes.h"
+#include "core/MapHost.h"
 #include "core/StageManagerBase.h"
 #include "economy/UIPlayer.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
@@ -37,7 +36,7 @@ namespace runehold::testing {
 
 // Stand-in battle map: holds the portal, wizard, tower and boss bar, and counts what the stage loop
 // was asked to do.
-struct ActorTestMap : BattleMapBase, MapHost {
+struct ActorTestMap : MapHost {
     MapSpace space;
     platform::Ref<UIUnit> portalRef, wizardRef, towerRef;
     platform::Ref<UIBigGaugeBar> bossBar;
@@ -110,7 +109,7 @@ class ActorWorld {
         static bool registered = [] {
             RegisterGameTypes();
             platform::TypeRegistry::Global()
-                .Register<ActorTestMap>("ActorTestMap", "BattleMapBase")
+                .Register<ActorTestMap>("ActorTestMap", "MapHost")
                 .Field("bossHealthBar", &ActorTestMap::bossBar);
             platform::TypeRegistry::Global().Register<ActorTestStages>("ActorTestStages", "Node");
             return true;

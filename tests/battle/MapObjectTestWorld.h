@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIMapObject.h"
 #include "battle/UIUnit.h"
+#include "core/MapHost.h"
 #include "game/GameTypes.h"
 #include "magic/BuffManager.h"
 #include "platform/Engine.h"
@@ -19,7 +19,7 @@
 namespace runehold::testing {
 
 // Stand-in battle map: places objects under itself and holds the portal.
-struct TestMap : platform::Node, MapHost {
+struct TestMap : MapHost {
     MapSpace space;
     platform::Ref<UIUnit> portalRef;
     platform::Ref<UIUnit> wizardRef;

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "core/BattleMapBase.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
-#include "game/GameBuilder.h"
-#include "game/GameTypes.h"
 #include "core/IntroBase.h"
+#include "core/MapHost.h"
 #include "core/TimeManager.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
 #include "economy/RewardType.h"
 #include "economy/UIMoney.h"
 #include "economy/UIPlayer.h"
+#include "game/GameBuilder.h"
+#include "game/GameTypes.h"
 #include "persistence/StatisticsListener.h"
 #include "platform/TypeRegistry.h"
 #include "services/AdsManagerBase.h"
@@ -80,7 +80,7 @@ struct FakeTutorials : TutorialManagerBase {
     }
 };
 
-struct TestBattleMap : BattleMapBase {
+struct TestBattleMap : MapHost {
     int starts = 0;
     int dateChecks = 0;
     int potionViews = 0;
@@ -88,14 +88,14 @@ struct TestBattleMap : BattleMapBase {
     std::vector<bool> accelerations;
     void StartGame() override {
         ++starts;
-        BattleMapBase::StartGame();
+        MapHost::StartGame();
     }
     void CheckDateReward() override { ++dateChecks; }
     void OpenWizardRuneSlot(int index) override { openedRuneSlots.push_back(index); }
     void RefreshPotionView() override { ++potionViews; }
     void AccelerateTime(bool accel) override {
         accelerations.push_back(accel);
-        BattleMapBase::AccelerateTime(accel);
+        MapHost::AccelerateTime(accel);
     }
 };
 
@@ -155,7 +155,7 @@ struct AchievementLog : StatisticsListener {
 inline void RegisterFakeTypes() {
     RegisterGameTypes();
     auto& reg = platform::TypeRegistry::Global();
-    reg.Register<TestBattleMap>("TestBattleMap", "BattleMapBase");
+    reg.Register<TestBattleMap>("TestBattleMap", "MapHost");
     reg.Register<TestIntro>("TestIntro", "IntroBase");
     reg.Register<TestUIManager>("TestUIManager", "UIManagerBase");
 }

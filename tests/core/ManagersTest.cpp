@@ -10,6 +10,7 @@
 #include "core/DataManagerBase.h"
 #include "core/GameFakes.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
 #include "core/QuestManagerBase.h"
 #include "core/StageManagerBase.h"
 #include "core/TimeManager.h"
@@ -99,6 +100,26 @@ TEST_F(Managers, AfterQuitTheWorldsStandInsPlaceAndKeepNothing) {
     Time().StartGame();
     EXPECT_EQ(game->engine().clock().timeScale(), speed) << "the stand-in leaves the clock alone";
     EXPECT_EQ(TimeManager::timeState, state);
+}
+
+TEST_F(Managers, TheBattleMapIsTheObjectManagersElseTheWindowManagersElseAStandIn) {
+    Build();
+    game->Step();
+    TestBattleMap* windows = &map();
+    EXPECT_EQ(&Map(), windows) << "no map connected to the objects: the window manager's";
+    auto* placed = game->engine().sceneRoot().AddChild<MapHost>();
+    Objects().SetBattleMap(placed);
+    EXPECT_EQ(&Map(), placed) << "the map the object manager places objects on comes first";
+    game->Quit();
+    MapHost& none = Map();
+    EXPECT_FALSE(none.exists());
+    EXPECT_EQ(none.mapRoot(), nullptr);
+    EXPECT_TRUE(none.isFirst);
+    EXPECT_EQ(none.currBossReward(), BigInt());
+    const int starts = windows->starts;
+    none.StartGame();
+    EXPECT_TRUE(none.isFirst) << "the stand-in starts nothing";
+    EXPECT_EQ(windows->starts, starts);
 }
 
 TEST(ManagersWithoutAGame, TheStatisticsStandInNeverReadsOrWritesTheFile) {

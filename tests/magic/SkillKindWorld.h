@@ -12,17 +12,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "battle/MapHost.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
 #include "battle/UIWizard.h"
 #include "battle/UnitTestWorld.h"
-#include "core/BattleMapBase.h"
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
+#include "core/MapHost.h"
+#include "core/UIManagerBase.h"
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
-#include "core/UIManagerBase.h"
 #include "magic/BuffManager.h"
 #include "magic/UIActiveSkill.h"
 #include "magic/UISkill.h"
@@ -32,7 +31,7 @@
 
 namespace runehold::testing {
 
-struct KindTestMap : BattleMapBase, MapHost {
+struct KindTestMap : MapHost {
     MapSpace space;
     platform::Ref<UIUnit> towerRef, wizardRef;
     std::vector<platform::Ref<UISkill>> magics;
@@ -93,7 +92,7 @@ class KindWorld {
         static bool registered = [] {
             RegisterGameTypes();
             auto& reg = platform::TypeRegistry::Global();
-            reg.Register<KindTestMap>("KindTestMap", "BattleMapBase");
+            reg.Register<KindTestMap>("KindTestMap", "MapHost");
             reg.Register<RecordingUI>("RecordingUI", "UIManagerBase");
             return true;
         }();

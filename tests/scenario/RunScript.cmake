@@ -2,24 +2,51 @@
 # lines starting "#!" (comments to the game):
 #   #! status N        the exit status (default 0: every check passed)
 #   #! output REGEX    a CMake regular expression the output (standard output and errors) must match
-# Usage: cmake -DSIM=<runehold-sim> -DSCRIPT=<file.rhs> -P RunScript.cmake
+#   #! set NAME TYPE VALUE
+#                      the script plays on a save placed first in a fresh data folder (DATA): each
+#                      line is one `runehold-save set` (SAVE)
+# Usage: cmake -DSIM=<runehold-sim> -DSCRIPT=<file.rhs> [-DSAVE=<runehold-save> -DDATA=<dir>] -P RunScript.cmake
 if(NOT SIM OR NOT SCRIPT)
   message(FATAL_ERROR "usage: cmake -DSIM=<runehold-sim> -DSCRIPT=<file> -P RunScript.cmake")
 endif()
 set(expected_status 0)
 set(expected_outputs "")
+set(placed "")
 file(STRINGS "${SCRIPT}" directives REGEX "^#! ")
 foreach(line IN LISTS directives)
   if(line MATCHES "^#! status ([0-9]+)$")
     set(expected_status ${CMAKE_MATCH_1})
   elseif(line MATCHES "^#! output (.+)$")
     list(APPEND expected_outputs "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^#! set ([A-Za-z0-9]+) ([a-z]+) ([^ ]+)$")
+    list(APPEND placed "${CMAKE_MATCH_1}|${CMAKE_MATCH_2}|${CMAKE_MATCH_3}")
   else()
     message(FATAL_ERROR "${SCRIPT}: unknown directive '${line}'")
   endif()
 endforeach()
 
-execute_process(COMMAND "${SIM}" --script "${SCRIPT}"
+set(data_args "")
+if(placed)
+  if(NOT SAVE OR NOT DATA)
+    message(FATAL_ERROR "${SCRIPT}: a placed save needs -DSAVE and -DDATA")
+  endif()
+  file(REMOVE_RECURSE "${DATA}")
+  file(MAKE_DIRECTORY "${DATA}")
+  foreach(entry IN LISTS placed)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 key)
+    list(GET parts 1 type)
+    list(GET parts 2 value)
+    execute_process(COMMAND "${SAVE}" --data "${DATA}" set "${key}" "${type}" "${value}"
+      RESULT_VARIABLE set_status OUTPUT_VARIABLE set_out ERROR_VARIABLE set_out)
+    if(NOT set_status STREQUAL "0")
+      message(FATAL_ERROR "${SCRIPT}: placing ${key}: ${set_out}")
+    endif()
+  endforeach()
+  set(data_args --data "${DATA}")
+endif()
+
+execute_process(COMMAND "${SIM}" ${data_args} --script "${SCRIPT}"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(all "${out}${err}")
 message("${all}")

@@ -247,6 +247,9 @@ TEST_F(AutoPlayerOnTheGame, EquipsRunesIntoOpenSlotsAndLevelsThemWithGreenGems) 
     AutoPlayer p(c);
     StartWith(p);
     UIWizard& wizard = *map().wizardUnit();
+    // The rune menu opens after the first rebirth past the time-stone stage.
+    wallet().SetMaxStageNo(201);
+    wallet().SetRebirthCount(1);
     wizard.SetEnableRuneSlot(0, true);
     UIRune* rune = UIRune::Create(RuneRank::Triangle, RuneColor::Red, BuffType::AttackUp, BuffTarget::OneTarget, 20, 1);
     ASSERT_NE(rune, nullptr);

@@ -151,7 +151,7 @@ TEST(DetailsWindowTest, TheTowerMenuOpensTheWizardsPanelAboveItAndTheBackKeyClos
 
     ASSERT_EQ(platform::Press(engine, "MainScene/UIManager/MenuButtons/Tower"), platform::PressResult::Pressed);
     game->Step();
-    ASSERT_EQ(platform::Press(engine, "MainScene/UIManager/Windows/TowerMenu/Details"), platform::PressResult::Pressed);
+    ASSERT_EQ(platform::Press(engine, "MainScene/UIManager/Windows/TowerMenu/Panel/Wizard/Details"), platform::PressResult::Pressed);
     game->Step();
     ASSERT_EQ(ui.stackSize(), 2u);
     auto* details = dynamic_cast<UIDetails*>(ui.GetTopUI());

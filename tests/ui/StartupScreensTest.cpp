@@ -5,27 +5,27 @@
 #include <memory>
 #include <string>
 
-#include "game/MainScene.h"
-#include "core/BattleMapBase.h"
+#include "battle/UIBattleMap.h"
+#include "battle/UIWizard.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
+#include "core/MapHost.h"
+#include "economy/UIPlayer.h"
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
+#include "game/MainScene.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/Input.h"
 #include "platform/WidgetPath.h"
+#include "platform/widgets/InputField.h"
 #include "platform/widgets/Text.h"
 #include "services/AdsManagerBase.h"
 #include "ui/UICustomButton.h"
 #include "ui/UIIntro.h"
 #include "ui/UIManager.h"
 #include "ui/UIOpening.h"
-#include "ui/UITermPopup.h"
 #include "ui/UIRenamePopup.h"
-#include "battle/UIBattleMap.h"
-#include "battle/UIWizard.h"
-#include "economy/UIPlayer.h"
-#include "platform/widgets/InputField.h"
+#include "ui/UITermPopup.h"
 
 using namespace runehold;
 
@@ -55,7 +55,7 @@ class StartupScreensTest : public ::testing::Test {
     }
     UIIntro* intro() { return At<UIIntro>("Intro"); }
     UITermPopup* terms() { return At<UITermPopup>("Windows/TermPopup"); }
-    BattleMapBase* map() { return UIManager::instance()->battleMap(); }
+    MapHost* map() { return UIManager::instance()->battleMap(); }
 
     std::unique_ptr<Game> game;
 };

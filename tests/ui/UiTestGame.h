@@ -67,7 +67,7 @@ inline constexpr const char* kUiTestSceneJson = R"({
                        "UIManager/Buttons/Rune": "OpenRuneMenu", "UIManager/Buttons/Setting": "OpenSettingMenu" }
         },
         "children": [
-          { "name": "BattleMap", "type": "BattleMapBase" },
+          { "name": "BattleMap", "type": "MapHost" },
           { "name": "MapCamera", "type": "Node" },
           { "name": "MapCover", "type": "Node", "active": false },
           { "name": "TowerMenu", "type": "UIMenu", "active": false, "fields": { "uiLevel": 1 } },

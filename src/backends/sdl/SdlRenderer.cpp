@@ -12,9 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/UIBattleMap.h"
 #include "battle/UIMapObject.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
+#include "core/MapHost.h"
 #include "platform/Animator.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -368,8 +369,7 @@ void SdlRenderer::PoseMapObjects(platform::Engine& engine) {
     for (size_t i = 0; i < n; ++i) order_[i] = i;
     poses_.assign(n, LookPose{});
     posed_.assign(n, 0);
-    UIBattleMap* map = UIBattleMap::instance();
-    platform::Node* root = map ? map->mapRoot() : nullptr;
+    platform::Node* root = Map().mapRoot();
     if (!root) return;
     std::vector<float> depth(n, 0);
     std::vector<char> onMap(n, 0);

@@ -1,0 +1,45 @@
+#pragma once
+// Small pieces the upgrade menus share: the level caption, the wallet's gold and a rune slot's
+// caption.
+#include <string>
+
+#include "battle/UIUnit.h"
+#include "core/BigInt.h"
+#include "core/Commons.h"
+#include "core/Managers.h"
+#include "economy/UIPlayer.h"
+#include "platform/Ref.h"
+#include "platform/widgets/Text.h"
+#include "runes/UIRune.h"
+#include "runes/UIRuneSlot.h"
+
+namespace runehold::menu {
+
+inline void SetShown(const platform::Ref<platform::Text>& t, std::string s) {
+    if (t) t->SetText(std::move(s));
+}
+
+// A level that can go no higher.
+inline bool AtLevelCap(int level) {
+    return level >= Commons::maxLevel;
+}
+
+inline std::string LevelText(int level) {
+    return AtLevelCap(level) ? std::string("Lv.MAX") : "Lv." + std::to_string(level);
+}
+
+inline BigInt Gold() {
+    UIPlayer* wallet = UIPlayer::instance();
+    return wallet ? wallet->gold() : BigInt(0);
+}
+
+// Locked, empty, or the rune it holds with its level; empty text for a slot the unit lacks.
+inline std::string RuneSlotText(UIUnit* unit, int idx) {
+    UIRuneSlot* slot = unit ? unit->GetRuneSlot(idx) : nullptr;
+    if (!slot) return {};
+    if (!slot->isUsable) return Text("RuneSlotClosed");
+    if (UIRune* r = slot->rune.get()) return r->ItemName() + " Lv." + std::to_string(r->level());
+    return Text("RuneSlotOpen");
+}
+
+}  // namespace runehold::menu
