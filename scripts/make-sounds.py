@@ -474,6 +474,15 @@ FIXED = {
     "echo_cast": lambda r: echo(chime_run(r, [79, 84], 0.08, 0.3), 0.16, 0.5, 4, 1.2),
     "larva_reward": lambda r: jingle(r, [72, 76, 79, 84, 88]),
     # A lid thrown open, then what is inside glitters.
+    # A bright rising run: something grew stronger.
+    "level_up": lambda r: chime_run(r, [72, 79, 84, 91], 0.07, 0.45),
+    # A cork, a swallow, a sparkle.
+    "potion_drink": lambda r: mix(0.8, (pop(r, 300, 900, 0.2), 0, 0.8), (squelch(r, 0.2), 0.18, 0.5),
+                                  (chime_run(r, [88, 91], 0.07, 0.3), 0.4, 0.5)),
+    # A low growl over rolling thunder as the boss steps out.
+    "boss_appear": lambda r: mix(1.4, (rumble_roll(r, 1.2), 0, 0.9), (growl(r, 70, 0.9, 24, 700), 0.15, 1.0)),
+    # A short fanfare for a day held.
+    "stage_clear": lambda r: jingle(r, [67, 72, 76, 79, 84], 0.08, 0.4),
     "chest_open": lambda r: mix(0.9, (wood_knock(r, 180, 0.25), 0, 1.0), (swish(r, 0.15, 300, 1500, 0.6), 0.02, 0.4),
                                 (chime_run(r, [84, 88, 91, 96], 0.06, 0.4), 0.12, 0.7)),
 }

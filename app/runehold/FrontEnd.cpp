@@ -106,6 +106,9 @@ int ParseFrontEndOptions(int argc, char** argv, FrontEndOptions& out) {
     app.add_flag("--dump-draw-list", out.dumpDrawList, "with --screenshot: list what the frame drew");
     app.add_flag("--auto-play", out.autoPlay, "an automatic player taps the map and spends the gold");
     app.add_flag("--hide-map", out.hideMap, "hide the battle map (the energy-saving mode) once the battle is on");
+    app.add_option("--fast", out.fast,
+                   "run N game frames of 1/60 s for each frame drawn, as fast as the machine goes (long games)")
+        ->check(CLI::Range(1, 1000));
     app.add_flag("--skip-intro", out.skipIntro, "no opening story; the intro is tapped away once it is ready");
     try {
         app.parse(argc, argv);
@@ -467,9 +470,22 @@ bool FrontEnd::Step() {
     Scripted();
     game_->calendar().Set(platform::SystemCalendar().Now());
     if (!options_.screenshot.empty() && frame_ == options_.frames) renderer_->ForceRedraw();
+    const int steps = std::max(1, options_.fast);
+    if (steps > 1) delta = 1.0 / 60.0;
     try {
-        game_->Step(delta);
+        // Fast play: only the last of the game frames is drawn; the automatic player sees them all.
+        for (int i = 0; i < steps && game_->gameManager(); ++i) {
+            const bool last = i + 1 == steps;
+            game_->engine().SetRenderer(last ? renderer_.get() : nullptr);
+            game_->Step(delta);
+            UIBattleMap* m = UIBattleMap::instance();
+            if (!last && autoPlayer_ && m && !m->isFirst)
+                autoPlayer_->AfterFrame(game_->engine().clock().unscaledDeltaTime(),
+                                        game_->engine().clock().deltaTime());
+        }
+        game_->engine().SetRenderer(renderer_.get());
     } catch (const std::exception& e) {
+        game_->engine().SetRenderer(renderer_.get());
         std::fprintf(stderr, "runehold: the game failed: %s\n", e.what());
         status_ = 1;
         return false;
@@ -515,7 +531,7 @@ bool FrontEnd::Step() {
     const int fps = std::max(1, game_->services().targetFrameRate > 0 ? game_->services().targetFrameRate : 60);
     nextFrameAt_ = std::max(nextFrameAt_ + 1.0 / fps, presented - 1.0 / fps);
 #ifndef __EMSCRIPTEN__
-    const double wait = SecondsToNextFrame();
+    const double wait = steps > 1 ? 0.0 : SecondsToNextFrame();
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 #endif
     return true;

@@ -42,6 +42,7 @@ struct FrontEndOptions {
     bool dumpDrawList = false;
     bool skipIntro = false;
     bool autoPlay = false;  // the simulator's automatic player taps and spends (measurements)
+    int fast = 1;           // > 1: that many fixed 1/60 s game frames per drawn frame, no frame cap
     bool hideMap = false;   // the energy-saving mode from the first battle frame on  // no opening story, the intro tapped away once ready (tests, screenshots)
 };
 

@@ -56,7 +56,9 @@ void RegisterMapObjectTypes(platform::TypeRegistry& registry) {
         .Field("prefPotions", &ObjectManager::prefPotions)
         .Field("prefElements", &ObjectManager::prefElements);
 
-    registry.Register<UIEffect>("UIEffect", "UIMapObject").Field("duration", &UIEffect::duration);
+    registry.Register<UIEffect>("UIEffect", "UIMapObject")
+        .Field("duration", &UIEffect::duration)
+        .Field("soundName", &UIEffect::soundName);
     registry.Register<UIDamageEffect>("UIDamageEffect", "UIEffect")
         .Field("riseFrom", &UIDamageEffect::riseFrom)
         .Field("riseTo", &UIDamageEffect::riseTo)
@@ -86,7 +88,8 @@ void RegisterMapObjectTypes(platform::TypeRegistry& registry) {
         .Field("finalDelayTime", &UISpeechBox::finalDelayTime)
         .Field("isLeft", &UISpeechBox::isLeft)
         .Field("speakerType", &UISpeechBox::speakerType)
-        .Field("speakerObj", &UISpeechBox::speakerObj);
+        .Field("speakerObj", &UISpeechBox::speakerObj)
+        .Field("label", &UISpeechBox::label);
     registry.Register<UISpeechController>("UISpeechController", "Node")
         .Field("speechBox", &UISpeechController::speechBox);
 }

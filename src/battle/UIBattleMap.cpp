@@ -16,6 +16,7 @@
 #include "core/DataManagerBase.h"
 #include "core/GAMEManager.h"
 #include "core/Managers.h"
+#include "services/SoundManagerBase.h"
 #include "core/QuestManagerBase.h"
 #include "core/TutorialManagerBase.h"
 #include "core/UIManagerBase.h"
@@ -278,6 +279,7 @@ void UIBattleMap::ClearStage() {
         if (auto* stages = StageManager::instance()) stages->AddClearCount(stageNo_);
     if (UIPlayer& wallet = Wallet(); wallet.maxStageNo() < stageNo_ + 1)
         wallet.SetMaxStageNo(std::min(stageNo_ + 1, StageManagerBase::finalStageNo));
+    Sound().Play("stage_clear");
     GoNextStage();
 }
 
@@ -483,6 +485,7 @@ ActionResult UIBattleMap::UsePotion(UIPotion* potion) {
     }
     if (potion->itemCount > 0 && potion->Use()) {
         Ui().ShowInstantMessage("ManaIsFull");
+        Sound().Play("potion_drink");
         RefreshPotionView();
         return ActionResult::Done;
     }

@@ -50,10 +50,12 @@ void UIBigGaugeBar::SetValue(BigInt curr, BigInt max) {
 
 void UIBigGaugeBar::RefreshText() {
     if (!hasValueText) return;
+    // Hits leave fractions: a unit still standing on less than one point must not read "0".
+    const BigInt curr = currValue_.value > 0 && currValue_.value < 1 ? BigInt(1) : currValue_;
     if (showNormalValue)
-        valueText = currValue_.ToString("N") + "/" + maxValue_.ToString("N");
+        valueText = curr.ToString("N") + "/" + maxValue_.ToString("N");
     else
-        valueText = currValue_.ToString() + "/" + maxValue_.ToString();
+        valueText = curr.ToString() + "/" + maxValue_.ToString();
 }
 
 }  // namespace runehold

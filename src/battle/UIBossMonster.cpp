@@ -3,6 +3,7 @@
 #include "battle/ActorSupport.h"
 #include "battle/UIBigGaugeBar.h"
 #include "core/Managers.h"
+#include "services/SoundManagerBase.h"
 #include "platform/Engine.h"
 #include "runes/UIElement.h"
 
@@ -36,6 +37,7 @@ Sequence UIBossMonster::Enter() {
         bar->SetActive(true);
         SyncMainBar();
     }
+    Sound().Play("boss_appear");
     ChangeState(UnitState::Idle);
 }
 

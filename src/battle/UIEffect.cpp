@@ -1,9 +1,13 @@
 #include "battle/UIEffect.h"
 
+#include "core/Managers.h"
+#include "services/SoundManagerBase.h"
+
 namespace runehold {
 
 void UIEffect::OnStart() {
     UIMapObject::OnStart();
+    if (!soundName.empty()) Sound().Play(soundName);
     if (duration > 0) StartSequence(Life());
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "battle/UIMapObject.h"
 #include "platform/Sequence.h"
 
@@ -9,6 +11,7 @@ namespace runehold {
 class UIEffect : public UIMapObject {
   public:
     float duration = 0;  // seconds; 0 or less = stays until its owner removes it
+    std::string soundName;  // played once when the effect appears; empty: silent
 
     void OnStart() override;
 

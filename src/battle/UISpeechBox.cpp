@@ -40,6 +40,7 @@ platform::Sequence UISpeechBox::Speaking(std::string text) {
     isWaiting = false;
     wholeText = text;
     speechText.clear();
+    ShowText();
     viewIdx = 0;
     size_t at = 0;
     while (at < wholeText.size()) {
@@ -48,17 +49,23 @@ platform::Sequence UISpeechBox::Speaking(std::string text) {
         speechText.append(wholeText, at, n);
         at += n;
         ++viewIdx;
+        ShowText();
     }
     co_await Waiting();
 }
 
 platform::Sequence UISpeechBox::Waiting() {
     speechText = wholeText;
+    ShowText();
     isSpeaking = false;
     isWaiting = true;
     if (nextArrow) nextArrow->SetActive(true);
     co_await platform::RealSeconds(finalDelayTime);
     Finish();
+}
+
+void UISpeechBox::ShowText() {
+    if (platform::Text* t = label.get()) t->SetText(speechText);
 }
 
 void UISpeechBox::Skip() {
@@ -74,6 +81,7 @@ void UISpeechBox::Finish() {
     StopSequence(speak);
     speechText.clear();
     wholeText.clear();
+    ShowText();
     viewIdx = 0;
     isSpeaking = false;
     isWaiting = false;

@@ -5,6 +5,7 @@
 #include "platform/Node.h"
 #include "platform/Ref.h"
 #include "platform/Sequence.h"
+#include "platform/widgets/Text.h"
 
 namespace runehold {
 
@@ -22,6 +23,7 @@ class UISpeechBox : public platform::Node {
     bool isLeft = true;
     std::string speakerType;
     platform::Ref<platform::Node> speakerObj;
+    platform::Ref<platform::Text> label;  // shows `speechText`; may be empty
 
     // ---- run time
     bool isSpeaking = false;
@@ -43,6 +45,7 @@ class UISpeechBox : public platform::Node {
 
   private:
     platform::Sequence Waiting();
+    void ShowText();
 };
 
 }  // namespace runehold

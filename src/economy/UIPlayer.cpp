@@ -20,6 +20,7 @@
 #include "platform/AppServices.h"
 #include "platform/Engine.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/widgets/Text.h"
 
 namespace runehold {
 
@@ -127,9 +128,38 @@ BigInt& UIPlayer::Stored(MoneyType m) {
     return StoredIn(*this, m);
 }
 
+void UIPlayer::ShowBalance(MoneyType m) {
+    platform::Node* display = DisplayOf(m);
+    auto* text = dynamic_cast<platform::Text*>(display);
+    if (!text) return;
+    // Gold in the short form, gems whole.
+    text->SetText(m == MoneyType::Gold ? balance(m).ToString() : balance(m).ToString("N"));
+}
+
+void UIPlayer::ShowBalances() {
+    for (MoneyType m : {MoneyType::Gold, MoneyType::RedGem, MoneyType::BlueGem, MoneyType::GreenGem}) ShowBalance(m);
+}
+
+platform::Node* UIPlayer::DisplayOf(MoneyType m) const {
+    switch (m) {
+        case MoneyType::Gold:
+            return goldDisplay.get();
+        case MoneyType::RedGem:
+            return redGemDisplay.get();
+        case MoneyType::BlueGem:
+            return blueGemDisplay.get();
+        case MoneyType::GreenGem:
+            return greenGemDisplay.get();
+        case MoneyType::Undefined:
+            break;
+    }
+    return nullptr;
+}
+
 void UIPlayer::SetBalance(MoneyType m, BigInt v) {
     if (m == MoneyType::Undefined) return;
     Stored(m) = v;
+    ShowBalance(m);
     // The menus' buttons depend on what the player can afford.
     UIManagerBase& ui = Ui();
     if (m == MoneyType::Gold) {

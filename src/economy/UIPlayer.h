@@ -37,6 +37,8 @@ class UIPlayer : public platform::Node {
     platform::Ref<UIBuff> goldBuff;      // what triple gold switches on
     // Where each balance is shown (floating texts of gains appear there); may be empty.
     platform::Ref<platform::Node> goldDisplay, redGemDisplay, blueGemDisplay, greenGemDisplay;
+    // Writes every balance into its display (a display that is a text shows the amount).
+    void ShowBalances();
 
     // ---- balances
     // In test mode inside the development environment these read as huge.
@@ -121,6 +123,8 @@ class UIPlayer : public platform::Node {
   private:
     bool ReadsHuge() const;
     void SetBalance(MoneyType m, BigInt v);
+    void ShowBalance(MoneyType m);
+    platform::Node* DisplayOf(MoneyType m) const;
     BigInt& Stored(MoneyType m);
     // The held balance of `m` (gold for Undefined), for the const and the changing callers alike.
     template <class Self>

@@ -54,6 +54,13 @@ void UIManager::OnStart() {
     UIManagerBase::OnStart();
     BigInt::SetNotation(UISettingMenu::storedNotation());
     ApplyUiScale(UISettingMenu::storedUiScale());
+    if (UIPlayer* wallet = UIPlayer::instance()) {
+        wallet->goldDisplay = goldText.get();
+        wallet->redGemDisplay = redGemText.get();
+        wallet->blueGemDisplay = blueGemText.get();
+        wallet->greenGemDisplay = greenGemText.get();
+        wallet->ShowBalances();
+    }
     for (int i = 0; i < static_cast<int>(keepMenuTemplates.size()) && i < kMenuCount; ++i)
         if (keepMenuTemplates[static_cast<size_t>(i)] == 1 && !GetMenu(i))
             if (UIMenu* menu = BuildTemplateMenu(i)) menu->RefreshLock();

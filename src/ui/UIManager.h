@@ -59,6 +59,8 @@ class UIManager : public UIManagerBase {
     platform::Ref<UIOpening> opening;
     platform::Ref<UIRewardView> rewardView;
     platform::Ref<platform::Node> chestView;
+    // The main screen's balance texts; handed to the wallet, which keeps them current.
+    platform::Ref<platform::Node> goldText, redGemText, blueGemText, greenGemText;
     platform::Ref<platform::Text> chestCount;
     platform::Ref<UITweenAlpha> msgTweener;
     platform::Ref<platform::Text> instantMsg;

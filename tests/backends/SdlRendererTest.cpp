@@ -30,6 +30,11 @@ constexpr int kW = 270, kH = 480;  // a quarter of the reference screen
 class SdlRendererTest : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifdef __EMSCRIPTEN__
+        // The browser build's picture library reads PNG but cannot write the test's atlas, and the
+        // system fonts are not there; the page test draws the real game in a browser instead.
+        GTEST_SKIP() << "needs PNG writing and the system fonts, which the browser build does not have";
+#endif
         ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         ASSERT_NE(surface_, nullptr);

@@ -228,6 +228,19 @@ TEST(BigGaugeBar, FillTextAndHideOnFull) {
     EXPECT_FALSE(health->activeSelf());
 }
 
+TEST(BigGaugeBar, AUnitStillStandingNeverReadsZero) {
+    MapWorld w;
+    auto* bar = dynamic_cast<UIBigGaugeBar*>(w.engine.Instantiate("ManaGauge", w.map));
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        double curr, shown;
+    } cases[] = {{0.3, 1}, {0.499, 1}, {0, 0}, {1200, 1200}};
+    for (const auto& c : cases) {
+        bar->SetValue(BigInt(c.curr), BigInt(1200));
+        EXPECT_EQ(bar->valueText, BigInt(c.shown).ToString() + "/" + BigInt(1200).ToString()) << c.curr;
+    }
+}
+
 TEST(GaugeBar, WholeNumbers) {
     MapWorld w;
     auto* bar = w.map->AddChild<UIGaugeBar>();
@@ -285,6 +298,22 @@ TEST(SpeechBox, TypesInRealTimeThenWaits) {
     EXPECT_FALSE(box->isWaiting);
     EXPECT_FALSE(controller->activeSelf());  // nothing queued: all hidden
     EXPECT_FALSE(box->activeSelf());
+}
+
+TEST(SpeechBox, ItsLabelShowsWhatIsTypedAndClearsAtTheEnd) {
+    MapWorld w;
+    auto [controller, box] = MakeSpeech(w);
+    ASSERT_TRUE(box->label);
+    controller->Speak("Hi!");
+    const struct {
+        double wait;
+        const char* shown;
+    } steps[] = {{kDt, ""}, {0.125, "H"}, {0.125, "Hi"}, {0.125, "Hi!"}, {2, ""}};
+    for (const auto& s : steps) {
+        w.Run(s.wait);
+        EXPECT_EQ(box->label->text, s.shown);
+    }
+    EXPECT_FALSE(controller->activeSelf());
 }
 
 TEST(SpeechBox, SkipShowsAllThenFinishes) {

@@ -7,6 +7,7 @@
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
 #include "persistence/StatisticsManager.h"
+#include "platform/widgets/Text.h"
 
 namespace runehold::testing {
 namespace {
@@ -56,6 +57,24 @@ TEST_P(CurrencyTest, ASpendTheBalanceCannotCoverIsRefused) {
     EXPECT_DOUBLE_EQ(achievements.Total(c.spendCode, "Purchase"), 0) << "nothing counted";
     EXPECT_TRUE(p.UseMoney(c.type, 50, "Purchase")) << "the whole balance can be spent";
     EXPECT_DOUBLE_EQ(p.balance(c.type).value, 0);
+}
+
+TEST_P(CurrencyTest, ItsDisplayShowsTheBalanceAtOnce) {
+    const auto c = GetParam();
+    UIPlayer& p = player();
+    auto* text = p.AddChild<platform::Text>();
+    platform::Ref<platform::Node>* displays[] = {nullptr, &p.goldDisplay, &p.redGemDisplay, &p.blueGemDisplay,
+                                                 &p.greenGemDisplay};
+    *displays[static_cast<int>(c.type)] = text;
+    // Gold in the short form, gems whole.
+    const auto shown = [&](double v) { return c.type == MoneyType::Gold ? BigInt(v).ToString() : BigInt(v).ToString("N"); };
+    p.AddMoney(c.type, 1500, "Monster");
+    EXPECT_EQ(text->text, shown(1500));
+    EXPECT_TRUE(p.UseMoney(c.type, 250, "Purchase"));
+    EXPECT_EQ(text->text, shown(1250));
+    text->text.clear();
+    p.ShowBalances();
+    EXPECT_EQ(text->text, shown(1250));
 }
 
 INSTANTIATE_TEST_SUITE_P(Currencies, CurrencyTest,
