@@ -141,7 +141,8 @@ platform::Sequence UIActiveSkill::CooltimeWaiter() {
         bar->maxValue = cooltime;
     }
     while (remainTime > 0) {
-        ShowCooldown(remainTime, true);
+        // The text when its second changes; the bar follows the countdown when drawn (SyncDisplay).
+        if (static_cast<long long>(std::ceil(remainTime)) != shownSeconds_) ShowCooldown(remainTime, true);
         co_await platform::NextFrame();
         remainTime -= static_cast<float>(engine().clock().deltaTime());
     }
@@ -151,16 +152,24 @@ platform::Sequence UIActiveSkill::CooltimeWaiter() {
 
 void UIActiveSkill::ShowCooldown(float value, bool withText) {
     if (platform::Slider* bar = cooltimeBar.get()) bar->SetValue(value);
+    // Whole seconds rounded up: the last second reads 1, and the text empties at 0. Asked every
+    // frame of a cooldown, so the text is only written when the second changes.
+    const long long seconds = withText ? static_cast<long long>(std::ceil(value)) : -1;
+    if (seconds == shownSeconds_) return;
     if (platform::Text* text = cooltimeText.get()) {
-        // Whole seconds rounded up: the last second reads 1, and the text empties at 0. Asked every
-        // frame of a cooldown, so the text is only replaced when the second changes.
         char digits[24];
         const char* end = digits;
-        if (withText)
-            end = std::to_chars(digits, std::end(digits), static_cast<long long>(std::ceil(value))).ptr;
+        if (seconds >= 0) end = std::to_chars(digits, std::end(digits), seconds).ptr;
         const std::string_view shown(digits, static_cast<size_t>(end - digits));
         if (text->text != shown) text->SetText(std::string(shown));
     }
+    shownSeconds_ = seconds;
+}
+
+void UIActiveSkill::SyncDisplay() {
+    Widget::SyncDisplay();
+    if (isCoolingDown())
+        if (platform::Slider* bar = cooltimeBar.get()) bar->SetValue(remainTime);
 }
 
 void UIActiveSkill::SetButtonUsable(bool usable) {
@@ -187,8 +196,10 @@ void UIActiveSkill::OnStart() {
         SetButtonUsable(false);
         if (platform::Slider* bar = cooltimeBar.get()) bar->SetValue(bar->maxValue);
     }
-    if (!counting)
+    if (!counting) {
         if (platform::Text* text = cooltimeText.get()) text->SetText({});
+        shownSeconds_ = -1;
+    }
     isInited = true;
 }
 

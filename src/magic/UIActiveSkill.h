@@ -81,6 +81,8 @@ class UIActiveSkill : public platform::Widget {
     void OnCreated() override;
     // Loads level and cooldown and shows them; a saved cooldown goes on.
     void OnStart() override;
+    // Brings the cooldown bar to the time left (parents sync first, so the bar is placed after).
+    void SyncDisplay() override;
 
   private:
     void SetButtonUsable(bool usable);
@@ -88,6 +90,8 @@ class UIActiveSkill : public platform::Widget {
 
     int32_t level_ = 0;
     int buttonListener_ = 0;
+    // The whole seconds the cooldown text shows, -1 while it is empty, -2 before it is first written.
+    long long shownSeconds_ = -2;
 };
 
 }  // namespace runehold

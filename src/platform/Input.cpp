@@ -48,6 +48,9 @@ void InputRouter::QueueDrag(Vec2 from, Vec2 to, int steps) {
 }
 
 Node* InputRouter::HitTest(Node& sceneRoot, Node& persistentRoot, Vec2 p) const {
+    // Hits are tested against what is shown, so bring shown transforms up to date as drawing does.
+    SyncDisplayTree(persistentRoot);
+    SyncDisplayTree(sceneRoot);
     auto visible = CollectVisible(persistentRoot, sceneRoot);
     for (auto it = visible.rbegin(); it != visible.rend(); ++it) {
         if (!it->blocksRaycasts || !it->node->raycastTarget) continue;

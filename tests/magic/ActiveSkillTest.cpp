@@ -1,6 +1,7 @@
 // Active skills: mana, cooldown by game time, the duration layer, saved cooldowns, and the list row.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "magic/UIActiveSkillListItem.h"
 #include "magic/UIHealSkill.h"
 #include "persistence/StatisticsManager.h"
+#include "platform/DrawList.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
@@ -153,6 +155,19 @@ TEST(ActiveSkill, CooldownCountsDownTheWholeSecondsAndShowsTheLayerForItsDuratio
     EXPECT_FLOAT_EQ(s->cooltimeBar->value, 0);
     EXPECT_FLOAT_EQ(s->cooltimeBar->maxValue, 30);
     EXPECT_NEAR(layerOff, 5, 2 * KindWorld::kDt);
+}
+
+TEST(ActiveSkill, TheCooldownBarShowsTheTimeLeftWhenDrawn) {
+    ActiveWorld w;
+    UIActiveSkill* s = w.Place(1);
+    s->PlaySkill();
+    const double cast = w.now();
+    w.RunUntil([&] { return w.now() - cast >= 10; }, 20);
+    platform::DrawList list;
+    list.Build(w.engine());
+    EXPECT_FLOAT_EQ(s->cooltimeBar->value, s->remainTime);
+    EXPECT_NEAR(s->cooltimeBar->value, 20, 2 * KindWorld::kDt);
+    EXPECT_EQ(s->cooltimeText->text, std::to_string(static_cast<long long>(std::ceil(s->remainTime))));
 }
 
 TEST(ActiveSkill, ASavedCooldownGoesOnWhenTheSkillStartsAgain) {

@@ -18,18 +18,13 @@ float Slider::Clean(float v) const {
 
 void Slider::SetValue(float v) {
     v = Clean(v);
-    if (v == value) {
-        UpdateVisuals();
-        return;
-    }
+    if (v == value) return;
     value = v;
-    UpdateVisuals();
     onValueChanged.Invoke(value);
 }
 
 void Slider::SetValueWithoutNotify(float v) {
     value = Clean(v);
-    UpdateVisuals();
 }
 
 float Slider::normalizedValue() const {
@@ -75,8 +70,8 @@ void Slider::OnCreated() {
     UpdateVisuals();
 }
 
-void Slider::OnUpdate() {
-    Selectable::OnUpdate();
+void Slider::SyncDisplay() {
+    Selectable::SyncDisplay();
     UpdateVisuals();
 }
 

@@ -10,6 +10,8 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 // The fill widget stretches from the start to the value and the handle sits at the value, inside
 // the fill's parent (the "fill area") or, without a fill, inside the slider itself.
 // Set the value through SetValue: writing `value` directly skips clamping and the event.
+// The fill and the handle are placed when drawn (SyncDisplay), so a value set every frame costs
+// nothing more until something shows it.
 class Slider : public Selectable {
   public:
     float minValue = 0;
@@ -27,12 +29,12 @@ class Slider : public Selectable {
     void SetValueWithoutNotify(float v);
     float normalizedValue() const;
     void SetNormalizedValue(float n);
-    // Places the fill and the handle for the current value.
+    // Places the fill and the handle for the current value, range and direction.
     void UpdateVisuals();
+    void SyncDisplay() override;
 
     bool ReceivesDrag() const override { return true; }
     void OnCreated() override;
-    void OnUpdate() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
 
