@@ -599,9 +599,9 @@ MUSIC = {"bgm_main": music}
 
 
 def sound_names(root):
-    spec = importlib.util.spec_from_file_location("check_sounds", os.path.join(root, "scripts", "check-sounds.py"))
-    check = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(check)
+    found = importlib.util.spec_from_file_location("check_sounds", os.path.join(root, "scripts", "check-sounds.py"))
+    check = importlib.util.module_from_spec(found)
+    found.loader.exec_module(check)
     return check.used_sounds(root)
 
 
