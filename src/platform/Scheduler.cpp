@@ -14,7 +14,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Scheduler::Scheduler(const Clock& clock) : clock_(clock) {}
+Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
+    frames_.clock = &clock_;
+}
 
 Scheduler::~Scheduler() {
     for (auto* t : tasks_) delete t;  // destroying the root Sequence destroys the coroutine frames
@@ -32,6 +34,7 @@ SequenceHandle Scheduler::Start(Node* owner, Sequence seq) {
         tasks_.push_back(t);
     }
     t->scheduler = this;
+    t->frameWaits = &frames_;
     t->owner = owner;
     if (owner) {
         ++owner->sequenceCount;
@@ -160,7 +163,7 @@ void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double secon
     uint32_t id = ++t->waitId;
     switch (kind) {
         case detail::WaitKind::Frame:
-            frameWaiters_.push_back({t->index, id});
+            frames_.waiters.push_back({t->index, id});
             break;
         case detail::WaitKind::GameTime:
             t->resumeAt = clock_.time() + seconds;
@@ -226,11 +229,11 @@ void Scheduler::Run() {
     } runFlag{inRun_};
 
     scratch_.clear();
-    scratch_.swap(frameWaiters_);
+    scratch_.swap(frames_.waiters);
     for (const auto& w : scratch_) {
         if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Frame)) continue;
         if (tasks_[w.index]->waitFrame == frame) {
-            frameWaiters_.push_back(w);
+            frames_.waiters.push_back(w);
             continue;
         }
         Resume(tasks_[w.index]);
