@@ -14,6 +14,16 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
+// Inlined into the run loops: it runs for every resumed wait, so a call around it is a good share of
+// the scheduler's own cost.
+[[gnu::always_inline]] inline void Scheduler::Resume(detail::Task* t) {
+    t->wait = detail::WaitKind::None;
+    t->running = true;
+    t->leaf.resume();
+    t->running = false;
+    if (t->cancelled || t->root.done()) Finish(t);
+}
+
 Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
     frames_.clock = &clock_;
 }
@@ -139,14 +149,6 @@ void Scheduler::Finish(detail::Task* t) {
     t->leaf = {};
     free_.push_back(t->index);
     --liveCount_;
-}
-
-void Scheduler::Resume(detail::Task* t) {
-    t->wait = detail::WaitKind::None;
-    t->running = true;
-    t->leaf.resume();
-    t->running = false;
-    if (t->cancelled || t->root.done()) Finish(t);
 }
 
 void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds,
