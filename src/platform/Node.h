@@ -195,6 +195,7 @@ class Node {
     void SendEnabled();
     void SendDisabled();
     void CreateSubtree(std::vector<Ref<Node>>& created);
+    void MarkInEngineTree();
     void MarkDestroyed();
 
     Engine* engine_;
