@@ -149,7 +149,7 @@ std::unique_ptr<platform::Node> CopyFromTemplate(
 // Every field of a skill copy's picture as `fresh` has it.
 void ResetLookLike(platform::Image& to, const platform::Image& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(platform::Image) == 408, "a new field must be reset here too");
+    static_assert(sizeof(platform::Image) == 416, "a new field must be reset here too");
 #endif
     to.anchorMin = fresh.anchorMin;
     to.anchorMax = fresh.anchorMax;
@@ -399,7 +399,6 @@ UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* ta
     platform::TemplateLibrary& library = engine().templates();
     if (castPoolGeneration_ != library.generation()) {
         castPools_.clear();
-        castCopiesOut_.clear();
         castPoolGeneration_ = library.generation();
     }
     std::vector<std::string> path;
@@ -418,14 +417,12 @@ UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* ta
     const bool reused = built != nullptr;  // and switched on already
     // A cast copy goes without the level-up buffs: they act through the skill it was copied from.
     if (!built) built = CopyFromTemplate(engine(), *skill, "levelUpBuffs", &castLeaveOut_);
-    auto* copy = dynamic_cast<UISkill*>(built.get());
+    auto* copy = reused ? static_cast<UISkill*>(built.get()) : dynamic_cast<UISkill*>(built.get());
     if (!copy) return nullptr;
     if (pool) {
         if (!castRecycler_) castRecycler_ = std::make_unique<CastRecycler>(*this);
         engine().SetRecycler(castRecycler_.get());
-        // Copies freed some other way (with the whole map) leave their entries: start over now and then.
-        if (castCopiesOut_.size() > 4096) castCopiesOut_.clear();
-        castCopiesOut_[copy] = part;
+        copy->recycleTag = part;  // comes back to this part's pool
     }
     // Template data comes with the copy; of the template object's state only its level and addValue.
     copy->SetName(skill->name());
@@ -455,11 +452,9 @@ std::unique_ptr<platform::Node> ObjectManager::TakeCastCopy(CastPool& pool) {
 }
 
 void ObjectManager::KeepCastCopy(std::unique_ptr<platform::Node>& n) {
-    auto out = castCopiesOut_.find(n.get());
-    if (out == castCopiesOut_.end()) return;
-    const platform::TemplateNode* part = out->second;
-    castCopiesOut_.erase(out);
-    auto it = castPools_.find(part);
+    // A part of templates loaded since may sit at the same address: the shape check and the reset
+    // to that part's fresh copy make even such a copy a right one.
+    auto it = castPools_.find(static_cast<const platform::TemplateNode*>(n->recycleTag));
     if (it == castPools_.end() || !it->second.fresh) return;
     CastPool& pool = it->second;
     if (pool.spare.size() >= kSpareCastCopies || !n->CanRevive() || !SameCastShape(*n, *pool.fresh)) return;

@@ -212,8 +212,6 @@ class ObjectManager : public platform::Node {
     std::unique_ptr<CastRecycler> castRecycler_;
     std::unordered_map<const platform::TemplateNode*, CastPool> castPools_;
     uint64_t castPoolGeneration_ = 0;  // of the templates the pools were made from
-    // Cast copies on the map that come back to a pool when they are finished.
-    std::unordered_map<const platform::Node*, const platform::TemplateNode*> castCopiesOut_;
     friend class UIMapObject;
 };
 

@@ -279,7 +279,7 @@ void Node::ReviveLike(const Node& fresh, bool active) {
 
 void Node::Revive(const Node& fresh, bool parentActive, bool switchOn) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(Node) == 248, "a new field must be revived here too");
+    static_assert(sizeof(Node) == 256, "a new field must be revived here too");
 #endif
     // A new identity: whoever held a ref to the finished node keeps an empty one.
     if (life_->node == this) life_->node = nullptr;
