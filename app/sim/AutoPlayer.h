@@ -82,8 +82,12 @@ class AutoPlayer {
     void FillMagicSlots(UIWizard& wizard, UIBattleMap& map);
     void FillSlotted(const UIWizard* wizard);
     std::vector<UISkill*> slotted_;  // scratch of the magic looks: what the slots hold
-    std::vector<int32_t> types_;     // and each magic's type (-1 while unlearned)
-    std::vector<UISkill*> learned_, levelOrder_;  // scratch of the magic levelling
+    std::vector<UISkill*> learned_;  // the learned magics
+    std::vector<size_t> learnedAt_;  // where they are in the map's list
+    std::vector<int32_t> types_;     // and their types
+    bool learnedKnown_ = false;      // learned_ still holds for this look
+    std::vector<UISkill*> levelOrder_;
+    void FindLearned(UIBattleMap& map);
     void SpendAbilityPoints(UIWizard& wizard);
     void ClaimMilestones();
     void OpenChests(UIPlayer& player);
