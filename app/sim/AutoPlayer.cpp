@@ -342,8 +342,18 @@ bool AutoPlayer::BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit
     int bestRow = -1;  // the row of the menu that levels it
     BigInt best(-1.0);
     UIUnit* nextHire = map.nextApprentice();
+    if (apprUnits_.size() < map.apprentices.size()) {
+        apprUnits_.resize(map.apprentices.size());
+        apprCasts_.resize(map.apprentices.size(), nullptr);
+    }
     for (size_t i = 0; i < map.apprentices.size(); ++i) {
-        auto* appr = dynamic_cast<UIApprentice*>(map.apprentices[i].get());
+        // The roster seldom changes: each unit is cast once, and again when another takes its place.
+        UIUnit* unit = map.apprentices[i].get();
+        if (apprUnits_[i].get() != unit) {
+            apprUnits_[i] = unit;
+            apprCasts_[i] = dynamic_cast<UIApprentice*>(unit);
+        }
+        UIApprentice* appr = unit ? apprCasts_[i] : nullptr;
         if (!appr || appr->level() >= kLastLevel) continue;
         if (appr->level() <= 0 && (appr != nextHire || tower.level() < appr->unlockLevel)) continue;
         const BigInt cost = appr->GetFinalCost(std::max(appr->level(), 0));

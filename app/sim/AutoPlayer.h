@@ -8,6 +8,7 @@
 
 namespace runehold {
 class UIActiveSkill;
+class UIApprentice;
 class UIBattleMap;
 class UIPlayer;
 class UISkill;
@@ -114,6 +115,8 @@ class AutoPlayer {
     // Buys the cheapest apprentice or active-skill level when it costs at most `limit` gold; false
     // when there is none that cheap or it could not be bought.
     bool BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit);
+    std::vector<platform::Ref<UIUnit>> apprUnits_;  // the map's apprentices as last seen
+    std::vector<UIApprentice*> apprCasts_;          // and each as an apprentice (null: none)
     // Single levels of the wizard and the tower, with helpers in between (the +1 buttons).
     void BuyLevels(UIBattleMap& map, UIWizard* wizard, UITower* tower, UIPlayer* player);
     // Presses `path` in menu `menu` (a window manager index), opening the menu first by its button.
