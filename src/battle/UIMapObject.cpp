@@ -142,6 +142,7 @@ void UIMapObject::ResetMapObjectLike(const UIMapObject& fresh) {
     placedRoot_ = fresh.placedRoot_;
     positionShown_ = fresh.positionShown_;
     facingShown_ = fresh.facingShown_;
+    // targetTeams_ stays: it points at this object's own team list, set once by its constructor.
 }
 
 bool UIMapObject::IsTargettable(UIMapObject* target) {

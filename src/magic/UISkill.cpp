@@ -146,6 +146,7 @@ bool ResetSkillKindLike(UISkill& to, const UISkill& from) {
 UISkill::UISkill() {
     // A skill's critical bonus comes from buffs alone unless its template sets one.
     criticalAttackRate = 0;
+    targetTeams_ = &targetTeam;
 }
 UISkill::~UISkill() = default;
 
@@ -185,11 +186,7 @@ bool UISkill::SetTarget() {
 
 bool UISkill::IsTargettable(UIMapObject* other) {
     UIUnit* u = other ? other->AsUnit() : nullptr;
-    // The team test first: it turns most candidates of a target search away.
-    if (!u || !TeamsMatch(targetTeam, u->team) || u->isDestroyed()) return false;
-    UnitState s = u->state();
-    if (s == UnitState::Enter || s == UnitState::Dead || s == UnitState::Destroy) return false;
-    return u->isTargettable;
+    return u && IsTargetFor(targetTeam, *u);
 }
 
 // ---------------------------------------------------------------- levels and values
