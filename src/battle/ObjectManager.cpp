@@ -174,8 +174,9 @@ void ResetLookLike(platform::Image& to, const platform::Image& fresh) {
 bool SameCastShape(const platform::Node& n, const platform::Node& fresh) {
     if (typeid(n) != typeid(fresh) || n.childCount() != fresh.childCount()) return false;
     for (size_t i = 0; i < n.childCount(); ++i)
-        if (typeid(*n.child(i)) != typeid(platform::Image) || typeid(*fresh.child(i)) != typeid(platform::Image) ||
-            n.child(i)->childCount() != 0 || fresh.child(i)->childCount() != 0)
+        if (typeid(*n.child(i)) != typeid(platform::Image) ||
+            typeid(*fresh.child(i)) != typeid(platform::Image) || n.child(i)->childCount() != 0 ||
+            fresh.child(i)->childCount() != 0)
             return false;
     return true;
 }

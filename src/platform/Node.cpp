@@ -296,7 +296,8 @@ void Node::Revive(const Node& fresh, bool parentActive, bool switchOn) {
     activeSelf_ = switchOn || fresh.activeSelf_;
     activeInHierarchy_ = activeSelf_ && parentActive;
     destroyed_ = created_ = started_ = wantsUpdate_ = inEngineTree_ = enabledSent_ = false;
-    for (size_t i = 0; i < childView_.size(); ++i) childView_[i]->Revive(*fresh.childView_[i], activeInHierarchy_, false);
+    for (size_t i = 0; i < childView_.size(); ++i)
+        childView_[i]->Revive(*fresh.childView_[i], activeInHierarchy_, false);
 }
 
 SequenceHandle Node::StartSequence(Sequence seq) {
