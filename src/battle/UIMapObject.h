@@ -121,6 +121,8 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapDirection_;
     int level_ = -1;
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
+    // Every field of this class as `fresh` has it (a copy used again becomes like a new one).
+    void ResetMapObjectLike(const UIMapObject& fresh);
 
   private:
     // The display position and facing as last shown; SyncDisplay brings them up to date.
