@@ -9,6 +9,7 @@
 #include "battle/UIMapObject.h"
 #include "battle/UITextEffect.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "core/MapHost.h"
 #include "magic/ElementType.h"
 #include "magic/UIBuff.h"
@@ -212,6 +213,7 @@ ObjectManager::~ObjectManager() {
 
 void ObjectManager::OnCreated() {
     platform::LiveInstances<ObjectManager>::Join(this);
+    managers_detail::ForgetLiveManagers();
 }
 
 void ObjectManager::OnDestroyed() {
@@ -221,6 +223,7 @@ void ObjectManager::OnDestroyed() {
 void ObjectManager::Forget() {
     platform::LiveInstances<ObjectManager>::Leave(this);
     if (castRecycler_ && engine().recycler() == castRecycler_.get()) engine().SetRecycler(nullptr);
+    managers_detail::ForgetLiveManagers();
 }
 
 // ---- registry
@@ -257,18 +260,57 @@ void ObjectManager::Refill(TeamUnits& cache, Team mask) {
 }
 
 template <class F>
-void ObjectManager::ForEachCandidate(UIMapObject* targetter, F&& f) {
+void ObjectManager::ForEachTarget(UIMapObject* targetter, F&& f) {
     if (const Team* mask = targetter->targetTeamFilter())
         if (const auto* units = UnitsOfTeam(*mask)) {
+            const Team want = *mask;
             for (auto& r : *units)
-                if (UIUnit* u = r.get()) f(u);
+                if (UIUnit* u = r.get(); u && IsTargetFor(want, *u)) f(u);
             return;
         }
     for (auto& r : mapObjectList) {
         UIMapObject* o = r.get();
-        if (UIUnit* u = o ? o->AsUnit() : nullptr) f(u);
+        if (UIUnit* u = o ? o->AsUnit() : nullptr; u && targetter->IsTargettable(u)) f(u);
     }
 }
+
+namespace {
+
+// What a target search reads of its searcher, once per search rather than once per candidate.
+struct SearchOrigin {
+    Vec3 at, size;
+    DistanceType type;  // the searcher's own: what GetDistance measures by
+};
+
+// The first nearest unit of a team's list that the common rule with `want` takes, by GetDistance's
+// gap (along the lane alone when Lane); with Ranged, only one within `range`. The cheap tests first:
+// most candidates of a shot are out of range, most of a walker farther than the best so far.
+template <bool Lane, bool Ranged>
+UIUnit* NearestOfTeamBy(const std::vector<platform::Ref<UIUnit>>& units, Team want, const SearchOrigin& o,
+                          float range) {
+    UIUnit* best = nullptr;
+    float bestDist = 0;
+    for (const auto& r : units) {
+        UIUnit* u = r.get();
+        if (!u) continue;
+        const float d = UIMapObject::BoxGap(o.at, o.size, Lane ? DistanceType::LeftOrRight : o.type, *u);
+        if (Ranged && !(d <= range)) continue;
+        if ((!best || d < bestDist) && IsTargetFor(want, *u)) {
+            best = u;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+template <bool Ranged>
+UIUnit* NearestOfTeamList(const std::vector<platform::Ref<UIUnit>>& units, Team want, const SearchOrigin& o,
+                          float range) {
+    return o.type == DistanceType::LeftOrRight ? NearestOfTeamBy<true, Ranged>(units, want, o, range)
+                                               : NearestOfTeamBy<false, Ranged>(units, want, o, range);
+}
+
+}  // namespace
 
 // ---- battle map
 
@@ -626,10 +668,14 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
     if (!targetter || priority == TargetPriority::None) return nullptr;
     switch (priority) {
         case TargetPriority::Near: {
+            // Every walker asks in every frame: the common rule over its target team's list, inline.
+            if (const Team* mask = targetter->targetTeamFilter())
+                if (const auto* units = UnitsOfTeam(*mask))
+                    return NearestOfTeamList<false>(
+                        *units, *mask, {targetter->mapPosition_, targetter->mapSize, targetter->distType}, 0);
             UIUnit* best = nullptr;
             float bestDist = 0;
-            ForEachCandidate(targetter, [&](UIUnit* u) {
-                if (!targetter->IsTargettable(u)) return;
+            ForEachTarget(targetter, [&](UIUnit* u) {
                 float d = targetter->GetDistance(*u, DistanceType::Undefined);
                 if (!best || d < bestDist) {
                     best = u;
@@ -641,8 +687,7 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
         case TargetPriority::Power: {
             UIUnit* best = nullptr;
             BigInt bestDamage;
-            ForEachCandidate(targetter, [&](UIUnit* u) {
-                if (!targetter->IsTargettable(u)) return;
+            ForEachTarget(targetter, [&](UIUnit* u) {
                 BigInt d = u->GetFinalAttackDamage(nullptr, u->level(), false);
                 if (!best || d > bestDamage) {
                     best = u;
@@ -668,6 +713,11 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
 
 UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     if (!targetter) return nullptr;
+    // Every shot in flight asks in every frame: the common rule over its target team's list, inline.
+    if (const Team* mask = targetter->targetTeamFilter())
+        if (const auto* units = UnitsOfTeam(*mask))
+            return NearestOfTeamList<true>(*units, *mask,
+                                           {targetter->mapPosition_, targetter->mapSize, targetter->distType}, range);
     UIUnit* best = nullptr;
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then
@@ -678,15 +728,9 @@ UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
         best = u;
         bestDist = d;
     };
-    if (targetter->distType == DistanceType::LeftOrRight) {
-        // Most shots measure along the lane only: GetDistance's sum, with the shot's side hoisted.
-        const float x = targetter->mapPosition_.x, width = targetter->mapSize.x;
-        ForEachCandidate(targetter, [&](UIUnit* u) {
-            consider(u, std::max(0.0f, std::fabs(x - u->mapPosition_.x) - (width + u->mapSize.x) * 0.5f));
-        });
-    } else {
-        ForEachCandidate(
-            targetter, [&](UIUnit* u) { consider(u, targetter->GetDistance(*u, DistanceType::Undefined)); });
+    for (auto& r : mapObjectList) {
+        UIMapObject* o = r.get();
+        if (UIUnit* u = o ? o->AsUnit() : nullptr) consider(u, targetter->GetDistance(*u, DistanceType::Undefined));
     }
     return best;
 }
@@ -694,8 +738,8 @@ UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
 std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos, float range) {
     std::vector<UIUnit*> out;
     if (!targetter) return out;
-    ForEachCandidate(targetter, [&](UIUnit* u) {
-        if (targetter->IsTargettable(u) && u->GetDistance(pos) <= range) out.push_back(u);
+    ForEachTarget(targetter, [&](UIUnit* u) {
+        if (u->GetDistance(pos) <= range) out.push_back(u);
     });
     return out;
 }
@@ -703,9 +747,7 @@ std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos
 std::vector<UIUnit*> ObjectManager::FindAllTargets(UIMapObject* targetter) {
     std::vector<UIUnit*> out;
     if (!targetter) return out;
-    ForEachCandidate(targetter, [&](UIUnit* u) {
-        if (targetter->IsTargettable(u)) out.push_back(u);
-    });
+    ForEachTarget(targetter, [&](UIUnit* u) { out.push_back(u); });
     return out;
 }
 

@@ -172,11 +172,11 @@ class ObjectManager : public platform::Node {
     bool HasEffect(std::string_view name) const;
     void DropDestroyed();
 
-    // The units of the list a targetter may want, in list order: for a targetter that turns other
-    // teams away first (targetTeamFilter) only those of its team mask, else every unit. Calls
-    // f(UIUnit*) for each; f still asks the targetter.
+    // Calls f(UIUnit*) for each unit of the list that `targetter` may target, in list order: for a
+    // targetter with a targetTeamFilter only those of its team mask, by the common rule; else it asks
+    // the targetter of every unit.
     template <class F>
-    void ForEachCandidate(UIMapObject* targetter, F&& f);
+    void ForEachTarget(UIMapObject* targetter, F&& f);
     // Units of the list whose team a mask of one team takes, in list order; remade when the list
     // changes (a unit's team is set before it joins the list and stays).
     struct TeamUnits {

@@ -117,7 +117,7 @@ void UIMapObject::SetRotation(Vec3 direction) {
 
 void UIMapObject::ResetMapObjectLike(const UIMapObject& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(UIMapObject) == 408, "a new field must be reset here too");
+    static_assert(sizeof(UIMapObject) == 416, "a new field must be reset here too");
 #endif
     startPosition = fresh.startPosition;
     distType = fresh.distType;
@@ -142,6 +142,7 @@ void UIMapObject::ResetMapObjectLike(const UIMapObject& fresh) {
     placedRoot_ = fresh.placedRoot_;
     positionShown_ = fresh.positionShown_;
     facingShown_ = fresh.facingShown_;
+    // targetTeams_ stays: it points at this object's own team list, set once by its constructor.
 }
 
 bool UIMapObject::IsTargettable(UIMapObject* target) {

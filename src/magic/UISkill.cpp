@@ -63,17 +63,17 @@ bool CopyKindFields(UISkill& to, const UISkill& from, void (*copy)(T&, const T&)
 bool ResetSkillKindLike(UISkill& to, const UISkill& from) {
     if (typeid(to) != typeid(from)) return false;
     if (typeid(to) == typeid(UISkill)) return true;
-    RUNEHOLD_KIND_SIZE(UIProjectileSkill, 824);
-    RUNEHOLD_KIND_SIZE(UIParabolaSkill, 816);
-    RUNEHOLD_KIND_SIZE(UIAreaSkill, 808);
-    RUNEHOLD_KIND_SIZE(UIRollingSkill, 824);
-    RUNEHOLD_KIND_SIZE(UILocalAreaSkill, 808);
-    RUNEHOLD_KIND_SIZE(UIHealSkill, 808);
-    RUNEHOLD_KIND_SIZE(UIFieldSkill, 824);
-    RUNEHOLD_KIND_SIZE(UISummonSkill, 864);
-    RUNEHOLD_KIND_SIZE(UIGoldSkill, 800);
-    RUNEHOLD_KIND_SIZE(UIAddMagicSkill, 808);
-    RUNEHOLD_KIND_SIZE(UIFieldBuffSkill, 832);
+    RUNEHOLD_KIND_SIZE(UIProjectileSkill, 832);
+    RUNEHOLD_KIND_SIZE(UIParabolaSkill, 824);
+    RUNEHOLD_KIND_SIZE(UIAreaSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIRollingSkill, 832);
+    RUNEHOLD_KIND_SIZE(UILocalAreaSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIHealSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIFieldSkill, 832);
+    RUNEHOLD_KIND_SIZE(UISummonSkill, 872);
+    RUNEHOLD_KIND_SIZE(UIGoldSkill, 808);
+    RUNEHOLD_KIND_SIZE(UIAddMagicSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIFieldBuffSkill, 840);
     return CopyKindFields<UIProjectileSkill>(to, from, [](UIProjectileSkill& t, const UIProjectileSkill& f) {
                t.velocity = f.velocity;
                t.range = f.range;
@@ -146,6 +146,7 @@ bool ResetSkillKindLike(UISkill& to, const UISkill& from) {
 UISkill::UISkill() {
     // A skill's critical bonus comes from buffs alone unless its template sets one.
     criticalAttackRate = 0;
+    targetTeams_ = &targetTeam;
 }
 UISkill::~UISkill() = default;
 
@@ -185,11 +186,7 @@ bool UISkill::SetTarget() {
 
 bool UISkill::IsTargettable(UIMapObject* other) {
     UIUnit* u = other ? other->AsUnit() : nullptr;
-    // The team test first: it turns most candidates of a target search away.
-    if (!u || !TeamsMatch(targetTeam, u->team) || u->isDestroyed()) return false;
-    UnitState s = u->state();
-    if (s == UnitState::Enter || s == UnitState::Dead || s == UnitState::Destroy) return false;
-    return u->isTargettable;
+    return u && IsTargetFor(targetTeam, *u);
 }
 
 // ---------------------------------------------------------------- levels and values
@@ -370,7 +367,7 @@ void UISkill::PlaySkillSound(const std::string& soundName) {
 
 bool UISkill::ResetLike(const UISkill& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(UISkill) == 800, "a new field must be reset here too");
+    static_assert(sizeof(UISkill) == 808, "a new field must be reset here too");
 #endif
     if (!ResetSkillKindLike(*this, fresh)) return false;
     ResetMapObjectLike(fresh);

@@ -95,8 +95,8 @@ class UISkill : public UIMapObject {
     // A copy beginning on the map: map-object start, Init(false, true), then SkillPlayer.
     void OnStart() override;
     bool SetTarget() override;
-    bool IsTargettable(UIMapObject* other) override;
-    const Team* targetTeamFilter() const override { return &targetTeam; }
+    // The common rule (IsTargetFor) with this skill's targetTeam; final, as the searches rely on it.
+    bool IsTargettable(UIMapObject* other) final;
     void RemoveObject() override;
 
     bool AddSkillCount(int count);
