@@ -20,6 +20,7 @@ UIMapObject::~UIMapObject() = default;
 
 void UIMapObject::SetMapPosition(Vec3 p) {
     mapPosition_ = p;
+    if (LaneSpan* span = laneSpan_) span->Widen(p.x);
     // Right under the map's root the display position follows from the map position alone, so it
     // waits until something shows it (moving units and shots come here every frame). Anywhere else
     // it depends on where the parents are now.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/LaneSpan.h"
 #include "battle/UnitEnums.h"
 #include "core/BigInt.h"
 #include "core/MapHost.h"
@@ -125,6 +126,9 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapDirection_;
     int level_ = -1;
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
+    // The lane span of the object manager's team list this unit is in: each move widens it (set by
+    // ObjectManager when it makes the list).
+    LaneSpan* laneSpan_ = nullptr;
     const Team* targetTeams_ = nullptr;  // set by the classes whose IsTargettable is the common rule
 
   private:
