@@ -40,6 +40,7 @@ UISkill::UISkill() {
     // A skill's critical bonus comes from buffs alone unless its template sets one.
     criticalAttackRate = 0;
     targetTeams_ = &targetTeam;
+    asSkill_ = this;
 }
 UISkill::~UISkill() = default;
 

@@ -273,6 +273,8 @@ TEST(ObjectManager, AShotFindsAUnitThatSteppedIntoItsReach) {
     shot->SetMapPosition({500, 0, 0});
     w.Spawn(400, Team::Ally);  // near, but of the shot's own side
     auto* e = w.Spawn(1000, Team::Enemy);
+    EXPECT_EQ(shot->AsSkill(), shot);
+    EXPECT_EQ(e->AsSkill(), nullptr);
     EXPECT_EQ(w.objects->FindNearestWithin(shot, 50), nullptr);
     e->SetMapPosition({580, 0, 0});  // gap 580 - 500 - 30 = 50
     EXPECT_EQ(w.objects->FindNearestWithin(shot, 50), e);
