@@ -133,6 +133,8 @@ class UIMapObject : public platform::Node {
     // The lane span of the object manager's team list this unit is in: each move widens it (set by
     // ObjectManager when it makes the list).
     LaneSpan* laneSpan_ = nullptr;
+    // Every field of this class as `fresh` has it (a copy used again becomes like a new one).
+    void ResetMapObjectLike(const UIMapObject& fresh);
     const Team* targetTeams_ = nullptr;  // set by the classes whose IsTargettable is the common rule
 
   private:

@@ -108,6 +108,11 @@ class UISkill : public UIMapObject {
     // The skill's timed sequence; kinds replace it.
     virtual platform::Sequence SkillPlayer();
 
+    // Every field, of this class and of its kind, as `fresh` (a copy that never joined the map) has
+    // it: a finished cast copy used again. False, changing nothing, for a kind this does not know or
+    // when the two are of different kinds.
+    bool ResetLike(const UISkill& fresh);
+
   protected:
     // Runs at the start of a copy, before Init and SkillPlayer: kinds place themselves here.
     virtual void PlaceSkill() {}

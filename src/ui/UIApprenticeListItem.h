@@ -8,6 +8,8 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Widget.h"
+#include "ui/StepCosts.h"
+#include "ui/TextCache.h"
 
 namespace runehold {
 
@@ -57,6 +59,8 @@ class UIApprenticeListItem : public platform::Widget {
   private:
     void ShowAdditionalButtons(bool show);
     int apprIndex_ = -1;
+    menu::StepCosts<kGroupSize> stepCosts_;
+    menu::TextCache texts_;
 };
 
 }  // namespace runehold
