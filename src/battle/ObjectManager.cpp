@@ -1,6 +1,8 @@
 #include "battle/ObjectManager.h"
 
 #include <algorithm>
+#include <deque>
+#include <limits>
 #include <typeinfo>
 
 #include "battle/ActorSupport.h"
@@ -206,10 +208,35 @@ class ObjectManager::CastRecycler final : public platform::NodeRecycler {
 
 // ---- instance
 
-ObjectManager::ObjectManager() = default;
+namespace {
+
+// Lane spans are kept for the whole run: a unit that outlives its manager may still widen the span
+// it was given, which then no list reads. Retired ones are handed out again.
+std::deque<LaneSpan>& LaneSpanPool() {
+    static auto* pool = new std::deque<LaneSpan>;
+    return *pool;
+}
+
+LaneSpan* TakeLaneSpan() {
+    for (LaneSpan& s : LaneSpanPool())
+        if (s.retired) {
+            s = LaneSpan{};
+            return &s;
+        }
+    return &LaneSpanPool().emplace_back();
+}
+
+}  // namespace
+
+ObjectManager::ObjectManager() {
+    allyUnits_.span = TakeLaneSpan();
+    enemyUnits_.span = TakeLaneSpan();
+}
 
 ObjectManager::~ObjectManager() {
     Forget();
+    allyUnits_.span->retired = true;
+    enemyUnits_.span->retired = true;
 }
 
 void ObjectManager::OnCreated() {
@@ -252,20 +279,32 @@ void ObjectManager::DropDestroyed() {
 
 void ObjectManager::Refill(TeamUnits& cache, Team mask) {
     cache.units.clear();
+    LaneSpan& span = *cache.span;
+    span.Reset();
+    bool shared = false;
     for (auto& r : mapObjectList) {
         UIMapObject* o = r.get();
         UIUnit* u = o ? o->AsUnit() : nullptr;
-        if (u && TeamsMatch(mask, u->team)) cache.units.emplace_back(u);
+        if (!u || !TeamsMatch(mask, u->team)) continue;
+        cache.units.emplace_back(u);
+        // A unit in a list of another team or manager as well widens that list's span, not this one.
+        if (u->laneSpan_ && u->laneSpan_ != &span && !u->laneSpan_->retired)
+            shared = true;
+        else
+            u->laneSpan_ = &span;
+        span.Widen(u->mapPosition_.x);
+        span.WidenBody(u->mapSize.x);
     }
+    if (shared) span.lo = span.hi = std::numeric_limits<float>::quiet_NaN();  // rules nothing out
     cache.version = listVersion_;
 }
 
 template <class F>
 void ObjectManager::ForEachTarget(UIMapObject* targetter, F&& f) {
     if (const Team* mask = targetter->targetTeamFilter())
-        if (const auto* units = UnitsOfTeam(*mask)) {
+        if (const TeamUnits* list = UnitsOfTeam(*mask)) {
             const Team want = *mask;
-            for (auto& r : *units)
+            for (auto& r : list->units)
                 if (UIUnit* u = r.get(); u && IsTargetFor(want, *u)) f(u);
             return;
         }
@@ -666,9 +705,9 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
         case TargetPriority::Near: {
             // Every walker asks in every frame: the common rule over its target team's list, inline.
             if (const Team* mask = targetter->targetTeamFilter())
-                if (const auto* units = UnitsOfTeam(*mask))
+                if (const TeamUnits* list = UnitsOfTeam(*mask))
                     return NearestOfTeamList<false>(
-                        *units, *mask, {targetter->mapPosition_, targetter->mapSize, targetter->distType}, 0);
+                        list->units, *mask, {targetter->mapPosition_, targetter->mapSize, targetter->distType}, 0);
             UIUnit* best = nullptr;
             float bestDist = 0;
             ForEachTarget(targetter, [&](UIUnit* u) {
@@ -711,9 +750,12 @@ UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     if (!targetter) return nullptr;
     // Every shot in flight asks in every frame: the common rule over its target team's list, inline.
     if (const Team* mask = targetter->targetTeamFilter())
-        if (const auto* units = UnitsOfTeam(*mask))
-            return NearestOfTeamList<true>(*units, *mask,
-                                           {targetter->mapPosition_, targetter->mapSize, targetter->distType}, range);
+        if (const TeamUnits* list = UnitsOfTeam(*mask)) {
+            const SearchOrigin o{targetter->mapPosition_, targetter->mapSize, targetter->distType};
+            // Most frames of a flight end here: the whole team is still beyond the shot's reach.
+            if (o.type == DistanceType::LeftOrRight && list->span->RulesOut(o.at.x, o.size.x, range)) return nullptr;
+            return NearestOfTeamList<true>(list->units, *mask, o, range);
+        }
     UIUnit* best = nullptr;
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then
