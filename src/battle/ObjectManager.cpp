@@ -175,11 +175,13 @@ void ResetLookLike(platform::Image& to, const platform::Image& fresh) {
 // pictures without children for children, as many as `fresh` has.
 bool SameCastShape(const platform::Node& n, const platform::Node& fresh) {
     if (typeid(n) != typeid(fresh) || n.childCount() != fresh.childCount()) return false;
-    for (size_t i = 0; i < n.childCount(); ++i)
-        if (typeid(*n.child(i)) != typeid(platform::Image) ||
-            typeid(*fresh.child(i)) != typeid(platform::Image) || n.child(i)->childCount() != 0 ||
-            fresh.child(i)->childCount() != 0)
+    for (size_t i = 0; i < n.childCount(); ++i) {
+        const platform::Node& a = *n.child(i);
+        const platform::Node& b = *fresh.child(i);
+        if (typeid(a) != typeid(platform::Image) || typeid(b) != typeid(platform::Image) ||
+            a.childCount() != 0 || b.childCount() != 0)
             return false;
+    }
     return true;
 }
 
