@@ -230,9 +230,9 @@ void Scheduler::Run() {
         ~RunFlag() { flag = false; }
     } runFlag{inRun_};
 
-    scratch_.clear();
-    scratch_.swap(frames_.waiters);
-    for (const auto& w : scratch_) {
+    frameScratch_.clear();
+    frameScratch_.swap(frames_.waiters);
+    for (const auto& w : frameScratch_) {
         if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Frame)) continue;
         if (tasks_[w.index]->waitFrame == frame) {
             frames_.waiters.push_back(w);
