@@ -120,7 +120,7 @@ class WaitList {
     WaitList(const WaitList&) = delete;
     WaitList& operator=(const WaitList&) = delete;
 
-    void push_back(WaitRef w) {
+    [[gnu::always_inline]] void push_back(WaitRef w) {
         if (size_ == capacity_) Grow();
         data_[size_++] = w;
     }
@@ -177,7 +177,8 @@ void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bo
 // Waits until the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const {
+    // Inlined into every coroutine: it is the most frequent wait by far.
+    [[gnu::always_inline]] void await_suspend(Sequence::Handle h) const {
         detail::Task* t = h.promise().task;
         if (!t) return;  // a sequence that was never started; it just stays suspended
         t->leaf = h;
