@@ -84,8 +84,10 @@ class DocumentBuilder {
         members.reserve(f.members.size());
         for (auto& [k, v] : f.members) {
             // A repeated key keeps its first place and takes the last value, as Json::parse does.
+            // (clang before 16 cannot capture a structured binding, hence the plain reference.)
+            const auto& key = k;
             auto same =
-                std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == k; });
+                std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == key; });
             if (same != members.end())
                 same->second = std::move(v);
             else
