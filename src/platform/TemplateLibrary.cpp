@@ -82,14 +82,14 @@ class DocumentBuilder {
         Json object(Json::value_t::object);
         auto& members = static_cast<Json::object_t::Container&>(*object.get_ptr<Json::object_t*>());
         members.reserve(f.members.size());
-        for (auto& [k, v] : f.members) {
+        for (auto& member : f.members) {
             // A repeated key keeps its first place and takes the last value, as Json::parse does.
-            auto same =
-                std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == k; });
+            auto same = std::find_if(members.begin(), members.end(),
+                                     [&](const auto& m) { return m.first == member.first; });
             if (same != members.end())
-                same->second = std::move(v);
+                same->second = std::move(member.second);
             else
-                members.emplace_back(std::move(k), std::move(v));
+                members.emplace_back(std::move(member.first), std::move(member.second));
         }
         f.members.clear();
         return Add(std::move(object));

@@ -46,5 +46,52 @@ TEST(TemplateLibrary, HostileFilesAreRefusedWithTheirName) {
     EXPECT_TRUE(library.Has("Deep"));
 }
 
+// Malformed text gets the JSON parser's own message, after the file name.
+TEST(TemplateLibrary, MalformedJsonSaysWhatTheParserSays) {
+    RegisterPlatformTypes();
+    const char* texts[] = {
+        "",
+        R"({"A": {"type": "Node",})",
+        R"({"A": {"type": "Node"}} trailing)",
+        R"({"A": [1, 2,, 3]})",
+        R"({"A": "unterminated)",
+        R"({"A": 1e999})",
+        R"({"A": {"type": "Node"} /* comment never closed)",
+        "[1, {\"a\": tru}]",
+    };
+    for (const char* text : texts) {
+        std::string expected;
+        try {
+            Json doc = Json::parse(std::string_view(text), nullptr, true, true);
+            (void)doc;
+            ADD_FAILURE() << text << ": parsed";
+        } catch (const Json::exception& e) {
+            expected = std::string("bad.json: malformed JSON: ") + e.what();
+        }
+        TemplateLibrary library;
+        try {
+            library.LoadText(text, "bad.json");
+            ADD_FAILURE() << text << ": loaded";
+        } catch (const TemplateLoadError& e) {
+            EXPECT_EQ(e.what(), expected) << text;
+        }
+    }
+}
+
+// A key given twice keeps its first place and takes the last value: B finds its base A, as it
+// comes first, and A is the second one.
+TEST(TemplateLibrary, RepeatedKeyKeepsItsPlaceAndTakesTheLastValue) {
+    RegisterPlatformTypes();
+    TemplateLibrary library;
+    library.LoadText(R"({"A": {"type": "Node", "position": [1, 1, 1]},
+                         "B": {"base": "A", "scale": [3, 3, 3], "scale": [4, 4, 4]},
+                         "A": {"type": "Node", "position": [2, 2, 2]}})",
+                     "twice.json");
+    ASSERT_TRUE(library.Has("B"));
+    EXPECT_EQ(library.Find("A")->root.position.x, 2);
+    EXPECT_EQ(library.Find("B")->root.position.x, 2);
+    EXPECT_EQ(library.Find("B")->root.scale.x, 4);
+}
+
 }  // namespace
 }  // namespace platform
