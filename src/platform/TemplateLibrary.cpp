@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -139,7 +143,192 @@ class DocumentBuilder {
     size_t depth_ = 0;
 };
 
+// Reads the plain JSON our content files are written in straight into a builder, several times
+// faster than the library's lexer: ASCII strings with the short escapes, numbers, literals, white
+// space. Anything else (comments, \\u escapes, other bytes, any error) makes Read() false, and the
+// caller then gives the whole text to the library parser, which takes it or says what is wrong.
+class PlainJsonReader {
+  public:
+    PlainJsonReader(std::string_view text, DocumentBuilder& out)
+        : p_(text.data()), end_(text.data() + text.size()), out_(out) {}
+
+    bool Read() {
+        std::vector<char> open;  // '{' or '[' per open container
+        for (;;) {
+            const Step step = Value(open);
+            if (step == Step::Failed) return false;
+            if (step == Step::Opened) continue;  // read its first value
+            // After a value: close containers, or go on after a comma.
+            for (;;) {
+                SkipSpace();
+                if (open.empty()) return p_ == end_;
+                if (p_ == end_) return false;
+                const char c = *p_++;
+                if (c == ',') {
+                    if (open.back() == '{' && !Key()) return false;
+                    break;
+                }
+                if (c != (open.back() == '{' ? '}' : ']')) return false;
+                if (open.back() == '{')
+                    out_.end_object();
+                else
+                    out_.end_array();
+                open.pop_back();
+            }
+        }
+    }
+
+  private:
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    enum class Step { Failed, Read, Opened };
+    static Step Done(bool ok) { return ok ? Step::Read : Step::Failed; }
+
+    // One value; an object or array that is not empty is left open (an object with its first key
+    // read), so that nesting costs no recursion.
+    Step Value(std::vector<char>& open) {
+        SkipSpace();
+        if (p_ == end_) return Step::Failed;
+        switch (*p_) {
+            case '{':
+                ++p_;
+                out_.start_object(static_cast<std::size_t>(-1));
+                SkipSpace();
+                if (p_ != end_ && *p_ == '}') {
+                    ++p_;
+                    return Done(out_.end_object());
+                }
+                open.push_back('{');
+                return Key() ? Step::Opened : Step::Failed;
+            case '[':
+                ++p_;
+                out_.start_array(static_cast<std::size_t>(-1));
+                SkipSpace();
+                if (p_ != end_ && *p_ == ']') {
+                    ++p_;
+                    return Done(out_.end_array());
+                }
+                open.push_back('[');
+                return Step::Opened;
+            case '"': return Done(String() && out_.string(text_));
+            case 't': return Done(Literal("true") && out_.boolean(true));
+            case 'f': return Done(Literal("false") && out_.boolean(false));
+            case 'n': return Done(Literal("null") && out_.null());
+            default: return Done(Number());
+        }
+    }
+
+    bool Key() {
+        SkipSpace();
+        if (p_ == end_ || *p_ != '"' || !String()) return false;
+        out_.key(text_);
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        return true;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool String() {
+        ++p_;  // the opening quote
+        text_.clear();
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            text_.append(run, p_);
+            if (p_ == end_) return false;
+            if (*p_ == '"') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != '\\' || end_ - p_ < 2) return false;
+            static constexpr std::string_view kEscapes = "\"\\/bfnrt", kMeanings = "\"\\/\b\f\n\r\t";
+            const size_t which = kEscapes.find(p_[1]);
+            if (which == std::string_view::npos) return false;
+            text_ += kMeanings[which];
+            p_ += 2;
+        }
+    }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, typed as the library types it: a negative whole
+    // number as integer and others as unsigned while they fit, anything else as a finite double.
+    bool Number() {
+        const char* start = p_;
+        const bool negative = p_ != end_ && *p_ == '-';
+        if (negative) ++p_;
+        auto digits = [&] {
+            const char* from = p_;
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            return p_ - from;
+        };
+        const char* whole = p_;
+        const auto wholeDigits = digits();
+        if (wholeDigits == 0 || (*whole == '0' && wholeDigits > 1)) return false;
+        bool integral = true;
+        if (p_ != end_ && *p_ == '.') {
+            ++p_;
+            if (digits() == 0) return false;
+            integral = false;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (digits() == 0) return false;
+            integral = false;
+        }
+        if (integral) {
+            uint64_t magnitude = 0;
+            bool fits = true;
+            for (const char* d = whole; d != p_; ++d) {
+                const uint64_t digit = static_cast<uint64_t>(*d - '0');
+                if (magnitude > (UINT64_MAX - digit) / 10) {
+                    fits = false;
+                    break;
+                }
+                magnitude = magnitude * 10 + digit;
+            }
+            if (fits && !negative) return out_.number_unsigned(magnitude);
+            if (fits && magnitude <= uint64_t(1) << 63)
+                return out_.number_integer(magnitude == uint64_t(1) << 63
+                                               ? INT64_MIN
+                                               : -static_cast<int64_t>(magnitude));
+        }
+        // As the library reads it: strtod on the text, with '.' as the decimal point (checked by the
+        // caller).
+        number_.assign(start, p_);
+        const double value = std::strtod(number_.c_str(), nullptr);
+        if (!std::isfinite(value)) return false;
+        return out_.number_float(value, number_);
+    }
+
+    const char* p_;
+    const char* end_;
+    DocumentBuilder& out_;
+    std::string text_, number_;
+};
+
 }  // namespace
+
+Json ParseContentJson(std::string_view text) {
+    Json doc;
+    {
+        DocumentBuilder builder(doc);
+        if (*std::localeconv()->decimal_point == '.' && PlainJsonReader(text, builder).Read()) return doc;
+    }
+    DocumentBuilder builder(doc);
+    Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, true);
+    return doc;
+}
 
 namespace {
 bool LeftOut(const TemplateNode& c, std::span<const std::string_view> leaveOut) {
@@ -326,8 +515,7 @@ void TemplateLibrary::CheckRefs(const TemplateNode& root, const TemplateNode& n,
 void TemplateLibrary::LoadText(std::string_view text, const std::string& sourceName) {
     Json doc;
     try {
-        DocumentBuilder builder(doc);
-        Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, true);
+        doc = ParseContentJson(text);
     } catch (const Json::exception& e) {
         // Parse errors, and numbers out of range such as 1e999.
         throw TemplateLoadError(sourceName + ": malformed JSON: " + e.what());

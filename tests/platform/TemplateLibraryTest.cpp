@@ -1,7 +1,11 @@
 // Hostile template files get an error that names the file, never a crash.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/PlatformTypes.h"
 #include "platform/TemplateLibrary.h"
@@ -91,6 +95,94 @@ TEST(TemplateLibrary, RepeatedKeyKeepsItsPlaceAndTakesTheLastValue) {
     EXPECT_EQ(library.Find("A")->root.position.x, 2);
     EXPECT_EQ(library.Find("B")->root.position.x, 2);
     EXPECT_EQ(library.Find("B")->root.scale.x, 4);
+}
+
+// Same kinds, same values, same key order (== alone takes 1 and 1.0 as equal).
+bool SameDocument(const Json& a, const Json& b) {
+    if (a.type() != b.type()) return false;
+    if (a.is_object()) {
+        if (a.size() != b.size()) return false;
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j)
+            if (i.key() != j.key() || !SameDocument(i.value(), j.value())) return false;
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameDocument(a[i], b[i])) return false;
+        return true;
+    }
+    if (a.is_number_float())
+        return std::memcmp(&a.get_ref<const double&>(), &b.get_ref<const double&>(), sizeof(double)) == 0;
+    return a == b;
+}
+
+// The content reader gives what the library parser gives, documents and errors alike: on every
+// content file, and on texts at the edges of what the quick path reads itself.
+TEST(TemplateLibrary, ContentJsonReadsAsTheLibraryParser) {
+    std::vector<std::string> texts = {
+        R"({"a": 1, "b": -1, "c": 0, "d": -0, "e": 1.5, "f": -2.5e-3, "g": 1E3, "h": 0.0})",
+        R"([18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809])",
+        R"([9223372036854775807, 9223372036854775808, 123456789012345678901234567890, 1e308, 4.9e-324])",
+        R"({"s": "plain", "t": "q\"b\\s\/b\bf\fn\nr\rt\t", "u": "\u00e9\ud83d\ude00", "v": ""})",
+        "{\"utf8\": \"caf\xc3\xa9 \xe2\x82\xac\"}",
+        "\xef\xbb\xbf{\"bom\": 1}",
+        " \t\r\n{ \"a\" : [ ] , \"b\" : { } , \"c\" : [ [ ], { } ] }\n ",
+        R"({"x": true, "y": false, "z": null, "x": 2})",
+        "// a comment\n{\"a\": /* inside */ 1}",
+        "[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]",
+        "7",
+        "\"top\"",
+        // Errors.
+        "",
+        "   ",
+        R"({"a": 01})",
+        R"({"a": -})",
+        R"({"a": 1.})",
+        R"({"a": .5})",
+        R"({"a": 1e})",
+        R"({"a": 1e999})",
+        R"({"a": -1e999})",
+        R"({"a": tru})",
+        R"({"a": nul})",
+        R"({"a" 1})",
+        R"({"a": 1,})",
+        R"([1, 2,])",
+        R"({"a": 1} {"b": 2})",
+        R"({"a": "\x"})",
+        R"({"a": "\u12"})",
+        "{\"a\": \"tab\there\"}",
+        "{\"a\": \"bad \xc3\x28\"}",
+        "{\"a\": \"cut",
+        R"({"a": [1, 2})",
+        R"({"a": {"b": 1]})",
+        "{\"a\": 1}\0",
+        "[1] /* never closed",
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(RUNEHOLD_ASSETS_DIR "/templates")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const std::string& text : texts) {
+        const std::string shown = text.substr(0, 60);
+        Json want, got;
+        std::string wantError, gotError;
+        try {
+            want = Json::parse(text, nullptr, true, true);
+        } catch (const Json::exception& e) {
+            wantError = e.what();
+        }
+        try {
+            got = ParseContentJson(text);
+        } catch (const Json::exception& e) {
+            gotError = e.what();
+        }
+        EXPECT_EQ(gotError, wantError) << shown;
+        if (wantError.empty()) {
+            EXPECT_TRUE(SameDocument(got, want)) << shown << "\n" << got.dump() << "\n" << want.dump();
+        }
+    }
 }
 
 }  // namespace
