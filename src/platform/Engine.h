@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Calendar.h"
@@ -9,6 +10,7 @@
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
+#include "platform/ScratchVectors.h"
 #include "platform/Screen.h"
 #include "platform/TemplateLibrary.h"
 
@@ -117,6 +119,10 @@ class Engine {
 
     static Engine* current_;
     Engine* previous_ = nullptr;
+    // Declared first: they outlive every node the members below free.
+    ScratchVectors<Ref<Node>> nodeRefScratch_;
+    ScratchVectors<Node*> nodeScratch_;
+    ScratchVectors<std::pair<Ref<Node>, bool>> activationScratch_;
     Clock clock_;
     Scheduler scheduler_;
     TemplateLibrary templates_;

@@ -187,6 +187,7 @@ class Node {
     void SendEnabled();
     void SendDisabled();
     void CreateSubtree(std::vector<Ref<Node>>& created);
+    void MarkInEngineTree();
     void MarkDestroyed();
 
     Engine* engine_;
