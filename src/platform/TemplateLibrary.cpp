@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace platform {
@@ -382,19 +383,23 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
         Fail(path, "children nested more than " + std::to_string(kMaxDepth) + " deep");
     static const char* kKeys[] = {"type",  "base",  "name",  "active", "position", "rotation",
                                   "scale", "layer", "order", "fields", "children"};
+    enum { kType, kBase, kName, kActive, kPosition, kRotation, kScale, kLayer, kOrder, kFields, kChildren };
+    // Each known key's value, found in one pass (an object's keys are unique).
+    const Json* given[std::size(kKeys)] = {};
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
-            std::end(kKeys))
+        auto known =
+            std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; });
+        if (known == std::end(kKeys))
             Fail(Child(path, it.key()),
                  "unknown key (expected one of type, base, name, active, position, rotation, "
                  "scale, layer, order, fields, children)");
+        given[known - std::begin(kKeys)] = &it.value();
     }
-
     TemplateNode node;
-    if (j.contains("base")) {
+    if (given[kBase]) {
         if (!isRoot) Fail(Child(path, "base"), "only a template's top node can name a base");
-        if (!j["base"].is_string()) Fail(Child(path, "base"), "expected a template name");
-        auto baseName = j["base"].get<std::string>();
+        if (!given[kBase]->is_string()) Fail(Child(path, "base"), "expected a template name");
+        const auto& baseName = given[kBase]->get_ref<const std::string&>();
         const Template* bt = nullptr;
         if (pending_) {
             auto it = pending_->find(baseName);
@@ -408,8 +413,8 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
         node = *base;
     }
 
-    if (j.contains("type")) {
-        const Json& jt = j["type"];
+    if (given[kType]) {
+        const Json& jt = *given[kType];
         if (!jt.is_string())
             Fail(Child(path, "type"), std::string("expected a type name, got ") + detail::JsonKindName(jt));
         const TypeInfo* type = registry_.Find(jt.get<std::string>());
@@ -421,30 +426,30 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
     }
     if (!node.type) Fail(path, "missing \"type\"");
 
-    if (j.contains("name")) {
-        if (!j["name"].is_string()) Fail(Child(path, "name"), "expected a string");
-        node.name = j["name"].get<std::string>();
+    if (given[kName]) {
+        if (!given[kName]->is_string()) Fail(Child(path, "name"), "expected a string");
+        node.name = given[kName]->get_ref<const std::string&>();
     } else if (isRoot) {
         node.name = templateName;
     } else if (!base) {
         Fail(path, "a child needs a \"name\"");
     }
 
-    auto readField = [&](const char* key, auto& out) {
-        if (!j.contains(key)) return;
+    auto readField = [&](int key, auto& out) {
+        if (!given[key]) return;
         std::string error;
-        if (!FieldTraits<std::decay_t<decltype(out)>>::Parse(j[key], out, error))
-            Fail(Child(path, key), error);
+        if (!FieldTraits<std::decay_t<decltype(out)>>::Parse(*given[key], out, error))
+            Fail(Child(path, kKeys[key]), error);
     };
-    readField("active", node.active);
-    readField("position", node.position);
-    readField("rotation", node.rotation);
-    readField("scale", node.scale);
-    readField("layer", node.layer);
-    readField("order", node.order);
+    readField(kActive, node.active);
+    readField(kPosition, node.position);
+    readField(kRotation, node.rotation);
+    readField(kScale, node.scale);
+    readField(kLayer, node.layer);
+    readField(kOrder, node.order);
 
-    if (j.contains("fields")) {
-        const Json& jf = j["fields"];
+    if (given[kFields]) {
+        const Json& jf = *given[kFields];
         std::string fpath = Child(path, "fields");
         if (!jf.is_object()) Fail(fpath, std::string("expected an object, got ") + detail::JsonKindName(jf));
         for (auto it = jf.begin(); it != jf.end(); ++it) {
@@ -470,16 +475,17 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
         }
     }
 
-    if (j.contains("children")) {
-        const Json& jc = j["children"];
+    if (given[kChildren]) {
+        const Json& jc = *given[kChildren];
         std::string cpath = Child(path, "children");
         if (!jc.is_array()) Fail(cpath, std::string("expected an array, got ") + detail::JsonKindName(jc));
         for (size_t i = 0; i < jc.size(); ++i) {
             std::string ipath = cpath + "/" + std::to_string(i);
             const Json& jci = jc[i];
             TemplateNode* match = nullptr;
-            if (jci.is_object() && jci.contains("name") && jci["name"].is_string()) {
-                auto cname = jci["name"].get<std::string>();
+            auto named = jci.is_object() ? jci.find("name") : jci.end();
+            if (named != jci.end() && named->is_string()) {
+                const auto& cname = named->get_ref<const std::string&>();
                 // Same name as a child of the base: patch that child (a "type" there may narrow it).
                 for (auto& existing : node.children)
                     if (existing.name == cname) {
@@ -552,9 +558,22 @@ void TemplateLibrary::LoadText(std::string_view text, const std::string& sourceN
 void TemplateLibrary::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw TemplateLoadError(path + ": cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    LoadText(ss.str(), path);
+    // Straight into one string when the size is known; through a stream buffer otherwise.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size >= 0 && in) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    LoadText(text, path);
 }
 
 void TemplateLibrary::LoadDirectory(const std::string& dir) {
