@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,8 +165,28 @@ TEST(TemplateLibrary, ContentJsonReadsAsTheLibraryParser) {
         std::ifstream in(entry.path(), std::ios::binary);
         texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    // And many near misses: a small document with characters changed, dropped or added at random.
+    std::mt19937 rng(11);
+    const std::string seed = R"({"A": {"type": "Node", "n": [0, -1, 2.5e1, true, null], "s": "x\ty"}})";
+    const std::string alphabet = "{}[],:\"\\ \t\n0123456789.eE+-truefalsnl/*u\x01\x7f\xc3\xa9";
+    for (int i = 0; i < 5000; ++i) {
+        std::string text = seed;
+        for (int edits = 1 + static_cast<int>(rng() % 3); edits > 0; --edits) {
+            const size_t at = rng() % (text.size() + 1);
+            const char c = alphabet[rng() % alphabet.size()];
+            switch (rng() % 3) {
+                case 0: text.insert(text.begin() + static_cast<ptrdiff_t>(at), c); break;
+                case 1:
+                    if (at < text.size()) text.erase(at, 1);
+                    break;
+                default:
+                    if (at < text.size()) text[at] = c;
+            }
+        }
+        texts.push_back(text);
+    }
     for (const std::string& text : texts) {
-        const std::string shown = text.substr(0, 60);
+        const std::string shown = text.substr(0, 80);
         Json want, got;
         std::string wantError, gotError;
         try {
