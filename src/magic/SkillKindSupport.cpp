@@ -28,21 +28,15 @@ Vec3 RandomOffset(Vec3 range) {
     return {rnd.Range(-range.x, range.x), rnd.Range(-range.y, range.y), rnd.Range(-range.z, range.z)};
 }
 
-platform::Sequence Wait(double seconds) {
-    if (seconds > 0) co_await platform::Seconds(seconds);
+ObjectManager& FlightObjects::LookUp() {
+    ObjectManager* om = ObjectManager::instance();
+    if (!om) return Objects();  // the stand-in: asked again next time
+    live_ = om;
+    return *om;
 }
 
 UIBattleMap* BattleMap() {
     return dynamic_cast<UIBattleMap*>(&Map());
-}
-
-platform::Sequence EndPhase(UISkill* skill, float removeDelay, bool turnToAim) {
-    if (removeDelay > 0) {
-        skill->SetAnimState(1);
-        if (turnToAim) skill->SetMapDirection(SideTowards(skill->mapPosition(), skill->targetMapPosition));
-        co_await platform::Seconds(removeDelay);
-    }
-    skill->RemoveObject();
 }
 
 }  // namespace runehold::skillkinds

@@ -156,7 +156,8 @@ void Engine::FlushDestroyed() {
         for (Node* n : tops) n->FinalizeDestroy(failure);
         for (Node* n : tops) {
             if (Node* p = n->parent_) {
-                auto owned = p->DetachChild(n);  // freed here
+                auto owned = p->DetachChild(n);  // freed here, unless the recycler keeps it
+                if (owned && recycler_ && !tearingDown_) recycler_->Recycle(owned);
             }
         }
     }

@@ -19,6 +19,14 @@ namespace platform {
 class InputRouter;
 class Renderer;
 
+// Takes finished subtrees that would otherwise be freed (a pool of copies to use again).
+class NodeRecycler {
+  public:
+    virtual ~NodeRecycler() = default;
+    // `n` is destroyed, detached and had its OnDestroyed; leave it in place to have it freed.
+    virtual void Recycle(std::unique_ptr<Node>& n) = 0;
+};
+
 // The engine: the frame loop over the node tree, clock, scheduler, templates, random source and calendar.
 //
 // There are two roots: the persistent root (objects that survive scene loads, like the game manager)
@@ -99,6 +107,10 @@ class Engine {
     bool isLoadingScene() const { return sceneLoadPending_; }
     uint64_t sceneLoadCount() const { return sceneLoads_; }
 
+    // Who is offered each destroyed subtree before it is freed (null: nobody).
+    void SetRecycler(NodeRecycler* r) { recycler_ = r; }
+    NodeRecycler* recycler() const { return recycler_; }
+
     // Runs `fn` at the end of the current frame, after destruction.
     void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
 
@@ -131,6 +143,7 @@ class Engine {
     ClockGuard clockGuard_;
     std::unique_ptr<InputRouter> input_;
     Renderer* renderer_ = nullptr;
+    NodeRecycler* recycler_ = nullptr;
     Screen screen_;
     std::unique_ptr<Node> persistentRoot_;
     std::unique_ptr<Node> sceneRoot_;

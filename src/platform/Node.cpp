@@ -265,6 +265,40 @@ void Node::FinalizeDestroy(std::exception_ptr& failure) {
     inEngineTree_ = false;
 }
 
+bool Node::CanRevive() const {
+    if (!destroyed_ || inEngineTree_ || sequenceCount != 0 || firstSequence || wantsUpdate_) return false;
+    for (Node* k : childView_)
+        if (!k->CanRevive()) return false;
+    return true;
+}
+
+void Node::ReviveLike(const Node& fresh, bool active) {
+    // Switched on, it is what SetActive(true) makes of a detached subtree that was never created.
+    Revive(fresh, true, active);
+}
+
+void Node::Revive(const Node& fresh, bool parentActive, bool switchOn) {
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+    static_assert(sizeof(Node) == 248, "a new field must be revived here too");
+#endif
+    // A new identity: whoever held a ref to the finished node keeps an empty one.
+    if (life_->node == this) life_->node = nullptr;
+    detail::NodeLife::Release(life_);
+    life_ = new detail::NodeLife{this, 1};
+    name_ = fresh.name_;
+    templateName_ = fresh.templateName_;
+    localPosition = fresh.localPosition;
+    localEulerAngles = fresh.localEulerAngles;
+    localScale = fresh.localScale;
+    drawLayer = fresh.drawLayer;
+    drawOrder = fresh.drawOrder;
+    raycastTarget = fresh.raycastTarget;
+    activeSelf_ = switchOn || fresh.activeSelf_;
+    activeInHierarchy_ = activeSelf_ && parentActive;
+    destroyed_ = created_ = started_ = wantsUpdate_ = inEngineTree_ = enabledSent_ = false;
+    for (size_t i = 0; i < childView_.size(); ++i) childView_[i]->Revive(*fresh.childView_[i], activeInHierarchy_, false);
+}
+
 SequenceHandle Node::StartSequence(Sequence seq) {
     if (destroyed_ || !activeInHierarchy_) return {};
     return engine_->scheduler().Start(this, std::move(seq));

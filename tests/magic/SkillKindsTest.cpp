@@ -7,6 +7,7 @@
 
 #include "battle/UICreature.h"
 #include "economy/UIPlayer.h"
+#include "magic/SkillKindSupport.h"
 #include "magic/SkillKindWorld.h"
 #include "magic/UIAddMagicSkill.h"
 #include "magic/UIAreaSkill.h"
@@ -540,5 +541,87 @@ TEST(ProjectileSkill, TheWizardsGroundShotLeavesFromTheTower) {
     EXPECT_EQ(fromOther->startPosition.x, 330);
     EXPECT_EQ(fromOther->startPosition.z, 0);
 }
+
+// ---------------------------------------------------------------- end phase and waits
+
+class EndPhaseDelay : public ::testing::TestWithParam<float> {};
+
+// After its hit a copy shows the end look for removeDelay seconds, then goes; without a delay it goes
+// in the frame of its hit.
+TEST_P(EndPhaseDelay, ACopyStaysRemoveDelayAfterItsHit) {
+    const float delay = GetParam();
+    KindWorld w;
+    ProbeUnit* caster = w.Caster();
+    ProbeUnit* t = w.Spawn(600);
+    platform::Ref<UISkill> shot = w.Cast<UIProjectileSkill>(caster, t, [&](UIProjectileSkill& s) {
+        s.velocity = 400;
+        s.removeDelay = delay;
+    });
+    shot->targetMapPosition = t->mapPosition();
+    w.RunUntil([&] { return !t->hitTimes.empty(); }, 5);
+    ASSERT_EQ(t->hitTimes.size(), 1u);
+    if (delay == 0) {
+        EXPECT_FALSE(shot) << "gone in the frame of its hit";
+        return;
+    }
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->animState, 1);
+    const double gone = w.RunUntil([&] { return !shot; }, 5);
+    EXPECT_NEAR(gone - t->hitTimes[0], delay, KindWorld::kDt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EndPhaseDelay, ::testing::Values(0.0f, 0.5f));
+
+// Counts its removals instead of leaving.
+struct RemovalCounter : UISkill {
+    int removals = 0;
+    void RemoveObject() override { ++removals; }
+};
+
+struct StopCase {
+    const char* name;
+    bool endPhase;  // the zero end phase, else a zero wait
+    bool stopped;   // the sequence stops itself just before
+};
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ZeroWait : public ::testing::TestWithParam<StopCase> {};
+
+struct ZeroWaitProbe {
+    platform::SequenceHandle handle;
+    bool wentOn = false;
+};
+
+platform::Sequence StopThenWaitZero(platform::Node* owner, ZeroWaitProbe* probe, StopCase c, UISkill* skill) {
+    co_await platform::NextFrame();
+    if (c.stopped) owner->StopSequence(probe->handle);
+    if (c.endPhase)
+        co_await skillkinds::EndPhase(skill, 0, false);
+    else
+        co_await skillkinds::Wait(0);
+    probe->wentOn = true;
+}
+
+// A zero wait goes on in the same step and a zero end phase removes the copy at once; a sequence that
+// was stopped goes no further at either, and its end phase removes nothing.
+TEST_P(ZeroWait, GoesOnAtOnceUnlessStopped) {
+    const StopCase& c = GetParam();
+    KindWorld w;
+    auto* skill = static_cast<RemovalCounter*>(w.shelf->AddChild(std::make_unique<RemovalCounter>()));
+    auto* owner = w.map->AddChild<platform::Node>();
+    ZeroWaitProbe probe;
+    probe.handle = owner->StartSequence(StopThenWaitZero(owner, &probe, c, skill));
+    w.Frame();
+    EXPECT_EQ(probe.wentOn, !c.stopped);
+    EXPECT_EQ(skill->removals, c.endPhase && !c.stopped ? 1 : 0);
+    EXPECT_FALSE(owner->IsSequenceRunning(probe.handle));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ZeroWait,
+    ::testing::Values(StopCase{"wait", false, false}, StopCase{"stoppedWait", false, true},
+                      StopCase{"endPhase", true, false}, StopCase{"stoppedEndPhase", true, true}),
+    [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
