@@ -152,7 +152,7 @@ std::unique_ptr<platform::Node> CopyFromTemplate(
 // Every field of a skill copy's picture as `fresh` has it.
 void ResetLookLike(platform::Image& to, const platform::Image& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(platform::Image) == 416, "a new field must be reset here too");
+    static_assert(sizeof(platform::Image) == 392, "a new field must be reset here too");
 #endif
     to.anchorMin = fresh.anchorMin;
     to.anchorMax = fresh.anchorMax;

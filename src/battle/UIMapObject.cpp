@@ -118,7 +118,7 @@ void UIMapObject::SetRotation(Vec3 direction) {
 
 void UIMapObject::ResetMapObjectLike(const UIMapObject& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(UIMapObject) == 440, "a new field must be reset here too");
+    static_assert(sizeof(UIMapObject) == 416, "a new field must be reset here too");
 #endif
     startPosition = fresh.startPosition;
     distType = fresh.distType;

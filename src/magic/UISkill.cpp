@@ -63,17 +63,17 @@ T* ExactKind(UISkill& to) {
 bool ResetSkillKindLike(UISkill& to, const UISkill& from) {
     if (typeid(to) != typeid(from)) return false;
     if (typeid(to) == typeid(UISkill)) return true;
-    RUNEHOLD_KIND_SIZE(UIProjectileSkill, 856);
-    RUNEHOLD_KIND_SIZE(UIParabolaSkill, 848);
-    RUNEHOLD_KIND_SIZE(UIAreaSkill, 840);
-    RUNEHOLD_KIND_SIZE(UIRollingSkill, 856);
-    RUNEHOLD_KIND_SIZE(UILocalAreaSkill, 840);
-    RUNEHOLD_KIND_SIZE(UIHealSkill, 840);
-    RUNEHOLD_KIND_SIZE(UIFieldSkill, 856);
-    RUNEHOLD_KIND_SIZE(UISummonSkill, 896);
-    RUNEHOLD_KIND_SIZE(UIGoldSkill, 832);
-    RUNEHOLD_KIND_SIZE(UIAddMagicSkill, 840);
-    RUNEHOLD_KIND_SIZE(UIFieldBuffSkill, 864);
+    RUNEHOLD_KIND_SIZE(UIProjectileSkill, 832);
+    RUNEHOLD_KIND_SIZE(UIParabolaSkill, 824);
+    RUNEHOLD_KIND_SIZE(UIAreaSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIRollingSkill, 832);
+    RUNEHOLD_KIND_SIZE(UILocalAreaSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIHealSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIFieldSkill, 832);
+    RUNEHOLD_KIND_SIZE(UISummonSkill, 872);
+    RUNEHOLD_KIND_SIZE(UIGoldSkill, 808);
+    RUNEHOLD_KIND_SIZE(UIAddMagicSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIFieldBuffSkill, 840);
     if (auto* t = ExactKind<UIProjectileSkill>(to)) {
         auto& f = static_cast<const UIProjectileSkill&>(from);
         t->velocity = f.velocity;
@@ -391,7 +391,7 @@ void UISkill::PlaySkillSound(const std::string& soundName) {
 
 bool UISkill::ResetLike(const UISkill& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(UISkill) == 832, "a new field must be reset here too");
+    static_assert(sizeof(UISkill) == 808, "a new field must be reset here too");
 #endif
     if (!ResetSkillKindLike(*this, fresh)) return false;
     ResetMapObjectLike(fresh);

@@ -206,8 +206,7 @@ class Node {
     std::string name_;
     std::string templateName_;
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<Node*> childView_;
+    std::vector<Node*> childView_;  // owns its nodes (freed in ~Node or handed out by DetachChild)
     detail::NodeLife* life_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
