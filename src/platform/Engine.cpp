@@ -157,7 +157,7 @@ void Engine::FlushDestroyed() {
         for (Node* n : tops) {
             if (Node* p = n->parent_) {
                 auto owned = p->DetachChild(n);  // freed here, unless the recycler keeps it
-                if (owned && recycler_ && !tearingDown_) recycler_->Recycle(owned);
+                if (owned && owned->recycleTag && recycler_ && !tearingDown_) recycler_->Recycle(owned);
             }
         }
     }

@@ -277,7 +277,7 @@ void Node::ReviveLike(const Node& fresh, bool active) {
 
 void Node::Revive(const Node& fresh, bool parentActive, bool switchOn) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(Node) == 224, "a new field must be revived here too");
+    static_assert(sizeof(Node) == 232, "a new field must be revived here too");
 #endif
     // A new identity: whoever held a ref to the finished node keeps an empty one.
     if (life_->node == this) life_->node = nullptr;
@@ -294,7 +294,8 @@ void Node::Revive(const Node& fresh, bool parentActive, bool switchOn) {
     activeSelf_ = switchOn || fresh.activeSelf_;
     activeInHierarchy_ = activeSelf_ && parentActive;
     destroyed_ = created_ = started_ = wantsUpdate_ = inEngineTree_ = enabledSent_ = false;
-    for (size_t i = 0; i < childView_.size(); ++i) childView_[i]->Revive(*fresh.childView_[i], activeInHierarchy_, false);
+    for (size_t i = 0; i < childView_.size(); ++i)
+        childView_[i]->Revive(*fresh.childView_[i], activeInHierarchy_, false);
 }
 
 SequenceHandle Node::StartSequence(Sequence seq) {

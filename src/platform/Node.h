@@ -184,6 +184,9 @@ class Node {
     // SetActive(true) would). The caller checks the shapes match (see CanRevive).
     void ReviveLike(const Node& fresh, bool active = false);
     bool CanRevive() const;
+    // Set by whoever wants this node back when it is finished (see NodeRecycler); only nodes with a
+    // tag are offered to the engine's recycler.
+    const void* recycleTag = nullptr;
     int sequenceCount = 0;                  // live sequences owned by this node (kept by the scheduler)
     detail::Task* firstSequence = nullptr;  // the scheduler's list of them
 
