@@ -31,13 +31,12 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
     float w = velocity > 0 ? gravity * dist * 0.5f / velocity : 0;
 
     bool hit = false;
-    skillkinds::FlightObjects objects;
     // The lane check only ends a lob whose content never brings it down.
     for (bool first = true; skillkinds::LobFlies(this, first); first = false) {
         w = skillkinds::LobStep(this, v, w, gravity);
         co_await platform::NextFrame();
         if (finishOnGround) continue;
-        if (UIUnit* t = objects.Get().FindNearestWithin(this, range)) {
+        if (UIUnit* t = Objects().FindNearestWithin(this, range)) {
             t->SetDamage(GetFinalAttackDamage(t, level()), this);
             hit = true;
             break;

@@ -30,12 +30,11 @@ platform::Sequence UIProjectileSkill::SkillPlayer() {
     SetMapDirection(GetDirection(targetMapPosition));
     // A shot that cannot move would never leave the map: it ends at once, like one that left it.
     const bool flies = velocity > 0 && !(mapDirection() == Vec3{});
-    skillkinds::FlightObjects objects;
     while (flies && MapSpace::ContainsPosition(mapPosition())) {
         SetMapPosition(mapPosition() +
                        mapDirection() * (velocity * static_cast<float>(engine().clock().deltaTime())));
         co_await platform::NextFrame();
-        if (UIUnit* t = objects.Get().FindNearestWithin(this, range)) {
+        if (UIUnit* t = Objects().FindNearestWithin(this, range)) {
             t->SetDamage(GetFinalAttackDamage(t, level()), this);
             break;
         }
