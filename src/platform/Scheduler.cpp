@@ -128,6 +128,7 @@ void Scheduler::Finish(detail::Task* t) {
         t->ownerPrev = t->ownerNext = nullptr;
     }
     t->owner = nullptr;
+    t->step = nullptr;
     t->condition = nullptr;
     t->wait = detail::WaitKind::None;
     ++t->waitId;
@@ -144,6 +145,14 @@ void Scheduler::Resume(detail::Task* t) {
     t->leaf.resume();
     t->running = false;
     if (t->cancelled || t->root.done()) Finish(t);
+}
+
+void Scheduler::StepFailed(detail::Task* t) {
+    // As a failure inside the sequence: it ends, the others go on this frame.
+    t->running = false;
+    OnTaskException(std::current_exception());
+    t->cancelled = true;
+    Finish(t);
 }
 
 void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds,
@@ -229,11 +238,35 @@ void Scheduler::Run() {
     scratch_.swap(frameWaiters_);
     for (const auto& w : scratch_) {
         if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Frame)) continue;
-        if (tasks_[w.index]->waitFrame == frame) {
+        detail::Task* t = tasks_[w.index];
+        if (t->waitFrame == frame) {
             frameWaiters_.push_back(w);
             continue;
         }
-        Resume(tasks_[w.index]);
+        if (t->step) {
+            // As if the step were the body of a NextFrame loop: a stop ends the sequence at its next
+            // wait, the next frame's while the step goes on, else the first one after the loop.
+            bool again;
+            t->running = true;
+            try {
+                again = t->step(t->stepState);
+            } catch (...) {
+                StepFailed(t);
+                continue;
+            }
+            t->running = false;
+            if (again) {
+                if (t->cancelled) {
+                    Finish(t);
+                } else {
+                    t->waitFrame = frame;
+                    frameWaiters_.push_back({w.index, ++t->waitId});
+                }
+                continue;
+            }
+            t->step = nullptr;
+        }
+        Resume(t);
     }
 
     RunTimed(gameQueue_, clock_.time(), detail::WaitKind::GameTime);
