@@ -221,8 +221,9 @@ void AutoPlayer::FillMagicSlots(UIWizard& wizard, UIBattleMap& map) {
         UISkill* current = wizard.GetMagic(slot);
         UISkill* best = current && current->magicTypeNo() == slot ? current : nullptr;
         for (size_t i = 0; i < map.magicSkillList.size(); ++i) {
+            if (types_[i] != slot) continue;  // unlearned (-1) or another slot's type
             UISkill* magic = map.magicSkillList[i].get();
-            if (!magic || magic == best || magic->level() < 1 || types_[i] != slot) continue;
+            if (!magic || magic == best || magic->level() < 1) continue;
             if (IsIn(slotted_, magic)) continue;  // in another slot already
             if (better(magic, best)) best = magic;
         }
@@ -272,13 +273,15 @@ void AutoPlayer::LevelMagics(UIBattleMap& map) {
     // Scrolls teach a magic by themselves; levels come from scrolls and red gems, the slotted
     // magics first, through the magic menu's level-up buttons.
     FillSlotted(map.wizardUnit());
-    std::vector<UISkill*> order;
+    // The learned ones, walked once; most magics are not learned for a long time.
+    learned_.clear();
+    for (auto& ref : map.magicSkillList)
+        if (UISkill* magic = ref.get(); magic && magic->level() >= 1) learned_.push_back(magic);
+    levelOrder_.clear();
     for (bool slottedPass : {true, false})
-        for (auto& ref : map.magicSkillList)
-            if (UISkill* magic = ref.get(); magic && IsIn(slotted_, magic) == slottedPass && magic->level() >= 1 &&
-                                            magic->isUpgradable())
-                order.push_back(magic);
-    if (!order.empty()) LevelMagicsByMenu(order, kMaxMagicLevelsPerLook);
+        for (UISkill* magic : learned_)
+            if (IsIn(slotted_, magic) == slottedPass && magic->isUpgradable()) levelOrder_.push_back(magic);
+    if (!levelOrder_.empty()) LevelMagicsByMenu(levelOrder_, kMaxMagicLevelsPerLook);
 }
 
 void AutoPlayer::CastSkills(UIBattleMap& map, UITower& tower) {

@@ -83,6 +83,7 @@ class AutoPlayer {
     void FillSlotted(const UIWizard* wizard);
     std::vector<UISkill*> slotted_;  // scratch of the magic looks: what the slots hold
     std::vector<int32_t> types_;     // and each magic's type (-1 while unlearned)
+    std::vector<UISkill*> learned_, levelOrder_;  // scratch of the magic levelling
     void SpendAbilityPoints(UIWizard& wizard);
     void ClaimMilestones();
     void OpenChests(UIPlayer& player);

@@ -1,6 +1,7 @@
 #include "battle/ObjectManager.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "battle/ActorSupport.h"
 #include "battle/UIDamageEffect.h"
@@ -8,12 +9,15 @@
 #include "battle/UIMapObject.h"
 #include "battle/UITextEffect.h"
 #include "battle/UIUnit.h"
+#include "core/Managers.h"
 #include "core/MapHost.h"
 #include "magic/ElementType.h"
+#include "magic/UIBuff.h"
 #include "magic/UIDoTBuff.h"
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
 #include "platform/TemplateLibrary.h"
+#include "platform/widgets/Image.h"
 
 namespace runehold {
 
@@ -83,10 +87,11 @@ std::vector<std::string_view> ChildrenReferencedBy(const platform::TemplateNode&
 // (a unit's attack skill). References resolve as in the whole template; those that lead outside the
 // copied part stay empty. The children that only the reference list `leaveOutField` points into are
 // not copied (its references stay empty too).
-std::unique_ptr<platform::Node> CopyFromTemplate(
-    platform::Engine& engine, const platform::Node& original, std::string_view leaveOutField = {},
-    std::unordered_map<std::string, std::vector<std::string>>* memo = nullptr) {
-    std::vector<std::string> path;
+// The template and the part of it that `original` was built from, with the part's path below the
+// template's root; null when it came from no template.
+const platform::TemplateNode* TemplatePartOf(platform::Engine& engine, const platform::Node& original,
+                                             std::vector<std::string>& path, const platform::Template*& t) {
+    path.clear();
     const platform::Node* root = &original;
     while (root && root->templateName().empty()) {
         path.push_back(root->name());
@@ -94,9 +99,17 @@ std::unique_ptr<platform::Node> CopyFromTemplate(
     }
     if (!root) return nullptr;
     std::reverse(path.begin(), path.end());
-    const platform::Template* t = engine.templates().Find(root->templateName());
+    t = engine.templates().Find(root->templateName());
     if (!t) return nullptr;
-    const platform::TemplateNode* part = path.empty() ? &t->root : FindTemplatePart(t->root, path);
+    return path.empty() ? &t->root : FindTemplatePart(t->root, path);
+}
+
+std::unique_ptr<platform::Node> CopyFromTemplate(
+    platform::Engine& engine, const platform::Node& original, std::string_view leaveOutField = {},
+    std::unordered_map<std::string, std::vector<std::string>>* memo = nullptr) {
+    std::vector<std::string> path;
+    const platform::Template* t = nullptr;
+    const platform::TemplateNode* part = TemplatePartOf(engine, original, path, t);
     if (!part) return nullptr;
     std::vector<std::string_view> leaveOut;
     if (!leaveOutField.empty()) {
@@ -134,7 +147,61 @@ std::unique_ptr<platform::Node> CopyFromTemplate(
     return at->DetachChild(built);
 }
 
+// Every field of a skill copy's picture as `fresh` has it.
+void ResetLookLike(platform::Image& to, const platform::Image& fresh) {
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+    static_assert(sizeof(platform::Image) == 408, "a new field must be reset here too");
+#endif
+    to.anchorMin = fresh.anchorMin;
+    to.anchorMax = fresh.anchorMax;
+    to.pivot = fresh.pivot;
+    to.sizeDelta = fresh.sizeDelta;
+    to.clipChildren = fresh.clipChildren;
+    to.color = fresh.color;
+    to.tint = fresh.tint;
+    to.sprite = fresh.sprite;
+    to.overrideSprite = fresh.overrideSprite;
+    to.type = fresh.type;
+    to.fillMethod = fresh.fillMethod;
+    to.fillOrigin = fresh.fillOrigin;
+    to.fillClockwise = fresh.fillClockwise;
+    to.fillAmount = fresh.fillAmount;
+    to.preserveAspect = fresh.preserveAspect;
+}
+
+// Whether `n` has the shape of a copy that can be reset to `fresh`: the same kind of skill, and
+// pictures without children for children, as many as `fresh` has.
+bool SameCastShape(const platform::Node& n, const platform::Node& fresh) {
+    if (typeid(n) != typeid(fresh) || n.childCount() != fresh.childCount()) return false;
+    for (size_t i = 0; i < n.childCount(); ++i)
+        if (typeid(*n.child(i)) != typeid(platform::Image) || typeid(*fresh.child(i)) != typeid(platform::Image) ||
+            n.child(i)->childCount() != 0 || fresh.child(i)->childCount() != 0)
+            return false;
+    return true;
+}
+
+// Whether copies like `fresh` can be reset to it exactly: nothing in it refers to a node (a buff, a
+// look) that a finished copy could have changed or lost.
+bool ReusableCast(const platform::Node& fresh) {
+    auto* s = dynamic_cast<const UISkill*>(&fresh);
+    auto none = [](const std::vector<platform::Ref<UIBuff>>& refs) {
+        return std::none_of(refs.begin(), refs.end(), [](const platform::Ref<UIBuff>& r) { return bool(r); });
+    };
+    if (!s || !none(s->skillBuffs) || !none(s->levelUpBuffs) || s->anim || s->audio) return false;
+    return SameCastShape(fresh, fresh);
+}
+
 }  // namespace
+
+// Finished cast copies go back to their pool instead of being freed.
+class ObjectManager::CastRecycler final : public platform::NodeRecycler {
+  public:
+    explicit CastRecycler(ObjectManager& om) : om_(om) {}
+    void Recycle(std::unique_ptr<platform::Node>& n) override { om_.KeepCastCopy(n); }
+
+  private:
+    ObjectManager& om_;
+};
 
 // ---- instance
 
@@ -146,6 +213,7 @@ ObjectManager::~ObjectManager() {
 
 void ObjectManager::OnCreated() {
     platform::LiveInstances<ObjectManager>::Join(this);
+    managers_detail::ForgetLiveManagers();
 }
 
 void ObjectManager::OnDestroyed() {
@@ -154,6 +222,8 @@ void ObjectManager::OnDestroyed() {
 
 void ObjectManager::Forget() {
     platform::LiveInstances<ObjectManager>::Leave(this);
+    if (castRecycler_ && engine().recycler() == castRecycler_.get()) engine().SetRecycler(nullptr);
+    managers_detail::ForgetLiveManagers();
 }
 
 // ---- registry
@@ -190,18 +260,57 @@ void ObjectManager::Refill(TeamUnits& cache, Team mask) {
 }
 
 template <class F>
-void ObjectManager::ForEachCandidate(UIMapObject* targetter, F&& f) {
+void ObjectManager::ForEachTarget(UIMapObject* targetter, F&& f) {
     if (const Team* mask = targetter->targetTeamFilter())
         if (const auto* units = UnitsOfTeam(*mask)) {
+            const Team want = *mask;
             for (auto& r : *units)
-                if (UIUnit* u = r.get()) f(u);
+                if (UIUnit* u = r.get(); u && IsTargetFor(want, *u)) f(u);
             return;
         }
     for (auto& r : mapObjectList) {
         UIMapObject* o = r.get();
-        if (UIUnit* u = o ? o->AsUnit() : nullptr) f(u);
+        if (UIUnit* u = o ? o->AsUnit() : nullptr; u && targetter->IsTargettable(u)) f(u);
     }
 }
+
+namespace {
+
+// What a target search reads of its searcher, once per search rather than once per candidate.
+struct SearchOrigin {
+    Vec3 at, size;
+    DistanceType type;  // the searcher's own: what GetDistance measures by
+};
+
+// The first nearest unit of a team's list that the common rule with `want` takes, by GetDistance's
+// gap (along the lane alone when Lane); with Ranged, only one within `range`. The cheap tests first:
+// most candidates of a shot are out of range, most of a walker farther than the best so far.
+template <bool Lane, bool Ranged>
+UIUnit* NearestOfTeamBy(const std::vector<platform::Ref<UIUnit>>& units, Team want, const SearchOrigin& o,
+                          float range) {
+    UIUnit* best = nullptr;
+    float bestDist = 0;
+    for (const auto& r : units) {
+        UIUnit* u = r.get();
+        if (!u) continue;
+        const float d = UIMapObject::BoxGap(o.at, o.size, Lane ? DistanceType::LeftOrRight : o.type, *u);
+        if (Ranged && !(d <= range)) continue;
+        if ((!best || d < bestDist) && IsTargetFor(want, *u)) {
+            best = u;
+            bestDist = d;
+        }
+    }
+    return best;
+}
+
+template <bool Ranged>
+UIUnit* NearestOfTeamList(const std::vector<platform::Ref<UIUnit>>& units, Team want, const SearchOrigin& o,
+                          float range) {
+    return o.type == DistanceType::LeftOrRight ? NearestOfTeamBy<true, Ranged>(units, want, o, range)
+                                               : NearestOfTeamBy<false, Ranged>(units, want, o, range);
+}
+
+}  // namespace
 
 // ---- battle map
 
@@ -328,19 +437,75 @@ std::string ObjectManager::GetSkin(UIUnit* unit, int skinNo) const {
 UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* target) {
     platform::Node* root = mapRoot();
     if (!skill || !root) return nullptr;
+    // A finished copy of the same part, reset to a fresh one, saves building the tree anew.
+    platform::TemplateLibrary& library = engine().templates();
+    if (castPoolGeneration_ != library.generation()) {
+        castPools_.clear();
+        castCopiesOut_.clear();
+        castPoolGeneration_ = library.generation();
+    }
+    std::vector<std::string> path;
+    const platform::Template* t = nullptr;
+    const platform::TemplateNode* part = TemplatePartOf(engine(), *skill, path, t);
+    CastPool* pool = nullptr;
+    if (part) {
+        auto [it, added] = castPools_.try_emplace(part);
+        if (added) {
+            it->second.fresh = CopyFromTemplate(engine(), *skill, "levelUpBuffs", &castLeaveOut_);
+            if (it->second.fresh && !ReusableCast(*it->second.fresh)) it->second.fresh.reset();
+        }
+        if (it->second.fresh) pool = &it->second;
+    }
+    std::unique_ptr<platform::Node> built = pool ? TakeCastCopy(*pool) : nullptr;
+    const bool reused = built != nullptr;  // and switched on already
     // A cast copy goes without the level-up buffs: they act through the skill it was copied from.
-    auto built = CopyFromTemplate(engine(), *skill, "levelUpBuffs", &castLeaveOut_);
+    if (!built) built = CopyFromTemplate(engine(), *skill, "levelUpBuffs", &castLeaveOut_);
     auto* copy = dynamic_cast<UISkill*>(built.get());
     if (!copy) return nullptr;
+    if (pool) {
+        if (!castRecycler_) castRecycler_ = std::make_unique<CastRecycler>(*this);
+        engine().SetRecycler(castRecycler_.get());
+        // Copies freed some other way (with the whole map) leave their entries: start over now and then.
+        if (castCopiesOut_.size() > 4096) castCopiesOut_.clear();
+        castCopiesOut_[copy] = part;
+    }
     // Template data comes with the copy; of the template object's state only its level and addValue.
     copy->SetName(skill->name());
     copy->level_ = skill->level();
     copy->addValue = skill->addValue;
-    copy->SetActive(true);
+    if (!reused) copy->SetActive(true);
     root->AddChild(std::move(built));
     copy->SetOwner(owner);
     if (!copy->target()) copy->SetTargetUnit(target);
     return copy;
+}
+
+std::unique_ptr<platform::Node> ObjectManager::TakeCastCopy(CastPool& pool) {
+    const auto& fresh = static_cast<const UISkill&>(*pool.fresh);
+    while (!pool.spare.empty()) {
+        std::unique_ptr<platform::Node> n = std::move(pool.spare.back());
+        pool.spare.pop_back();
+        if (!SameCastShape(*n, fresh) || !n->CanRevive()) continue;
+        n->ReviveLike(fresh, true);
+        if (!static_cast<UISkill&>(*n).ResetLike(fresh)) continue;
+        for (size_t i = 0; i < n->childCount(); ++i)
+            ResetLookLike(static_cast<platform::Image&>(*n->child(i)),
+                          static_cast<const platform::Image&>(*fresh.child(i)));
+        return n;
+    }
+    return nullptr;
+}
+
+void ObjectManager::KeepCastCopy(std::unique_ptr<platform::Node>& n) {
+    auto out = castCopiesOut_.find(n.get());
+    if (out == castCopiesOut_.end()) return;
+    const platform::TemplateNode* part = out->second;
+    castCopiesOut_.erase(out);
+    auto it = castPools_.find(part);
+    if (it == castPools_.end() || !it->second.fresh) return;
+    CastPool& pool = it->second;
+    if (pool.spare.size() >= kSpareCastCopies || !n->CanRevive() || !SameCastShape(*n, *pool.fresh)) return;
+    pool.spare.push_back(std::move(n));
 }
 
 // ---- effects
@@ -503,10 +668,14 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
     if (!targetter || priority == TargetPriority::None) return nullptr;
     switch (priority) {
         case TargetPriority::Near: {
+            // Every walker asks in every frame: the common rule over its target team's list, inline.
+            if (const Team* mask = targetter->targetTeamFilter())
+                if (const auto* units = UnitsOfTeam(*mask))
+                    return NearestOfTeamList<false>(
+                        *units, *mask, {targetter->mapPosition_, targetter->mapSize, targetter->distType}, 0);
             UIUnit* best = nullptr;
             float bestDist = 0;
-            ForEachCandidate(targetter, [&](UIUnit* u) {
-                if (!targetter->IsTargettable(u)) return;
+            ForEachTarget(targetter, [&](UIUnit* u) {
                 float d = targetter->GetDistance(*u, DistanceType::Undefined);
                 if (!best || d < bestDist) {
                     best = u;
@@ -518,8 +687,7 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
         case TargetPriority::Power: {
             UIUnit* best = nullptr;
             BigInt bestDamage;
-            ForEachCandidate(targetter, [&](UIUnit* u) {
-                if (!targetter->IsTargettable(u)) return;
+            ForEachTarget(targetter, [&](UIUnit* u) {
                 BigInt d = u->GetFinalAttackDamage(nullptr, u->level(), false);
                 if (!best || d > bestDamage) {
                     best = u;
@@ -545,6 +713,11 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
 
 UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     if (!targetter) return nullptr;
+    // Every shot in flight asks in every frame: the common rule over its target team's list, inline.
+    if (const Team* mask = targetter->targetTeamFilter())
+        if (const auto* units = UnitsOfTeam(*mask))
+            return NearestOfTeamList<true>(*units, *mask,
+                                           {targetter->mapPosition_, targetter->mapSize, targetter->distType}, range);
     UIUnit* best = nullptr;
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then
@@ -555,15 +728,9 @@ UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
         best = u;
         bestDist = d;
     };
-    if (targetter->distType == DistanceType::LeftOrRight) {
-        // Most shots measure along the lane only: GetDistance's sum, with the shot's side hoisted.
-        const float x = targetter->mapPosition_.x, width = targetter->mapSize.x;
-        ForEachCandidate(targetter, [&](UIUnit* u) {
-            consider(u, std::max(0.0f, std::fabs(x - u->mapPosition_.x) - (width + u->mapSize.x) * 0.5f));
-        });
-    } else {
-        ForEachCandidate(
-            targetter, [&](UIUnit* u) { consider(u, targetter->GetDistance(*u, DistanceType::Undefined)); });
+    for (auto& r : mapObjectList) {
+        UIMapObject* o = r.get();
+        if (UIUnit* u = o ? o->AsUnit() : nullptr) consider(u, targetter->GetDistance(*u, DistanceType::Undefined));
     }
     return best;
 }
@@ -571,8 +738,8 @@ UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
 std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos, float range) {
     std::vector<UIUnit*> out;
     if (!targetter) return out;
-    ForEachCandidate(targetter, [&](UIUnit* u) {
-        if (targetter->IsTargettable(u) && u->GetDistance(pos) <= range) out.push_back(u);
+    ForEachTarget(targetter, [&](UIUnit* u) {
+        if (u->GetDistance(pos) <= range) out.push_back(u);
     });
     return out;
 }
@@ -580,9 +747,7 @@ std::vector<UIUnit*> ObjectManager::FindTargets(UIMapObject* targetter, Vec3 pos
 std::vector<UIUnit*> ObjectManager::FindAllTargets(UIMapObject* targetter) {
     std::vector<UIUnit*> out;
     if (!targetter) return out;
-    ForEachCandidate(targetter, [&](UIUnit* u) {
-        if (targetter->IsTargettable(u)) out.push_back(u);
-    });
+    ForEachTarget(targetter, [&](UIUnit* u) { out.push_back(u); });
     return out;
 }
 

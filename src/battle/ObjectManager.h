@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +14,11 @@
 #include "platform/Math.h"
 #include "platform/Node.h"
 #include "platform/Ref.h"
+
+namespace platform {
+class NodeRecycler;
+struct TemplateNode;
+}  // namespace platform
 
 namespace runehold {
 
@@ -166,11 +172,11 @@ class ObjectManager : public platform::Node {
     bool HasEffect(std::string_view name) const;
     void DropDestroyed();
 
-    // The units of the list a targetter may want, in list order: for a targetter that turns other
-    // teams away first (targetTeamFilter) only those of its team mask, else every unit. Calls
-    // f(UIUnit*) for each; f still asks the targetter.
+    // Calls f(UIUnit*) for each unit of the list that `targetter` may target, in list order: for a
+    // targetter with a targetTeamFilter only those of its team mask, by the common rule; else it asks
+    // the targetter of every unit.
     template <class F>
-    void ForEachCandidate(UIMapObject* targetter, F&& f);
+    void ForEachTarget(UIMapObject* targetter, F&& f);
     // Units of the list whose team a mask of one team takes, in list order; remade when the list
     // changes (a unit's team is set before it joins the list and stays).
     struct TeamUnits {
@@ -193,6 +199,21 @@ class ObjectManager : public platform::Node {
     // The children a cast copy leaves out, by template generation, part and field (see DuplicateSkill).
     std::unordered_map<std::string, std::vector<std::string>> castLeaveOut_;
     MapHost* battleMapHost_ = nullptr;  // battleMap_ seen as a MapHost (a cross-cast, so done once)
+
+    // Finished cast copies of one template part, kept to be used again instead of being built anew.
+    struct CastPool {
+        std::unique_ptr<platform::Node> fresh;  // never joins the map: what a reused copy is reset to
+        std::vector<std::unique_ptr<platform::Node>> spare;
+    };
+    static constexpr size_t kSpareCastCopies = 8;  // per part: enough for the shots in flight at once
+    std::unique_ptr<platform::Node> TakeCastCopy(CastPool& pool);
+    void KeepCastCopy(std::unique_ptr<platform::Node>& n);
+    class CastRecycler;
+    std::unique_ptr<CastRecycler> castRecycler_;
+    std::unordered_map<const platform::TemplateNode*, CastPool> castPools_;
+    uint64_t castPoolGeneration_ = 0;  // of the templates the pools were made from
+    // Cast copies on the map that come back to a pool when they are finished.
+    std::unordered_map<const platform::Node*, const platform::TemplateNode*> castCopiesOut_;
     friend class UIMapObject;
 };
 

@@ -115,6 +115,36 @@ void UIMapObject::SetRotation(Vec3 direction) {
     localEulerAngles = {0, facesLeft ? 0.0f : 180.0f, tilt};
 }
 
+void UIMapObject::ResetMapObjectLike(const UIMapObject& fresh) {
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+    static_assert(sizeof(UIMapObject) == 416, "a new field must be reset here too");
+#endif
+    startPosition = fresh.startPosition;
+    distType = fresh.distType;
+    mapSize = fresh.mapSize;
+    elemType = fresh.elemType;
+    criticalRate = fresh.criticalRate;
+    criticalAttackRate = fresh.criticalAttackRate;
+    isAttackable = fresh.isAttackable;
+    isTargettable = fresh.isTargettable;
+    isMovable = fresh.isMovable;
+    isPermanent = fresh.isPermanent;
+    anim = fresh.anim;
+    audio = fresh.audio;
+    nonAttackableCount = fresh.nonAttackableCount;
+    unmovableCount = fresh.unmovableCount;
+    attachedEffects = fresh.attachedEffects;
+    isInited = fresh.isInited;
+    mapPosition_ = fresh.mapPosition_;
+    mapDirection_ = fresh.mapDirection_;
+    level_ = fresh.level_;
+    asUnit_ = fresh.asUnit_;
+    placedRoot_ = fresh.placedRoot_;
+    positionShown_ = fresh.positionShown_;
+    facingShown_ = fresh.facingShown_;
+    // targetTeams_ stays: it points at this object's own team list, set once by its constructor.
+}
+
 bool UIMapObject::IsTargettable(UIMapObject* target) {
     return target && target->isTargettable;
 }

@@ -86,9 +86,10 @@ class UIMapObject : public platform::Node {
     // This object as a unit, or null; cheaper than a dynamic_cast in the target searches.
     UIUnit* AsUnit() const { return asUnit_; }
     virtual bool IsTargettable(UIMapObject* target);
-    // The team mask of the targets when IsTargettable turns every unit of another team away before
-    // anything else, else null. Lets the target searches skip the other side without asking.
-    virtual const Team* targetTeamFilter() const { return nullptr; }
+    // The team mask of the targets when IsTargettable is the common rule of units and skills
+    // (IsTargetFor in battle/UIUnit.h), else null. The target searches then apply that rule
+    // themselves, over the units of the mask's team only, without asking the searcher.
+    const Team* targetTeamFilter() const { return targetTeams_; }
     // Detaches and destroys the attached effects and stops the sequences; then hides a permanent
     // object or unregisters and destroys any other.
     virtual void RemoveObject();
@@ -104,6 +105,9 @@ class UIMapObject : public platform::Node {
     // ---- distances (dType Undefined = this object's distType)
     // Gap between the two boxes; the height gap counts only when this object is above the other.
     float GetDistance(const UIMapObject& other, DistanceType dType = DistanceType::Undefined) const;
+    // The same gap from a box at `at` of size `size`, by `dType` (Undefined: the full gap, as for an
+    // object whose distType is Undefined): the target searches read their own side once.
+    static float BoxGap(platform::Vec3 at, platform::Vec3 size, DistanceType dType, const UIMapObject& other);
     // From this object's position to a point, sizes ignored; always by this object's own distType.
     float GetDistance(platform::Vec3 point, DistanceType dType = DistanceType::Undefined) const;
     // Normalised; pure left or right for LeftOrRight; zero when on the spot.
@@ -121,6 +125,9 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapDirection_;
     int level_ = -1;
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
+    // Every field of this class as `fresh` has it (a copy used again becomes like a new one).
+    void ResetMapObjectLike(const UIMapObject& fresh);
+    const Team* targetTeams_ = nullptr;  // set by the classes whose IsTargettable is the common rule
 
   private:
     // The display position and facing as last shown; SyncDisplay brings them up to date.
@@ -133,15 +140,19 @@ class UIMapObject : public platform::Node {
 
 // Asked for every candidate of every target search, so inline.
 inline float UIMapObject::GetDistance(const UIMapObject& other, DistanceType dType) const {
-    if (dType == DistanceType::Undefined) dType = distType;
-    platform::Vec3 a = mapPosition_, b = other.mapPosition_;
+    return BoxGap(mapPosition_, mapSize, dType == DistanceType::Undefined ? distType : dType, other);
+}
+
+inline float UIMapObject::BoxGap(platform::Vec3 a, platform::Vec3 size, DistanceType dType,
+                                 const UIMapObject& other) {
+    platform::Vec3 b = other.mapPosition_;
     if (dType == DistanceType::LeftOrRight)
-        return std::max(0.0f, std::fabs(a.x - b.x) - (mapSize.x + other.mapSize.x) * 0.5f);
+        return std::max(0.0f, std::fabs(a.x - b.x) - (size.x + other.mapSize.x) * 0.5f);
     platform::Vec3 d = a - b;
-    float dx = std::fabs(d.x) - (mapSize.x + other.mapSize.x) * 0.5f;
-    float dy = std::fabs(d.y) - (mapSize.y + other.mapSize.y) * 0.5f;
+    float dx = std::fabs(d.x) - (size.x + other.mapSize.x) * 0.5f;
+    float dy = std::fabs(d.y) - (size.y + other.mapSize.y) * 0.5f;
     // Only the gap above the other's top counts: standing lower is no distance.
-    float dz = d.z - (d.z > 0 ? other.mapSize.z : mapSize.z);
+    float dz = d.z - (d.z > 0 ? other.mapSize.z : size.z);
     return platform::Vec3{std::max(0.0f, dx), std::max(0.0f, dy), std::max(0.0f, dz)}.Magnitude();
 }
 

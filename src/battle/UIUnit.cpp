@@ -45,6 +45,7 @@ bool IsGone(const UIUnit* u) {
 
 UIUnit::UIUnit() {
     asUnit_ = this;
+    targetTeams_ = &targetTeam;
 }
 UIUnit::~UIUnit() = default;
 
@@ -342,9 +343,7 @@ bool UIUnit::SetTarget() {
 
 bool UIUnit::IsTargettable(UIMapObject* other) {
     UIUnit* u = other ? other->AsUnit() : nullptr;
-    // The team test first: it turns most candidates of a target search away.
-    if (!u || !TeamsMatch(targetTeam, u->team)) return false;
-    return !u->isDestroyed() && !IsGone(u) && u->isTargettable;
+    return u && IsTargetFor(targetTeam, *u);
 }
 
 bool UIUnit::IsAttackable(UIUnit* other, float addRange) {

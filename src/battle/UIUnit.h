@@ -86,8 +86,8 @@ class UIUnit : public UIMapObject {
     void Init(bool isFirst, bool setVisible) override;
     void SetRotation(platform::Vec3 direction) override;
     bool SetTarget() override;
-    bool IsTargettable(UIMapObject* other) override;
-    const Team* targetTeamFilter() const override { return &targetTeam; }
+    // The common rule (IsTargetFor) with this unit's targetTeam; final, as the searches rely on it.
+    bool IsTargettable(UIMapObject* other) final;
     BigInt GetFinalHealthPoint(int lvl, bool forcedUpdate = false) override;
     BigInt GetFinalAttackDamage(UIUnit* target, int lvl, bool forcedUpdate = false) override;
     BigInt GetFinalCost(int lvl, bool forcedUpdate = false) override;
@@ -179,5 +179,15 @@ class UIUnit : public UIMapObject {
     BigInt maxManaPoint_;
     BigInt currManaPoint_;
 };
+
+// Whether a unit or skill whose targets are the teams of `targetTeam` may aim at `u`: a unit of such a
+// team that is there to be hit (neither destroyed, entering, dead nor removed) and targettable. The team
+// test first: it turns most candidates away. Inline, as the target searches ask it of every candidate.
+inline bool IsTargetFor(Team targetTeam, const UIUnit& u) {
+    if (!TeamsMatch(targetTeam, u.team) || u.isDestroyed()) return false;
+    const UnitState s = u.state();
+    if (s == UnitState::Enter || s == UnitState::Dead || s == UnitState::Destroy) return false;
+    return u.isTargettable;
+}
 
 }  // namespace runehold

@@ -41,8 +41,12 @@ class GAMEManager : public platform::Node {
     GAMEManager();
     ~GAMEManager() override;
 
-    // The one live game manager; null after the app has quit.
-    static GAMEManager* instance();
+    // The one live game manager; null after the app has quit. Inline: asked all over every frame.
+    static GAMEManager* instance() {
+        if (appIsFinished_) return nullptr;
+        if (GAMEManager* gm = instance_.get()) return gm;
+        return FindInstance();
+    }
     static bool appIsFinished() { return appIsFinished_; }
     // Forgets the class-wide state of an earlier game in this process (a new game is being built).
     static void ResetProcessState();
@@ -108,6 +112,8 @@ class GAMEManager : public platform::Node {
     void OnStart() override;
 
   private:
+    // instance() when none is kept: the first game manager of the current engine's roots.
+    static GAMEManager* FindInstance();
     void ConnectBuffHooks();
     void ConnectTimeHooks();
     template <class T>

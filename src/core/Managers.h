@@ -2,6 +2,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Ref.h"
+
 namespace runehold {
 
 class AdsManagerBase;
@@ -48,6 +50,36 @@ UIPlayer& Wallet();
 // live (and for objects, after quit). A stand-in object manager has no templates, so it makes no map objects.
 BuffManager& Buffs();
 ObjectManager& Objects();
+
+namespace managers_detail {
+// A live manager as the last full look-up found it. Objects() and Buffs() are asked in the hottest
+// loops (every shot and walker, every frame), so they answer from here while that manager is not
+// destroyed; joining, leaving and the quit forget it (ForgetLiveManagers), and the next look-up
+// finds the live one again.
+template <class T>
+struct LiveManager {
+    platform::Ref<platform::Node> node;  // empty once that manager is destroyed
+    T* manager = nullptr;
+    T* get() const { return node.get() ? manager : nullptr; }
+};
+inline LiveManager<ObjectManager> liveObjects;
+inline LiveManager<BuffManager> liveBuffs;
+ObjectManager& FindObjects();
+BuffManager& FindBuffs();
+inline void ForgetLiveManagers() {
+    liveObjects = {};
+    liveBuffs = {};
+}
+}  // namespace managers_detail
+
+inline ObjectManager& Objects() {
+    if (ObjectManager* live = managers_detail::liveObjects.get()) return *live;
+    return managers_detail::FindObjects();
+}
+inline BuffManager& Buffs() {
+    if (BuffManager* live = managers_detail::liveBuffs.get()) return *live;
+    return managers_detail::FindBuffs();
+}
 // The window manager of the main scene; the stand-in (no windows) while a scene reload replaces it.
 UIManagerBase& Ui();
 // The battle map: the live object manager's map, else the window manager's, else a stand-in that has

@@ -47,9 +47,7 @@ T* FindInRoots(platform::Engine& engine, bool sceneFirst) {
 }
 }  // namespace
 
-GAMEManager* GAMEManager::instance() {
-    if (appIsFinished_) return nullptr;
-    if (GAMEManager* gm = instance_.get()) return gm;
+GAMEManager* GAMEManager::FindInstance() {
     auto* engine = platform::Engine::Current();
     if (!engine) return nullptr;
     instance_ = FindInRoots<GAMEManager>(*engine, false);
@@ -296,6 +294,7 @@ void GAMEManager::OnApplicationQuit() {
     }
     instance_.reset();
     appIsFinished_ = true;
+    managers_detail::ForgetLiveManagers();  // the object manager look-ups answer the stand-in now
     dataMgr_.reset();
     objMgr_.reset();
     buffMgr_.reset();

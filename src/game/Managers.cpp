@@ -143,14 +143,24 @@ TimeManager& Time() {
 UIPlayer& Wallet() {
     return ManagerOrStandIn(&GAMEManager::player, "UIPlayer");
 }
-BuffManager& Buffs() {
-    if (BuffManager* live = BuffManager::instance()) return *live;
+namespace managers_detail {
+BuffManager& FindBuffs() {
+    if (BuffManager* live = BuffManager::instance()) {
+        liveBuffs.node = live;
+        liveBuffs.manager = live;
+        return *live;
+    }
     return StandIns::OfCurrentEngine().Get<BuffManager>();
 }
-ObjectManager& Objects() {
-    if (ObjectManager* live = ObjectManager::instance()) return *live;
+ObjectManager& FindObjects() {
+    if (ObjectManager* live = ObjectManager::instance()) {
+        liveObjects.node = live;
+        liveObjects.manager = live;
+        return *live;
+    }
     return StandIns::OfCurrentEngine().Get<ObjectManager>();
 }
+}  // namespace managers_detail
 
 UIManagerBase& Ui() {
     // The window manager lives in the main scene: during a scene reload there is rightly none.

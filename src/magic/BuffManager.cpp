@@ -97,10 +97,12 @@ BuffManager::BuffManager() : hooks(DefaultHooks()) {}
 
 void BuffManager::OnCreated() {
     platform::LiveInstances<BuffManager>::Join(this);
+    managers_detail::ForgetLiveManagers();
 }
 
 BuffManager::~BuffManager() {
     platform::LiveInstances<BuffManager>::Leave(this);
+    managers_detail::ForgetLiveManagers();
     // Buffs still filed here outlive the manager: they forget it.
     for (auto& bucket : buckets_)
         for (auto& e : bucket.all) e.buff->reg_ = {};

@@ -1,6 +1,7 @@
 #include "magic/UISkill.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "battle/ObjectManager.h"
 #include "battle/UIUnit.h"
@@ -12,7 +13,18 @@
 #include "core/UIManagerBase.h"
 #include "economy/UIPlayer.h"
 #include "magic/BuffManager.h"
+#include "magic/UIAddMagicSkill.h"
+#include "magic/UIAreaSkill.h"
 #include "magic/UIBuff.h"
+#include "magic/UIFieldBuffSkill.h"
+#include "magic/UIFieldSkill.h"
+#include "magic/UIGoldSkill.h"
+#include "magic/UIHealSkill.h"
+#include "magic/UILocalAreaSkill.h"
+#include "magic/UIParabolaSkill.h"
+#include "magic/UIProjectileSkill.h"
+#include "magic/UIRollingSkill.h"
+#include "magic/UISummonSkill.h"
 #include "platform/Engine.h"
 #include "services/LocalizationManagerBase.h"
 #include "services/SoundManagerBase.h"
@@ -34,11 +46,107 @@ UIWizard* MapWizard() {
     return dynamic_cast<UIWizard*>(Map().wizard());
 }
 
+// The fields of the skill kinds (all of them template data). A new field usually changes its kind's
+// size (checked on the usual 64-bit build), and then needs a line here.
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+#define RUNEHOLD_KIND_SIZE(T, n) static_assert(sizeof(T) == (n), #T ": a new field must be reset here too")
+#else
+#define RUNEHOLD_KIND_SIZE(T, n) static_assert(true)
+#endif
+template <class T>
+bool CopyKindFields(UISkill& to, const UISkill& from, void (*copy)(T&, const T&)) {
+    if (typeid(to) != typeid(T)) return false;
+    copy(static_cast<T&>(to), static_cast<const T&>(from));
+    return true;
+}
+
+bool ResetSkillKindLike(UISkill& to, const UISkill& from) {
+    if (typeid(to) != typeid(from)) return false;
+    if (typeid(to) == typeid(UISkill)) return true;
+    RUNEHOLD_KIND_SIZE(UIProjectileSkill, 832);
+    RUNEHOLD_KIND_SIZE(UIParabolaSkill, 824);
+    RUNEHOLD_KIND_SIZE(UIAreaSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIRollingSkill, 832);
+    RUNEHOLD_KIND_SIZE(UILocalAreaSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIHealSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIFieldSkill, 832);
+    RUNEHOLD_KIND_SIZE(UISummonSkill, 872);
+    RUNEHOLD_KIND_SIZE(UIGoldSkill, 808);
+    RUNEHOLD_KIND_SIZE(UIAddMagicSkill, 816);
+    RUNEHOLD_KIND_SIZE(UIFieldBuffSkill, 840);
+    return CopyKindFields<UIProjectileSkill>(to, from, [](UIProjectileSkill& t, const UIProjectileSkill& f) {
+               t.velocity = f.velocity;
+               t.range = f.range;
+               t.removeDelay = f.removeDelay;
+               t.randomStartPos = f.randomStartPos;
+               t.onGround = f.onGround;
+               t.remainDirection = f.remainDirection;
+           }) ||
+           CopyKindFields<UIParabolaSkill>(to, from, [](UIParabolaSkill& t, const UIParabolaSkill& f) {
+               t.velocity = f.velocity;
+               t.gravity = f.gravity;
+               t.range = f.range;
+               t.removeDelay = f.removeDelay;
+               t.finishOnGround = f.finishOnGround;
+               t.remainDirection = f.remainDirection;
+           }) ||
+           CopyKindFields<UIAreaSkill>(to, from, [](UIAreaSkill& t, const UIAreaSkill& f) {
+               t.effectDelay = f.effectDelay;
+               t.removeDelay = f.removeDelay;
+               t.range = f.range;
+           }) ||
+           CopyKindFields<UIRollingSkill>(to, from, [](UIRollingSkill& t, const UIRollingSkill& f) {
+               t.velocity = f.velocity;
+               t.gravity = f.gravity;
+               t.range = f.range;
+               t.dropPosition = f.dropPosition;
+           }) ||
+           CopyKindFields<UILocalAreaSkill>(to, from, [](UILocalAreaSkill& t, const UILocalAreaSkill& f) {
+               t.effectDelay = f.effectDelay;
+               t.removeDelay = f.removeDelay;
+               t.range = f.range;
+           }) ||
+           CopyKindFields<UIHealSkill>(to, from, [](UIHealSkill& t, const UIHealSkill& f) {
+               t.effectDelay = f.effectDelay;
+               t.removeDelay = f.removeDelay;
+           }) ||
+           CopyKindFields<UIFieldSkill>(to, from, [](UIFieldSkill& t, const UIFieldSkill& f) {
+               t.effectDelay = f.effectDelay;
+               t.fieldType = f.fieldType;
+               t.speed = f.speed;
+               t.removeDelay = f.removeDelay;
+               t.mapShakeOnStart = f.mapShakeOnStart;
+               t.mapShakeOnAttack = f.mapShakeOnAttack;
+           }) ||
+           CopyKindFields<UISummonSkill>(to, from, [](UISummonSkill& t, const UISummonSkill& f) {
+               t.prefCreature = f.prefCreature;
+               t.effectDelay = f.effectDelay;
+               t.removeDelay = f.removeDelay;
+               t.range = f.range;
+               t.creatureCount = f.creatureCount;
+               t.creatureDuration = f.creatureDuration;
+           }) ||
+           CopyKindFields<UIGoldSkill>(to, from, [](UIGoldSkill& t, const UIGoldSkill& f) {
+               t.removeDelay = f.removeDelay;
+           }) ||
+           CopyKindFields<UIAddMagicSkill>(to, from, [](UIAddMagicSkill& t, const UIAddMagicSkill& f) {
+               t.effectDelay = f.effectDelay;
+               t.removeDelay = f.removeDelay;
+           }) ||
+           CopyKindFields<UIFieldBuffSkill>(to, from, [](UIFieldBuffSkill& t, const UIFieldBuffSkill& f) {
+               t.buffs = f.buffs;
+               t.effectDelay = f.effectDelay;
+               t.removeDelay = f.removeDelay;
+           });
+}
+#undef RUNEHOLD_KIND_SIZE
+
 }  // namespace
 
 UISkill::UISkill() {
     // A skill's critical bonus comes from buffs alone unless its template sets one.
     criticalAttackRate = 0;
+    targetTeams_ = &targetTeam;
 }
 UISkill::~UISkill() = default;
 
@@ -78,11 +186,7 @@ bool UISkill::SetTarget() {
 
 bool UISkill::IsTargettable(UIMapObject* other) {
     UIUnit* u = other ? other->AsUnit() : nullptr;
-    // The team test first: it turns most candidates of a target search away.
-    if (!u || !TeamsMatch(targetTeam, u->team) || u->isDestroyed()) return false;
-    UnitState s = u->state();
-    if (s == UnitState::Enter || s == UnitState::Dead || s == UnitState::Destroy) return false;
-    return u->isTargettable;
+    return u && IsTargetFor(targetTeam, *u);
 }
 
 // ---------------------------------------------------------------- levels and values
@@ -259,6 +363,52 @@ void UISkill::Enchant() {
 void UISkill::PlaySkillSound(const std::string& soundName) {
     lastSound = soundName;
     Sound().Play(soundName);
+}
+
+bool UISkill::ResetLike(const UISkill& fresh) {
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+    static_assert(sizeof(UISkill) == 808, "a new field must be reset here too");
+#endif
+    if (!ResetSkillKindLike(*this, fresh)) return false;
+    ResetMapObjectLike(fresh);
+    index = fresh.index;
+    skillIcon = fresh.skillIcon;
+    rank = fresh.rank;
+    priority = fresh.priority;
+    attackCount = fresh.attackCount;
+    attackInterval = fresh.attackInterval;
+    team = fresh.team;
+    targetTeam = fresh.targetTeam;
+    maxSkillCount = fresh.maxSkillCount;
+    playSound = fresh.playSound;
+    effectSound = fresh.effectSound;
+    initValue = fresh.initValue;
+    valueIncreaseRate = fresh.valueIncreaseRate;
+    addValue = fresh.addValue;
+    initCost = fresh.initCost;
+    costIncreaseRate = fresh.costIncreaseRate;
+    addCost = fresh.addCost;
+    initScroll = fresh.initScroll;
+    scrollIncreaseRate = fresh.scrollIncreaseRate;
+    addScrollCost = fresh.addScrollCost;
+    buffLevels = fresh.buffLevels;
+    levelUpBuffs = fresh.levelUpBuffs;
+    skillBuffs = fresh.skillBuffs;
+    targetMapPosition = fresh.targetMapPosition;
+    currSkillCount = fresh.currSkillCount;
+    skillValue = fresh.skillValue;
+    levelUpCost = fresh.levelUpCost;
+    scrollCost = fresh.scrollCost;
+    ownerDamage = fresh.ownerDamage;
+    isEnchant = fresh.isEnchant;
+    isNew = fresh.isNew;
+    skillPlayer = fresh.skillPlayer;
+    lastSound = fresh.lastSound;
+    animState = fresh.animState;
+    owner_ = fresh.owner_;
+    target_ = fresh.target_;
+    hasScroll_ = fresh.hasScroll_;
+    return true;
 }
 
 Sequence UISkill::SkillPlayer() {

@@ -95,8 +95,8 @@ class UISkill : public UIMapObject {
     // A copy beginning on the map: map-object start, Init(false, true), then SkillPlayer.
     void OnStart() override;
     bool SetTarget() override;
-    bool IsTargettable(UIMapObject* other) override;
-    const Team* targetTeamFilter() const override { return &targetTeam; }
+    // The common rule (IsTargetFor) with this skill's targetTeam; final, as the searches rely on it.
+    bool IsTargettable(UIMapObject* other) final;
     void RemoveObject() override;
 
     bool AddSkillCount(int count);
@@ -107,6 +107,11 @@ class UISkill : public UIMapObject {
 
     // The skill's timed sequence; kinds replace it.
     virtual platform::Sequence SkillPlayer();
+
+    // Every field, of this class and of its kind, as `fresh` (a copy that never joined the map) has
+    // it: a finished cast copy used again. False, changing nothing, for a kind this does not know or
+    // when the two are of different kinds.
+    bool ResetLike(const UISkill& fresh);
 
   protected:
     // Runs at the start of a copy, before Init and SkillPlayer: kinds place themselves here.

@@ -2,16 +2,16 @@
 
 #include <mbedtls/base64.h>
 #include <mbedtls/cipher.h>
-#include <mbedtls/md.h>
 #include <mbedtls/md5.h>
-#include <mbedtls/pkcs5.h>
 #include <mbedtls/platform_util.h>
-#include <mbedtls/sha256.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "platform/ShaBlocks.h"
 
 namespace platform::crypto {
 
@@ -21,11 +21,31 @@ namespace {
                              std::to_string(code) + ")");
 }
 
-struct MdContext {
-    mbedtls_md_context_t ctx;
-    MdContext() { mbedtls_md_init(&ctx); }
-    ~MdContext() { mbedtls_md_free(&ctx); }
-};
+void StoreBe(uint32_t v, uint8_t* out) {
+    out[0] = static_cast<uint8_t>(v >> 24);
+    out[1] = static_cast<uint8_t>(v >> 16);
+    out[2] = static_cast<uint8_t>(v >> 8);
+    out[3] = static_cast<uint8_t>(v);
+}
+
+// Finishes a SHA-1 or SHA-256 run: the last `size` bytes of a message of `total` bytes, then the
+// padding and the length in bits.
+template <size_t N>
+void HashTail(uint32_t (&state)[N], void (*blocks)(uint32_t*, const uint8_t*, size_t), const uint8_t* data,
+              size_t size, uint64_t total) {
+    const size_t whole = size / 64;
+    if (whole) blocks(state, data, whole);
+    uint8_t tail[128] = {};
+    const size_t rest = size - whole * 64;
+    if (rest) std::memcpy(tail, data + whole * 64, rest);
+    tail[rest] = 0x80;
+    const size_t tailSize = rest + 1 + 8 <= 64 ? 64 : 128;
+    const uint64_t bits = total * 8;
+    StoreBe(static_cast<uint32_t>(bits >> 32), tail + tailSize - 8);
+    StoreBe(static_cast<uint32_t>(bits), tail + tailSize - 4);
+    blocks(state, tail, tailSize / 64);
+    Wipe(tail, sizeof tail);
+}
 }  // namespace
 
 std::array<uint8_t, 16> Md5(ByteView data) {
@@ -35,8 +55,11 @@ std::array<uint8_t, 16> Md5(ByteView data) {
 }
 
 std::array<uint8_t, 32> Sha256(ByteView data) {
+    uint32_t state[8];
+    std::copy(std::begin(detail::kSha256Init), std::end(detail::kSha256Init), state);
+    HashTail(state, detail::Sha256Blocks, data.data(), data.size(), data.size());
     std::array<uint8_t, 32> out{};
-    if (int rc = mbedtls_sha256_ret(data.data(), data.size(), out.data(), 0)) Fail("SHA-256", rc);
+    for (int i = 0; i < 8; ++i) StoreBe(state[i], out.data() + 4 * i);
     return out;
 }
 
@@ -73,14 +96,69 @@ std::optional<Bytes> HexDecode(std::string_view hex) {
 }
 
 Bytes Pbkdf2HmacSha1(ByteView password, ByteView salt, unsigned iterations, size_t length) {
-    MdContext md;
-    const mbedtls_md_info_t* info = mbedtls_md_info_from_type(MBEDTLS_MD_SHA1);
-    if (int rc = mbedtls_md_setup(&md.ctx, info, 1)) Fail("HMAC-SHA1 set-up", rc);
+    // HMAC with the key's inner and outer pad blocks hashed once: every round then costs two
+    // compressions instead of four.
+    constexpr size_t kBlock = 64, kDigest = 20;
+    uint8_t key[kBlock] = {};
+    if (password.size() > kBlock) {
+        uint32_t state[5];
+        std::copy(std::begin(detail::kSha1Init), std::end(detail::kSha1Init), state);
+        HashTail(state, detail::Sha1Blocks, password.data(), password.size(), password.size());
+        for (int i = 0; i < 5; ++i) StoreBe(state[i], key + 4 * i);
+        Wipe(state, sizeof state);
+    } else if (!password.empty()) {
+        std::memcpy(key, password.data(), password.size());
+    }
+    uint32_t inner[5], outer[5];
+    uint8_t pad[kBlock];
+    std::copy(std::begin(detail::kSha1Init), std::end(detail::kSha1Init), inner);
+    std::copy(std::begin(detail::kSha1Init), std::end(detail::kSha1Init), outer);
+    for (size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x36;
+    detail::Sha1Blocks(inner, pad, 1);
+    for (size_t i = 0; i < kBlock; ++i) pad[i] = key[i] ^ 0x5c;
+    detail::Sha1Blocks(outer, pad, 1);
+
+    // One block holding a 20-byte message after a pad block: the form of every round after the first.
+    uint8_t block[kBlock] = {};
+    block[kDigest] = 0x80;
+    block[kBlock - 2] = static_cast<uint8_t>(((kBlock + kDigest) * 8) >> 8);
+    block[kBlock - 1] = static_cast<uint8_t>((kBlock + kDigest) * 8);
+    uint32_t state[5];
+    auto hmacOfBlock = [&] {
+        std::copy(inner, inner + 5, state);
+        detail::Sha1Blocks(state, block, 1);
+        for (int i = 0; i < 5; ++i) StoreBe(state[i], block + 4 * i);
+        std::copy(outer, outer + 5, state);
+        detail::Sha1Blocks(state, block, 1);
+        for (int i = 0; i < 5; ++i) StoreBe(state[i], block + 4 * i);
+    };
+
     Bytes out(length);
-    if (int rc =
-            mbedtls_pkcs5_pbkdf2_hmac(&md.ctx, password.data(), password.size(), salt.data(), salt.size(),
-                                      iterations, static_cast<uint32_t>(length), out.data()))
-        Fail("PBKDF2", rc);
+    std::vector<uint8_t> first(salt.begin(), salt.end());
+    first.resize(salt.size() + 4);
+    uint8_t sum[kDigest];
+    for (size_t done = 0, index = 1; done < length; done += kDigest, ++index) {
+        StoreBe(static_cast<uint32_t>(index), first.data() + salt.size());
+        std::copy(inner, inner + 5, state);
+        HashTail(state, detail::Sha1Blocks, first.data(), first.size(), kBlock + first.size());
+        for (int i = 0; i < 5; ++i) StoreBe(state[i], block + 4 * i);
+        std::copy(outer, outer + 5, state);
+        detail::Sha1Blocks(state, block, 1);
+        for (int i = 0; i < 5; ++i) StoreBe(state[i], block + 4 * i);
+        std::memcpy(sum, block, kDigest);
+        for (unsigned round = 1; round < iterations; ++round) {
+            hmacOfBlock();
+            for (size_t i = 0; i < kDigest; ++i) sum[i] ^= block[i];
+        }
+        std::memcpy(out.data() + done, sum, std::min(kDigest, length - done));
+    }
+    Wipe(key, sizeof key);
+    Wipe(pad, sizeof pad);
+    Wipe(inner, sizeof inner);
+    Wipe(outer, sizeof outer);
+    Wipe(state, sizeof state);
+    Wipe(block, sizeof block);
+    Wipe(sum, sizeof sum);
     return out;
 }
 

@@ -99,9 +99,10 @@ void Engine::RunStarts() {
     // from starting; the first failure is rethrown once all have had their turn.
     std::exception_ptr failure;
     while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        for (auto& r : batch) {
+        // Swapped with a spare, so the queue keeps a capacity and queueing allocates nothing.
+        ScratchVectors<Ref<Node>>::Lease batch(nodeRefScratch_);
+        batch->swap(pendingStart_);
+        for (auto& r : *batch) {
             Node* n = r.get();
             if (!n || n->started_ || !n->activeInHierarchy()) continue;
             n->started_ = true;
@@ -138,11 +139,12 @@ void Engine::RunUpdates() {
 void Engine::FlushDestroyed() {
     std::exception_ptr failure;
     while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
-        pendingDestroy_.clear();
+        ScratchVectors<Node*>::Lease batch(nodeScratch_);
+        batch->swap(pendingDestroy_);
         // Keep only the topmost destroyed nodes; their subtrees go with them. Nothing is freed in this pass.
-        std::vector<Node*> tops;
-        for (Node* n : batch) {
+        ScratchVectors<Node*>::Lease leaseTops(nodeScratch_);
+        std::vector<Node*>& tops = *leaseTops;
+        for (Node* n : *batch) {
             bool covered = false;
             for (Node* p = n->parent_; p; p = p->parent_)
                 if (p->destroyed_) {
@@ -154,7 +156,8 @@ void Engine::FlushDestroyed() {
         for (Node* n : tops) n->FinalizeDestroy(failure);
         for (Node* n : tops) {
             if (Node* p = n->parent_) {
-                auto owned = p->DetachChild(n);  // freed here
+                auto owned = p->DetachChild(n);  // freed here, unless the recycler keeps it
+                if (owned && recycler_ && !tearingDown_) recycler_->Recycle(owned);
             }
         }
     }

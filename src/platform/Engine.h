@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Calendar.h"
@@ -9,6 +10,7 @@
 #include "platform/Node.h"
 #include "platform/Random.h"
 #include "platform/Scheduler.h"
+#include "platform/ScratchVectors.h"
 #include "platform/Screen.h"
 #include "platform/TemplateLibrary.h"
 
@@ -16,6 +18,14 @@ namespace platform {
 
 class InputRouter;
 class Renderer;
+
+// Takes finished subtrees that would otherwise be freed (a pool of copies to use again).
+class NodeRecycler {
+  public:
+    virtual ~NodeRecycler() = default;
+    // `n` is destroyed, detached and had its OnDestroyed; leave it in place to have it freed.
+    virtual void Recycle(std::unique_ptr<Node>& n) = 0;
+};
 
 // The engine: the frame loop over the node tree, clock, scheduler, templates, random source and calendar.
 //
@@ -97,6 +107,10 @@ class Engine {
     bool isLoadingScene() const { return sceneLoadPending_; }
     uint64_t sceneLoadCount() const { return sceneLoads_; }
 
+    // Who is offered each destroyed subtree before it is freed (null: nobody).
+    void SetRecycler(NodeRecycler* r) { recycler_ = r; }
+    NodeRecycler* recycler() const { return recycler_; }
+
     // Runs `fn` at the end of the current frame, after destruction.
     void Defer(std::function<void()> fn) { deferred_.push_back(std::move(fn)); }
 
@@ -117,6 +131,10 @@ class Engine {
 
     static Engine* current_;
     Engine* previous_ = nullptr;
+    // Declared first: they outlive every node the members below free.
+    ScratchVectors<Ref<Node>> nodeRefScratch_;
+    ScratchVectors<Node*> nodeScratch_;
+    ScratchVectors<std::pair<Ref<Node>, bool>> activationScratch_;
     Clock clock_;
     Scheduler scheduler_;
     TemplateLibrary templates_;
@@ -125,6 +143,7 @@ class Engine {
     ClockGuard clockGuard_;
     std::unique_ptr<InputRouter> input_;
     Renderer* renderer_ = nullptr;
+    NodeRecycler* recycler_ = nullptr;
     Screen screen_;
     std::unique_ptr<Node> persistentRoot_;
     std::unique_ptr<Node> sceneRoot_;

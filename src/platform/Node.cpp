@@ -44,13 +44,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     }
     if (inEngineTree_ && !c->inEngineTree_) {
         // A new subtree joins the live tree: work out activity, then run its creation hooks.
-        std::vector<Node*> stack{c};
-        while (!stack.empty()) {
-            Node* n = stack.back();
-            stack.pop_back();
-            n->inEngineTree_ = true;
-            for (Node* k : n->childView_) stack.push_back(k);
-        }
+        c->MarkInEngineTree();
         c->UpdateActiveInHierarchy(activeInHierarchy_);
         c->RunCreation();
     } else {
@@ -59,12 +53,17 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     return c;
 }
 
+void Node::MarkInEngineTree() {
+    inEngineTree_ = true;
+    for (Node* k : childView_) k->MarkInEngineTree();
+}
+
 void Node::RunCreation() {
     if (destroyed_) return;
     // Everything is created before anything is enabled.
-    std::vector<Ref<Node>> created;
-    CreateSubtree(created);
-    for (auto& r : created) {
+    ScratchVectors<Ref<Node>>::Lease created(engine_->nodeRefScratch_);
+    CreateSubtree(*created);
+    for (auto& r : *created) {
         Node* n = r.get();
         if (n && n->inEngineTree_ && n->activeInHierarchy_) n->SendEnabled();
     }
@@ -79,8 +78,10 @@ void Node::CreateSubtree(std::vector<Ref<Node>>& created) {
         if (destroyed_) return;
     }
     // Children may be added by OnCreated; walk a copy taken afterwards.
-    auto kids = childView_;
-    for (Node* k : kids)
+    if (childView_.empty()) return;
+    ScratchVectors<Node*>::Lease kids(engine_->nodeScratch_);
+    kids->assign(childView_.begin(), childView_.end());
+    for (Node* k : *kids)
         if (k->parent_ == this) k->CreateSubtree(created);
 }
 
@@ -173,9 +174,10 @@ void Node::SetActive(bool active) {
 }
 
 void Node::UpdateActiveInHierarchy(bool parentActive) {
-    std::vector<std::pair<Ref<Node>, bool>> changed;
-    PropagateActive(parentActive, changed);
-    SendActivation(changed);
+    if ((activeSelf_ && parentActive) == activeInHierarchy_) return;  // nothing below changes either
+    ScratchVectors<std::pair<Ref<Node>, bool>>::Lease changed(engine_->activationScratch_);
+    PropagateActive(parentActive, *changed);
+    SendActivation(*changed);
 }
 
 void Node::PropagateActive(bool parentActive, std::vector<std::pair<Ref<Node>, bool>>& changed) {
@@ -246,8 +248,11 @@ void Node::FinalizeDestroy() {
 }
 
 void Node::FinalizeDestroy(std::exception_ptr& failure) {
-    auto kids = childView_;
-    for (Node* k : kids) k->FinalizeDestroy(failure);
+    if (!childView_.empty()) {
+        ScratchVectors<Node*>::Lease kids(engine_->nodeScratch_);
+        kids->assign(childView_.begin(), childView_.end());
+        for (Node* k : *kids) k->FinalizeDestroy(failure);
+    }
     if (created_ && inEngineTree_) {
         // A failing hook must not keep the rest of the subtree from being finished and freed.
         try {
@@ -258,6 +263,40 @@ void Node::FinalizeDestroy(std::exception_ptr& failure) {
         }
     }
     inEngineTree_ = false;
+}
+
+bool Node::CanRevive() const {
+    if (!destroyed_ || inEngineTree_ || sequenceCount != 0 || firstSequence || wantsUpdate_) return false;
+    for (Node* k : childView_)
+        if (!k->CanRevive()) return false;
+    return true;
+}
+
+void Node::ReviveLike(const Node& fresh, bool active) {
+    // Switched on, it is what SetActive(true) makes of a detached subtree that was never created.
+    Revive(fresh, true, active);
+}
+
+void Node::Revive(const Node& fresh, bool parentActive, bool switchOn) {
+#if defined(__x86_64__) && defined(__GLIBCXX__)
+    static_assert(sizeof(Node) == 248, "a new field must be revived here too");
+#endif
+    // A new identity: whoever held a ref to the finished node keeps an empty one.
+    if (life_->node == this) life_->node = nullptr;
+    detail::NodeLife::Release(life_);
+    life_ = new detail::NodeLife{this, 1};
+    name_ = fresh.name_;
+    templateName_ = fresh.templateName_;
+    localPosition = fresh.localPosition;
+    localEulerAngles = fresh.localEulerAngles;
+    localScale = fresh.localScale;
+    drawLayer = fresh.drawLayer;
+    drawOrder = fresh.drawOrder;
+    raycastTarget = fresh.raycastTarget;
+    activeSelf_ = switchOn || fresh.activeSelf_;
+    activeInHierarchy_ = activeSelf_ && parentActive;
+    destroyed_ = created_ = started_ = wantsUpdate_ = inEngineTree_ = enabledSent_ = false;
+    for (size_t i = 0; i < childView_.size(); ++i) childView_[i]->Revive(*fresh.childView_[i], activeInHierarchy_, false);
 }
 
 SequenceHandle Node::StartSequence(Sequence seq) {

@@ -177,16 +177,25 @@ class Node {
     void FinalizeDestroy();  // engine: destroyed hooks (children first) and detach
     void FinalizeDestroy(std::exception_ptr& failure);
     std::unique_ptr<Node> DetachChild(Node* child);
+    // Makes a finished subtree (destroyed, detached, no sequence left) new again, as `fresh` is: a
+    // tree of the same shape that never joined the live tree. Refs to the old one stay empty, the
+    // lifecycle hooks run again once it is added, and name, transform, layer, order and pointer flag
+    // come from `fresh`, activity too, except that this node is switched on when `active` (as
+    // SetActive(true) would). The caller checks the shapes match (see CanRevive).
+    void ReviveLike(const Node& fresh, bool active = false);
+    bool CanRevive() const;
     int sequenceCount = 0;                  // live sequences owned by this node (kept by the scheduler)
     detail::Task* firstSequence = nullptr;  // the scheduler's list of them
 
   private:
     void UpdateActiveInHierarchy(bool parentActive);
+    void Revive(const Node& fresh, bool parentActive, bool switchOn);
     void PropagateActive(bool parentActive, std::vector<std::pair<Ref<Node>, bool>>& changed);
     static void SendActivation(const std::vector<std::pair<Ref<Node>, bool>>& changed);
     void SendEnabled();
     void SendDisabled();
     void CreateSubtree(std::vector<Ref<Node>>& created);
+    void MarkInEngineTree();
     void MarkDestroyed();
 
     Engine* engine_;

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
+
+#include "platform/FramePool.h"
 
 namespace platform {
 
@@ -18,6 +21,9 @@ struct NodeLife {
     static void Release(NodeLife* l) {
         if (l && --l->refs == 0) delete l;
     }
+    // One per node ever made; recycled like coroutine frames.
+    static void* operator new(std::size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PoolFree(p, size); }
 };
 NodeLife* LifeOf(const Node* n);
 }  // namespace detail

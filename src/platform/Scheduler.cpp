@@ -14,7 +14,19 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-Scheduler::Scheduler(const Clock& clock) : clock_(clock) {}
+// Inlined into the run loops: it runs for every resumed wait, so a call around it is a good share of
+// the scheduler's own cost.
+[[gnu::always_inline]] inline void Scheduler::Resume(detail::Task* t) {
+    t->wait = detail::WaitKind::None;
+    t->running = true;
+    t->leaf.resume();
+    t->running = false;
+    if (t->cancelled || t->root.done()) Finish(t);
+}
+
+Scheduler::Scheduler(const Clock& clock) : clock_(clock) {
+    frames_.clock = &clock_;
+}
 
 Scheduler::~Scheduler() {
     for (auto* t : tasks_) delete t;  // destroying the root Sequence destroys the coroutine frames
@@ -32,6 +44,7 @@ SequenceHandle Scheduler::Start(Node* owner, Sequence seq) {
         tasks_.push_back(t);
     }
     t->scheduler = this;
+    t->frameWaits = &frames_;
     t->owner = owner;
     if (owner) {
         ++owner->sequenceCount;
@@ -139,14 +152,6 @@ void Scheduler::Finish(detail::Task* t) {
     --liveCount_;
 }
 
-void Scheduler::Resume(detail::Task* t) {
-    t->wait = detail::WaitKind::None;
-    t->running = true;
-    t->leaf.resume();
-    t->running = false;
-    if (t->cancelled || t->root.done()) Finish(t);
-}
-
 void Scheduler::StepFailed(detail::Task* t) {
     // As a failure inside the sequence: it ends, the others go on this frame.
     t->running = false;
@@ -169,7 +174,7 @@ void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double secon
     uint32_t id = ++t->waitId;
     switch (kind) {
         case detail::WaitKind::Frame:
-            frameWaiters_.push_back({t->index, id});
+            frames_.waiters.push_back({t->index, id});
             break;
         case detail::WaitKind::GameTime:
             t->resumeAt = clock_.time() + seconds;
@@ -235,12 +240,12 @@ void Scheduler::Run() {
     } runFlag{inRun_};
 
     scratch_.clear();
-    scratch_.swap(frameWaiters_);
+    scratch_.swap(frames_.waiters);
     for (const auto& w : scratch_) {
         if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Frame)) continue;
         detail::Task* t = tasks_[w.index];
         if (t->waitFrame == frame) {
-            frameWaiters_.push_back(w);
+            frames_.waiters.push_back(w);
             continue;
         }
         if (t->step) {
@@ -260,7 +265,7 @@ void Scheduler::Run() {
                     Finish(t);
                 } else {
                     t->waitFrame = frame;
-                    frameWaiters_.push_back({w.index, ++t->waitId});
+                    frames_.waiters.push_back({w.index, ++t->waitId});
                 }
                 continue;
             }

@@ -36,20 +36,13 @@ class Scheduler {
     // Game time at which the earliest game-time wait ends (infinity when none); lets a caller skip idle
     // frames.
     double NextGameWake() const;
-    bool HasFrameOrConditionWaiters() const { return !frameWaiters_.empty() || !conditionWaiters_.empty(); }
+    bool HasFrameOrConditionWaiters() const { return !frames_.waiters.empty() || !conditionWaiters_.empty(); }
 
     const Clock& clock() const { return clock_; }
 
     // Internal: called by awaiters.
     // The frame and timed waits carry no condition: nothing to build or move for them each frame.
     void SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds);
-    // SuspendTask for the next-frame wait, the one most sequences make every frame.
-    void SuspendTaskForFrame(detail::Task* t) {
-        if (t->cancelled) return;
-        t->wait = detail::WaitKind::Frame;
-        t->waitFrame = clock_.frameCount();
-        frameWaiters_.push_back({t->index, ++t->waitId});
-    }
     void SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds, std::function<bool()>&& cond);
     void OnTaskException(std::exception_ptr e);
 
@@ -61,10 +54,7 @@ class Scheduler {
         uint32_t waitId;
         bool operator>(const TimedEntry& o) const { return at != o.at ? at > o.at : order > o.order; }
     };
-    struct WaitRef {
-        uint32_t index;
-        uint32_t waitId;
-    };
+    using WaitRef = detail::WaitRef;
     using TimedQueue = std::priority_queue<TimedEntry, std::vector<TimedEntry>, std::greater<TimedEntry>>;
 
     detail::Task* Lookup(SequenceHandle h) const;
@@ -83,7 +73,7 @@ class Scheduler {
     uint64_t order_ = 0;
     TimedQueue gameQueue_;
     TimedQueue realQueue_;
-    std::vector<WaitRef> frameWaiters_;
+    detail::FrameWaits frames_;
     std::vector<WaitRef> conditionWaiters_;
     std::vector<WaitRef> scratch_;
     std::exception_ptr pendingError_;

@@ -37,10 +37,7 @@ void Suspend(Sequence::Handle h, WaitKind kind, double seconds) {
     Task* t = h.promise().task;
     if (!t) return;  // a sequence that was never started; it just stays suspended
     t->leaf = h;
-    if (kind == WaitKind::Frame)
-        t->scheduler->SuspendTaskForFrame(t);
-    else
-        t->scheduler->SuspendTask(t, kind, seconds);
+    t->scheduler->SuspendTask(t, kind, seconds);
 }
 
 void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bool()>&& cond) {

@@ -18,12 +18,16 @@
 // captures anything with a destructor (shared_ptr, string, Ref) is named first:
 //   platform::Until loaded([flag] { return *flag; });
 //   co_await loaded;
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Coroutine.h"
+#include "platform/FramePool.h"
 
 namespace platform {
 
@@ -53,6 +57,9 @@ class Sequence {
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames are recycled by size: each started sequence and each awaited one has its own.
+        static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+        static void operator delete(void* p, std::size_t size) noexcept { detail::PoolFree(p, size); }
     };
 
     Sequence() = default;
@@ -100,8 +107,21 @@ namespace detail {
 
 enum class WaitKind : uint8_t { None, Frame, GameTime, RealTime, Condition };
 
+struct WaitRef {
+    uint32_t index;
+    uint32_t waitId;
+};
+
+// The scheduler's next-frame waiters. Most sequences wait a frame every frame, so the awaiter
+// queues itself here inline instead of calling into the scheduler.
+struct FrameWaits {
+    const Clock* clock = nullptr;
+    std::vector<WaitRef> waiters;
+};
+
 struct Task {
     Scheduler* scheduler = nullptr;
+    FrameWaits* frameWaits = nullptr;
     Node* owner = nullptr;
     Sequence root;
     coro::coroutine_handle<> leaf;  // the innermost coroutine to resume
@@ -129,7 +149,15 @@ void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bo
 // Waits until the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const { detail::Suspend(h, detail::WaitKind::Frame, 0); }
+    void await_suspend(Sequence::Handle h) const {
+        detail::Task* t = h.promise().task;
+        if (!t) return;  // a sequence that was never started; it just stays suspended
+        t->leaf = h;
+        if (t->cancelled) return;
+        t->wait = detail::WaitKind::Frame;
+        t->waitFrame = t->frameWaits->clock->frameCount();
+        t->frameWaits->waiters.push_back({t->index, ++t->waitId});
+    }
     void await_resume() const noexcept {}
 };
 

@@ -58,6 +58,88 @@ void ApplyTree(const TemplateNode& t, Node& n) {
     if (!t.active) n.SetActive(false);
 }
 
+// Builds the same document as Json::parse, each object and array once its members are all read: the
+// library's own builder grows an object's member list one by one, and every growth copies the whole
+// subtrees read so far (its members have a const key, so they cannot be moved).
+class DocumentBuilder {
+  public:
+    explicit DocumentBuilder(Json& root) : root_(root) {}
+
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool v) { return Add(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Add(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Add(Json(v)); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Add(Json(v)); }
+    bool string(std::string& v) { return Add(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Add(Json(std::move(v))); }
+    bool start_object(std::size_t) { return Open(true); }
+    bool key(std::string& k) {
+        frames_[depth_ - 1].key = std::move(k);
+        return true;
+    }
+    bool end_object() {
+        Frame& f = frames_[--depth_];
+        Json object(Json::value_t::object);
+        auto& members = static_cast<Json::object_t::Container&>(*object.get_ptr<Json::object_t*>());
+        members.reserve(f.members.size());
+        for (auto& member : f.members) {
+            // A repeated key keeps its first place and takes the last value, as Json::parse does.
+            const std::string& k = member.first;
+            auto same =
+                std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == k; });
+            if (same != members.end())
+                same->second = std::move(member.second);
+            else
+                members.emplace_back(std::move(member.first), std::move(member.second));
+        }
+        f.members.clear();
+        return Add(std::move(object));
+    }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_array() {
+        Frame& f = frames_[--depth_];
+        Json array(Json::value_t::array);
+        *array.get_ptr<Json::array_t*>() = std::move(f.items);
+        f.items.clear();
+        return Add(std::move(array));
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        throw ex;
+    }
+
+  private:
+    struct Frame {
+        bool object = false;
+        std::string key;
+        std::vector<std::pair<std::string, Json>> members;
+        std::vector<Json> items;
+    };
+
+    bool Open(bool object) {
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        frames_[depth_++].object = object;
+        return true;
+    }
+    bool Add(Json&& v) {
+        if (depth_ == 0) {
+            root_ = std::move(v);
+            return true;
+        }
+        Frame& f = frames_[depth_ - 1];
+        if (f.object)
+            f.members.emplace_back(std::move(f.key), std::move(v));
+        else
+            f.items.push_back(std::move(v));
+        return true;
+    }
+
+    Json& root_;
+    // One frame per open object or array, kept for reuse by later ones at the same depth.
+    std::vector<Frame> frames_;
+    size_t depth_ = 0;
+};
+
 }  // namespace
 
 namespace {
@@ -245,7 +327,8 @@ void TemplateLibrary::CheckRefs(const TemplateNode& root, const TemplateNode& n,
 void TemplateLibrary::LoadText(std::string_view text, const std::string& sourceName) {
     Json doc;
     try {
-        doc = Json::parse(text.begin(), text.end(), nullptr, true, true);
+        DocumentBuilder builder(doc);
+        Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, true);
     } catch (const Json::exception& e) {
         // Parse errors, and numbers out of range such as 1e999.
         throw TemplateLoadError(sourceName + ": malformed JSON: " + e.what());

@@ -62,9 +62,7 @@ void UIApprenticeListItem::RefreshButtons(bool levelUp) {
         // A step is open while it stays within the level cap.
         size_t openSteps = 0;
         while (openSteps < kGroupSize && level <= UIApprentice::maxLevel - kSteps[openSteps]) ++openSteps;
-        levelUpCosts.fill(BigInt(0));
-        a->GetTotalFinalCosts(level, std::span<const int>(kSteps.data(), openSteps),
-                              std::span<BigInt>(levelUpCosts.data(), openSteps));
+        stepCosts_.Get(*a, level, std::span<const int>(kSteps.data(), openSteps), levelUpCosts);
         for (size_t i = 0; i < levelUpCostTexts.size() && i < kGroupSize; ++i)
             menu::SetShown(levelUpCostTexts[i], levelUpCosts[i].ToString());
         for (size_t i = 0; i < levelUpBtns.size() && i < kGroupSize; ++i)

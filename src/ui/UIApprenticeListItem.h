@@ -8,6 +8,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Widget.h"
+#include "ui/StepCosts.h"
 
 namespace runehold {
 
@@ -57,6 +58,7 @@ class UIApprenticeListItem : public platform::Widget {
   private:
     void ShowAdditionalButtons(bool show);
     int apprIndex_ = -1;
+    menu::StepCosts<kGroupSize> stepCosts_;
 };
 
 }  // namespace runehold

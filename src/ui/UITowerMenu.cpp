@@ -126,7 +126,8 @@ void UITowerMenu::Refresh() {
     SetNew(isNew);
 }
 
-void UITowerMenu::RefreshGroup(UIUnit* unit, bool levelUp, std::array<BigInt, kGroupSize>& costs,
+void UITowerMenu::RefreshGroup(UIUnit* unit, bool levelUp, menu::StepCosts<kGroupSize>& stepCosts,
+                               std::array<BigInt, kGroupSize>& costs,
                                std::vector<platform::Ref<platform::Text>>& costTexts,
                                std::vector<platform::Ref<UICustomButton>>& buttons) {
     const int level = unit->level();
@@ -135,9 +136,7 @@ void UITowerMenu::RefreshGroup(UIUnit* unit, bool levelUp, std::array<BigInt, kG
     if (levelUp) {
         size_t openSteps = 0;
         while (openSteps < kGroupSize && open(openSteps)) ++openSteps;
-        costs.fill(BigInt(0));
-        unit->GetTotalFinalCosts(level, std::span<const int>(kSteps.data(), openSteps),
-                                 std::span<BigInt>(costs.data(), openSteps));
+        stepCosts.Get(*unit, level, std::span<const int>(kSteps.data(), openSteps), costs);
         for (size_t i = 0; i < costTexts.size() && i < kGroupSize; ++i) menu::SetShown(costTexts[i], costs[i].ToString());
         for (size_t i = 0; i < buttons.size() && i < kGroupSize; ++i)
             if (UICustomButton* b = buttons[i].get()) b->SetInteractable(i < openSteps);
@@ -152,7 +151,7 @@ void UITowerMenu::RefreshWizardButtons(bool levelUp) {
     if (!w) return;
     const int level = w->level();
     if (isOpened) {
-        RefreshGroup(w, levelUp, wizardLevelUpCosts, wizardCosts, wizardButtons);
+        RefreshGroup(w, levelUp, wizardStepCosts, wizardLevelUpCosts, wizardCosts, wizardButtons);
         if (levelUp) {
             menu::SetShown(wizardTitle, Text("Wizard") + " " + menu::LevelText(level));
             menu::SetShown(wizardLevel, menu::LevelText(level));
@@ -174,7 +173,7 @@ void UITowerMenu::RefreshTowerButtons(bool levelUp) {
     if (!t) return;
     const int level = t->level();
     if (isOpened) {
-        RefreshGroup(t, levelUp, towerLevelUpCosts, towerCosts, towerButtons);
+        RefreshGroup(t, levelUp, towerStepCosts, towerLevelUpCosts, towerCosts, towerButtons);
         if (levelUp) {
             menu::SetShown(towerTitle, Text("Tower") + " " + menu::LevelText(level));
             menu::SetShown(towerDesc, Text("Health") + ": " + t->GetFinalHealthPoint(level, false).ToString() + "\n" +

@@ -8,6 +8,7 @@
 #include "platform/Sequence.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
+#include "ui/StepCosts.h"
 #include "ui/UIMenu.h"
 
 namespace runehold {
@@ -56,6 +57,7 @@ class UITowerMenu : public UIMenu {
     std::array<BigInt, kGroupSize> wizardLevelUpCosts{}, towerLevelUpCosts{};
     platform::Ref<UICustomButton> outerWizardButton, outerTowerButton;
     platform::SequenceHandle wizBtnWaiter, towerBtnWaiter;
+    menu::StepCosts<kGroupSize> wizardStepCosts, towerStepCosts;
 
     // The live game's tower menu, or null.
     static UITowerMenu* instance();
@@ -105,7 +107,8 @@ class UITowerMenu : public UIMenu {
 
   private:
     // Costs, titles and button states of one group, the wizard's or the tower's.
-    void RefreshGroup(UIUnit* unit, bool levelUp, std::array<BigInt, kGroupSize>& costs,
+    void RefreshGroup(UIUnit* unit, bool levelUp, menu::StepCosts<kGroupSize>& stepCosts,
+                      std::array<BigInt, kGroupSize>& costs,
                       std::vector<platform::Ref<platform::Text>>& costTexts,
                       std::vector<platform::Ref<UICustomButton>>& buttons);
     void RefreshRuneSlots();

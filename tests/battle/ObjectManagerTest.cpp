@@ -9,6 +9,7 @@
 #include "battle/UIEffect.h"
 #include "battle/UITextEffect.h"
 #include "core/GAMEManager.h"
+#include "core/Managers.h"
 #include "magic/UIBuff.h"
 #include "magic/UISkill.h"
 
@@ -16,28 +17,52 @@ using namespace runehold;
 using namespace runehold::testing;
 using platform::Vec3;
 
+// Objects() and Buffs() answer from the manager the last look-up found while it lives: they have to
+// follow every change of the live manager just as instance() does, and fall back to the stand-in.
 TEST(ObjectManager, InstanceFollowsTheLiveManagerAndTheQuit) {
+    ObjectManager* standIn = nullptr;
     {
         MapWorld w(false);
         EXPECT_EQ(ObjectManager::instance(), w.objects);
+        EXPECT_EQ(&Objects(), w.objects);
         // A second game root brings its own manager along and removes itself: the first one stays.
         auto* second = w.engine.sceneRoot().AddChild<ObjectManager>();
         EXPECT_EQ(ObjectManager::instance(), w.objects);
+        EXPECT_EQ(&Objects(), w.objects);
         second->Destroy();
         w.engine.Step(MapWorld::kDt);
         EXPECT_EQ(ObjectManager::instance(), w.objects);
+        EXPECT_EQ(&Objects(), w.objects);
         // A detached copy of the manager's template is no manager at all.
         { ObjectManager loose; }
         EXPECT_EQ(ObjectManager::instance(), w.objects);
+        EXPECT_EQ(&Objects(), w.objects);
         // After the game manager's quit there is none.
         auto* root = w.engine.persistentRoot().AddChild<GAMEManager>();
         root->OnApplicationQuit();
         EXPECT_EQ(ObjectManager::instance(), nullptr);
+        standIn = &Objects();
+        EXPECT_NE(standIn, w.objects);
+        EXPECT_EQ(standIn->mapRoot(), nullptr) << "the stand-in places nothing";
         GAMEManager::ResetProcessState();
         EXPECT_EQ(ObjectManager::instance(), w.objects);
-        root->Destroy();
+        EXPECT_EQ(&Objects(), w.objects);
+        // The first manager goes while a later one is live: the later one answers at once.
+        auto* later = w.engine.sceneRoot().AddChild<ObjectManager>();
+        EXPECT_EQ(&Objects(), w.objects);
         w.objects->Destroy();
+        EXPECT_EQ(ObjectManager::instance(), later);
+        EXPECT_EQ(&Objects(), later);
+        later->Destroy();
+        EXPECT_EQ(&Objects(), standIn);
+        root->Destroy();
         EXPECT_EQ(ObjectManager::instance(), nullptr);
+        // Buffs() keeps its manager the same way.
+        BuffManager* buffs = BuffManager::instance();
+        ASSERT_NE(buffs, nullptr);
+        EXPECT_EQ(&Buffs(), buffs);
+        buffs->Destroy();
+        EXPECT_NE(&Buffs(), buffs) << "a destroyed buff manager no longer answers";
     }
     EXPECT_EQ(ObjectManager::instance(), nullptr);
 }
@@ -78,14 +103,21 @@ TEST(ObjectManager, NearPicksTheSmallestBoxGapAndTheFirstOnATie) {
 }
 
 namespace {
-// The nearest target as the plain walk over the registered list finds it: every unit the searcher may
-// target, the smallest distance, the earlier in the list on a tie; none beyond `range`.
+// The targets as the plain walk over the registered list finds them: every unit the searcher says it
+// may target, in list order.
+std::vector<UIUnit*> PlainTargets(ObjectManager& om, UIMapObject& searcher) {
+    std::vector<UIUnit*> out;
+    for (auto& r : om.mapObjectList)
+        if (UIUnit* u = r.get() ? r.get()->AsUnit() : nullptr; u && searcher.IsTargettable(u)) out.push_back(u);
+    return out;
+}
+
+// The nearest target as the plain walk finds it: the smallest distance, the earlier in the list on a
+// tie; none beyond `range`.
 UIUnit* PlainNearest(ObjectManager& om, UIMapObject& searcher, float range) {
     UIUnit* best = nullptr;
     float bestDist = 0;
-    for (auto& r : om.mapObjectList) {
-        UIUnit* u = r.get() ? r.get()->AsUnit() : nullptr;
-        if (!u || !searcher.IsTargettable(u)) continue;
+    for (UIUnit* u : PlainTargets(om, searcher)) {
         float d = searcher.GetDistance(*u, DistanceType::Undefined);
         if (!best || d < bestDist) {
             best = u;
@@ -94,55 +126,91 @@ UIUnit* PlainNearest(ObjectManager& om, UIMapObject& searcher, float range) {
     }
     return best && searcher.GetDistance(*best, DistanceType::Undefined) <= range ? best : nullptr;
 }
+
+// The strongest target, the earlier in the list on a tie.
+UIUnit* PlainStrongest(ObjectManager& om, UIMapObject& searcher) {
+    UIUnit* best = nullptr;
+    for (UIUnit* u : PlainTargets(om, searcher))
+        if (!best || u->GetFinalAttackDamage(nullptr, u->level(), false) >
+                         best->GetFinalAttackDamage(nullptr, best->level(), false))
+            best = u;
+    return best;
+}
 }  // namespace
 
-// Shots in flight ask for the nearest target within their range, walkers for the nearest target. Both
-// answers come from the lane index and have to be exactly the plain walk's: the same unit on ties,
-// none when the nearest is out of range, whatever the bodies, states and distance kinds, also after
-// units moved past each other between two searches of one frame.
+// Shots in flight ask for the nearest target within their range, walkers for the nearest target, area
+// skills for the targets around a point, others for the strongest or all. The searches take the
+// common target rule of units and skills over the target team's list themselves; their answers have
+// to be exactly the plain walk's: the same unit on ties, none when the nearest is out of range,
+// whatever the searchers (units and skills, every target team and distance kind), bodies and states,
+// also after units moved past each other between two searches of one frame.
 TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
     std::mt19937 rng(20261222);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
-    int hits = 0, misses = 0, ties = 0;
+    const DistanceType kinds[] = {DistanceType::LeftOrRight, DistanceType::Linear, DistanceType::Undefined};
+    int hits = 0, misses = 0, ties = 0, skillHits = 0;
     for (int round = 0; round < 80; ++round) {
         MapWorld w(false);
-        std::vector<MapProbeUnit*> hunters;
+        std::vector<UIMapObject*> hunters;
         std::vector<platform::Ref<MapProbeUnit>> units;  // destroyed ones are freed at a step
-        for (DistanceType kind : {DistanceType::LeftOrRight, DistanceType::Linear})
+        for (DistanceType kind : kinds)
             for (Team team : {Team::Ally, Team::Enemy})
                 hunters.push_back(w.Spawn(static_cast<float>(pick(20) * 100), team, [&](MapProbeUnit& u) {
                     u.distType = kind;
                     u.mapSize = platform::Vec3(static_cast<float>(10 + pick(4) * 10), 20, 30);
                 }));
+        // A unit aiming at every team has no team list to walk.
+        hunters.push_back(w.Spawn(static_cast<float>(pick(20) * 100), Team::Ally,
+                                  [](MapProbeUnit& u) { u.targetTeam = Team::AllTeam; }));
+        for (Team target : {Team::Enemy, Team::Ally, Team::AllTeam}) {
+            auto* k = w.map->AddChild<UISkill>();
+            k->isInited = true;  // placed by the test
+            k->targetTeam = target;
+            k->distType = kinds[pick(3)];
+            k->mapSize = platform::Vec3(static_cast<float>(pick(3) * 20), 20, static_cast<float>(pick(2) * 30));
+            k->SetMapPosition({static_cast<float>(pick(20) * 100), static_cast<float>(pick(3) * 50),
+                               static_cast<float>(pick(3) * 40)});
+            hunters.push_back(k);
+        }
         const int count = 1 + pick(14);
         for (int i = 0; i < count; ++i) {
-            // Coarse positions and sizes, so that equal distances come up; a few very wide bodies.
+            // Coarse positions, sizes and strengths, so that equal answers come up; a few very wide bodies.
             auto* u = w.Spawn(static_cast<float>(pick(20) * 100), pick(4) == 0 ? Team::Ally : Team::Enemy,
                               [&](MapProbeUnit& m) {
                                   const float width = pick(8) == 0 ? 600.0f : static_cast<float>(20 + pick(3) * 20);
                                   m.mapSize = platform::Vec3(width, 20, 80);
                                   m.isTargettable = pick(6) != 0;
+                                  m.power = pick(3);
                               });
             u->SetMapPosition(
                 {u->mapPosition().x, static_cast<float>(pick(3) * 50), static_cast<float>(pick(2) * 40)});
             units.emplace_back(u);
         }
         auto check = [&](const char* when) {
-            for (MapProbeUnit* h : hunters) {
+            for (UIMapObject* h : hunters) {
                 UIUnit* nearest = w.objects->FindTarget(h, TargetPriority::Near);
                 EXPECT_EQ(nearest, PlainNearest(*w.objects, *h, std::numeric_limits<float>::infinity()))
                     << when << ", round " << round;
+                EXPECT_EQ(w.objects->FindTarget(h, TargetPriority::Power), PlainStrongest(*w.objects, *h))
+                    << when << ", round " << round;
+                const std::vector<UIUnit*> all = PlainTargets(*w.objects, *h);
+                EXPECT_EQ(w.objects->FindAllTargets(h), all) << when << ", round " << round;
                 int same = 0;
-                for (auto& r : w.objects->mapObjectList)
-                    if (UIUnit* u = r.get() ? r.get()->AsUnit() : nullptr;
-                        nearest && u && h->IsTargettable(u) && h->GetDistance(*u) == h->GetDistance(*nearest))
-                        ++same;
+                for (UIUnit* u : all)
+                    if (nearest && h->GetDistance(*u) == h->GetDistance(*nearest)) ++same;
                 if (same > 1) ++ties;
                 for (float range : {0.0f, 10.0f, 60.0f, 250.0f, 5000.0f}) {
                     UIUnit* expected = PlainNearest(*w.objects, *h, range);
                     EXPECT_EQ(w.objects->FindNearestWithin(h, range), expected)
                         << when << ", round " << round << ", range " << range;
                     ++(expected ? hits : misses);
+                    if (expected && !h->AsUnit()) ++skillHits;
+                    const Vec3 point = h->mapPosition();
+                    std::vector<UIUnit*> around;
+                    for (UIUnit* u : all)
+                        if (u->GetDistance(point) <= range) around.push_back(u);
+                    EXPECT_EQ(w.objects->FindTargets(h, point, range), around)
+                        << when << ", round " << round << ", range " << range;
                 }
             }
         };
@@ -166,6 +234,9 @@ TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
                     case 3:
                         u->SetState(UnitState::Idle);
                         break;
+                    case 4:
+                        u->SetState(UnitState::Damaged);
+                        break;
                     default: {
                         Vec3 p = u->mapPosition();
                         p.x += static_cast<float>(pick(9) - 4) * 50;
@@ -174,7 +245,7 @@ TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
                     }
                 }
             }
-            for (MapProbeUnit* h : hunters)
+            for (UIMapObject* h : hunters)
                 if (pick(3) == 0) h->SetMapPosition(h->mapPosition() + Vec3{static_cast<float>(pick(5) - 2) * 50, 0, 0});
             check("moved");
             if (step == 3) w.engine.Step(MapWorld::kDt);  // the destroyed leave the list
@@ -184,6 +255,7 @@ TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
     EXPECT_GT(hits, 1000);
     EXPECT_GT(misses, 1000);
     EXPECT_GT(ties, 30);
+    EXPECT_GT(skillHits, 200);
 }
 
 TEST(ObjectManager, PowerPicksTheStrongestAndTheFirstOnATie) {

@@ -31,6 +31,8 @@
 #include "persistence/CryptedPlayerPrefs.h"
 #include "platform/Engine.h"
 #include "platform/TypeRegistry.h"
+#include "platform/WidgetPath.h"
+#include "platform/widgets/Text.h"
 #include "services/AdsManagerBase.h"
 
 namespace runehold::scenario {
@@ -128,6 +130,22 @@ class StageFlow : public ::testing::Test {
         map().isFinished = false;
         map().InitStage(sNo, false);
         RunSeconds(0.1);
+    }
+
+    // Widgets by path under any top node of the scene (without the top node's own name).
+    platform::Node* Find(const std::string& path) {
+        for (platform::Node* top : game->engine().sceneRoot().children())
+            if (platform::Node* n = top->isDestroyed() ? nullptr : top->Find(path)) return n;
+        return nullptr;
+    }
+    // Presses the widget at `path` as a finger would; true when the press reached it.
+    bool Press(const std::string& path) {
+        platform::Node* n = Find(path);
+        return n && platform::Press(game->engine(), n->Path()) == platform::PressResult::Pressed;
+    }
+    std::string TextAt(const std::string& path) {
+        auto* t = dynamic_cast<platform::Text*>(Find(path));
+        return t ? t->plainText() : std::string("<none>");
     }
 
     std::unique_ptr<Game> game;

@@ -26,19 +26,6 @@ class MagicMenuTest : public scenario::StageFlow {
         Build();
         StartPlaying();
     }
-    platform::Node* Find(const std::string& path) {
-        for (platform::Node* top : game->engine().sceneRoot().children())
-            if (platform::Node* n = top->isDestroyed() ? nullptr : top->Find(path)) return n;
-        return nullptr;
-    }
-    bool Press(const std::string& path) {
-        platform::Node* n = Find(path);
-        return n && platform::Press(game->engine(), n->Path()) == platform::PressResult::Pressed;
-    }
-    std::string TextAt(const std::string& path) {
-        auto* t = dynamic_cast<platform::Text*>(Find(path));
-        return t ? t->plainText() : std::string("<none>");
-    }
     UIMagicMenu* OpenMenu() {
         EXPECT_TRUE(Press("UIManager/MenuButtons/Magic"));
         UIMagicMenu* menu = UIMagicMenu::Current();

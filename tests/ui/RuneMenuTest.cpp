@@ -36,20 +36,6 @@ class RuneMenuTest : public scenario::StageFlow {
         player().SetRebirthCount(1);  // opens the wizard's first slot
     }
     RuneManager& runes() { return *RuneManager::instance(); }
-    platform::Node* Find(const std::string& path) {
-        for (platform::Node* top : game->engine().sceneRoot().children())
-            if (platform::Node* n = top->isDestroyed() ? nullptr : top->Find(path)) return n;
-        return nullptr;
-    }
-    // Presses the widget at `path` (without the scene's top node) as a finger would.
-    bool Press(const std::string& path) {
-        platform::Node* n = Find(path);
-        return n && platform::Press(game->engine(), n->Path()) == platform::PressResult::Pressed;
-    }
-    std::string TextAt(const std::string& path) {
-        auto* t = dynamic_cast<platform::Text*>(Find(path));
-        return t ? t->plainText() : std::string("<none>");
-    }
     UIRuneMenu* OpenMenu() {
         EXPECT_TRUE(Press("UIManager/MenuButtons/Rune"));
         UIRuneMenu* menu = UIRuneMenu::Current();

@@ -13,6 +13,8 @@
 #include "core/Commons.h"
 #include "core/GAMEManager.h"
 #include "economy/UIPlayer.h"
+#include "magic/BuffManager.h"
+#include "magic/UIBuff.h"
 #include "persistence/CryptedPlayerPrefs.h"
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
@@ -167,6 +169,55 @@ TEST_F(TowerMenuTest, TheQuickButtonsLevelUpWhileTheMenuIsClosed) {
     wallet().SetGold(BigInt(0));
     EXPECT_FALSE(quick->isUsable());
 }
+
+// The step costs are kept between openings: whatever they come from changes in between, the
+// reopened menu shows the costs as they are now.
+enum class CostChange { Nothing, Level, CostCurve, Discount };
+
+std::string CostChangeName(const ::testing::TestParamInfo<CostChange>& info) {
+    constexpr const char* kNames[] = {"Nothing", "Level", "CostCurve", "Discount"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+class TowerMenuCostChangeTest : public TowerMenuTest, public ::testing::WithParamInterface<CostChange> {};
+
+TEST_P(TowerMenuCostChangeTest, TheReopenedMenuShowsTheCostsAsTheyAreNow) {
+    wizard().SetLevel(40);
+    wallet().SetGold(BigInt(1e300));
+    Open();
+    const std::string cost10 = std::string(kMenu) + "Panel/Wizard/LevelUp10/Cost";
+    const std::string before = TextAt(cost10);
+    ASSERT_EQ(Press(std::string(kMenu) + "Panel/Close"), platform::PressResult::Pressed);
+    switch (GetParam()) {
+        case CostChange::Nothing:
+            break;
+        case CostChange::Level:
+            wizard().SetLevel(41);
+            break;
+        case CostChange::CostCurve:
+            wizard().initCost *= 2;
+            break;
+        case CostChange::Discount: {
+            auto* buff = game->engine().sceneRoot().AddChild<UIBuff>();
+            buff->type = BuffType::UpgradeCostDown;
+            buff->target = BuffTarget::Wizard;
+            buff->initBuffValue = 20;
+            buff->SetLevel(0);
+            BuffManager::instance()->SetActiveBuff(buff);
+            break;
+        }
+    }
+    Open();
+    const int level = wizard().level();
+    EXPECT_EQ(TextAt(cost10), wizard().GetTotalFinalCost(level, level + 10).ToString());
+    EXPECT_EQ(TextAt(cost10) == before, GetParam() == CostChange::Nothing);
+    EXPECT_EQ(menu()->wizardLevelUpCosts[0], wizard().GetTotalFinalCost(level, level + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TowerMenuCostChangeTest,
+                         ::testing::Values(CostChange::Nothing, CostChange::Level, CostChange::CostCurve,
+                                           CostChange::Discount),
+                         CostChangeName);
 
 // The rebirth opens after day 200: at 200 the time stone says so and nothing happens.
 TEST_F(TowerMenuTest, RebirthIsRefusedOnDay200AndDoneThroughTheConfirmationOnDay201) {
