@@ -28,13 +28,6 @@ Vec3 RandomOffset(Vec3 range) {
     return {rnd.Range(-range.x, range.x), rnd.Range(-range.y, range.y), rnd.Range(-range.z, range.z)};
 }
 
-ObjectManager& FlightObjects::LookUp() {
-    ObjectManager* om = ObjectManager::instance();
-    if (!om) return Objects();  // the stand-in: asked again next time
-    live_ = om;
-    return *om;
-}
-
 UIBattleMap* BattleMap() {
     return dynamic_cast<UIBattleMap*>(&Map());
 }

@@ -1,7 +1,6 @@
 #pragma once
 // What the skill kinds share: where an owner launches from, facing, waits that skip a zero delay,
 // the battle map and the end phase of a copy.
-#include "battle/ObjectManager.h"
 #include "magic/UISkill.h"
 #include "platform/Engine.h"
 #include "platform/Math.h"
@@ -68,21 +67,6 @@ struct EndPhase {
     void await_resume() const {
         if (removeDelay > 0) skill->RemoveObject();
     }
-};
-
-// The object manager a flying copy searches every frame, looked up once per flight. The live manager
-// only changes when it is destroyed, and then the ref reads empty and the look-up runs again.
-class FlightObjects {
-  public:
-    ObjectManager& Get() {
-        if (ObjectManager* om = live_.get(); om && !GAMEManager::appIsFinished()) [[likely]]
-            return *om;
-        return LookUp();
-    }
-
-  private:
-    ObjectManager& LookUp();
-    platform::Ref<ObjectManager> live_;
 };
 
 // Whether a lob flies on: its first step always goes (thrown from the ground it starts at height 0),

@@ -35,8 +35,7 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
         Vec3 v;
         float w;
         bool hit;
-        skillkinds::FlightObjects objects;
-    } flight{this, v, w, false, {}};
+    } flight{this, v, w, false};
     // The lane check only ends a lob whose content never brings it down.
     if (skillkinds::LobFlies(this, true)) {
         flight.w = skillkinds::LobStep(this, v, flight.w, gravity);
@@ -45,7 +44,7 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
                 auto* f = static_cast<Lob*>(p);
                 UIParabolaSkill* s = f->lob;
                 if (!s->finishOnGround) {
-                    if (UIUnit* t = f->objects.Get().FindNearestWithin(s, s->range)) {
+                    if (UIUnit* t = Objects().FindNearestWithin(s, s->range)) {
                         t->SetDamage(s->GetFinalAttackDamage(t, s->level()), s);
                         f->hit = true;
                         return false;

@@ -33,19 +33,18 @@ platform::Sequence UIProjectileSkill::SkillPlayer() {
     if (flies && MapSpace::ContainsPosition(mapPosition())) {
         struct Flight {
             UIProjectileSkill* shot;
-            skillkinds::FlightObjects objects;
             void Advance() {
                 const float dt = static_cast<float>(shot->engine().clock().deltaTime());
                 shot->SetMapPosition(shot->mapPosition() + shot->mapDirection() * (shot->velocity * dt));
             }
-        } flight{this, {}};
+        } flight{this};
         flight.Advance();
         // Each frame: a hit ends the flight, else leaving the map does, else it moves on.
         co_await platform::EveryFrame(
             [](void* p) {
                 auto* f = static_cast<Flight*>(p);
                 UIProjectileSkill* s = f->shot;
-                if (UIUnit* t = f->objects.Get().FindNearestWithin(s, s->range)) {
+                if (UIUnit* t = Objects().FindNearestWithin(s, s->range)) {
                     t->SetDamage(s->GetFinalAttackDamage(t, s->level()), s);
                     return false;
                 }
