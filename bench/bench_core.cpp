@@ -105,6 +105,7 @@ void ShortFormSharedValues(benchmark::State& state) {
     state.counters["ns_per_value"] = benchmark::Counter(
         static_cast<double>(state.iterations() * static_cast<int64_t>(values.size())),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["values"] = static_cast<double>(values.size());  // compare.js checks it read them all
 }
 BENCHMARK(ShortFormSharedValues)->Unit(benchmark::kMicrosecond);
 

@@ -212,22 +212,35 @@ void AutoPlayer::FillMagicSlots(UIWizard& wizard, UIBattleMap& map) {
         if (a->rank != b->rank) return a->rank > b->rank;
         return a->level() > b->level();
     };
-    // Each magic's type, and the slots as they are (again after each change), looked up once.
+    // The learned magics as LevelMagics found them, unless its presses may have changed them; their
+    // types, and the slots as they are (again after each change), looked up once.
+    if (!learnedKnown_) FindLearned(map);
+    learnedKnown_ = false;  // good for this look only
     types_.clear();
-    for (auto& ref : map.magicSkillList) types_.push_back(ref && ref->level() >= 1 ? ref->magicTypeNo() : -1);
+    for (size_t i : learnedAt_) types_.push_back(map.magicSkillList[i]->magicTypeNo());
     FillSlotted(&wizard);
+    bool pressed = false;  // after a visit of the magic menu the types are asked again
     for (int slot = 0; slot < 3; ++slot) {
         if (!wizard.GetMagicIsEnable(slot)) continue;
         UISkill* current = wizard.GetMagic(slot);
-        UISkill* best = current && current->magicTypeNo() == slot ? current : nullptr;
-        for (size_t i = 0; i < map.magicSkillList.size(); ++i) {
-            if (types_[i] != slot) continue;  // unlearned (-1) or another slot's type
-            UISkill* magic = map.magicSkillList[i].get();
+        int currentType = -1;
+        if (current) {
+            const auto at = std::find(learned_.begin(), learned_.end(), current);
+            currentType = !pressed && at != learned_.end() ? types_[static_cast<size_t>(at - learned_.begin())]
+                                                           : current->magicTypeNo();
+        }
+        UISkill* best = current && currentType == slot ? current : nullptr;
+        for (size_t k = 0; k < learnedAt_.size(); ++k) {
+            if (types_[k] != slot) continue;
+            UISkill* magic = map.magicSkillList[learnedAt_[k]].get();
             if (!magic || magic == best || magic->level() < 1) continue;
             if (IsIn(slotted_, magic)) continue;  // in another slot already
             if (better(magic, best)) best = magic;
         }
-        if (best && best != current && EquipMagicByMenu(*best, slot)) FillSlotted(&wizard);
+        if (best && best != current) {
+            pressed = true;
+            if (EquipMagicByMenu(*best, slot)) FillSlotted(&wizard);
+        }
     }
 }
 
@@ -273,15 +286,26 @@ void AutoPlayer::LevelMagics(UIBattleMap& map) {
     // Scrolls teach a magic by themselves; levels come from scrolls and red gems, the slotted
     // magics first, through the magic menu's level-up buttons.
     FillSlotted(map.wizardUnit());
-    // The learned ones, walked once; most magics are not learned for a long time.
-    learned_.clear();
-    for (auto& ref : map.magicSkillList)
-        if (UISkill* magic = ref.get(); magic && magic->level() >= 1) learned_.push_back(magic);
+    FindLearned(map);
     levelOrder_.clear();
     for (bool slottedPass : {true, false})
         for (UISkill* magic : learned_)
             if (IsIn(slotted_, magic) == slottedPass && magic->isUpgradable()) levelOrder_.push_back(magic);
-    if (!levelOrder_.empty()) LevelMagicsByMenu(levelOrder_, kMaxMagicLevelsPerLook);
+    if (levelOrder_.empty()) return;
+    learnedKnown_ = false;
+    LevelMagicsByMenu(levelOrder_, kMaxMagicLevelsPerLook);
+}
+
+void AutoPlayer::FindLearned(UIBattleMap& map) {
+    // Walked once a look; most magics are not learned for a long time.
+    learned_.clear();
+    learnedAt_.clear();
+    for (size_t i = 0; i < map.magicSkillList.size(); ++i)
+        if (UISkill* magic = map.magicSkillList[i].get(); magic && magic->level() >= 1) {
+            learned_.push_back(magic);
+            learnedAt_.push_back(i);
+        }
+    learnedKnown_ = true;
 }
 
 void AutoPlayer::CastSkills(UIBattleMap& map, UITower& tower) {
@@ -318,8 +342,18 @@ bool AutoPlayer::BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit
     int bestRow = -1;  // the row of the menu that levels it
     BigInt best(-1.0);
     UIUnit* nextHire = map.nextApprentice();
+    if (apprUnits_.size() < map.apprentices.size()) {
+        apprUnits_.resize(map.apprentices.size());
+        apprCasts_.resize(map.apprentices.size(), nullptr);
+    }
     for (size_t i = 0; i < map.apprentices.size(); ++i) {
-        auto* appr = dynamic_cast<UIApprentice*>(map.apprentices[i].get());
+        // The roster seldom changes: each unit is cast once, and again when another takes its place.
+        UIUnit* unit = map.apprentices[i].get();
+        if (apprUnits_[i].get() != unit) {
+            apprUnits_[i] = unit;
+            apprCasts_[i] = dynamic_cast<UIApprentice*>(unit);
+        }
+        UIApprentice* appr = unit ? apprCasts_[i] : nullptr;
         if (!appr || appr->level() >= kLastLevel) continue;
         if (appr->level() <= 0 && (appr != nextHire || tower.level() < appr->unlockLevel)) continue;
         const BigInt cost = appr->GetFinalCost(std::max(appr->level(), 0));

@@ -8,6 +8,7 @@
 
 namespace runehold {
 class UIActiveSkill;
+class UIApprentice;
 class UIBattleMap;
 class UIPlayer;
 class UISkill;
@@ -82,8 +83,12 @@ class AutoPlayer {
     void FillMagicSlots(UIWizard& wizard, UIBattleMap& map);
     void FillSlotted(const UIWizard* wizard);
     std::vector<UISkill*> slotted_;  // scratch of the magic looks: what the slots hold
-    std::vector<int32_t> types_;     // and each magic's type (-1 while unlearned)
-    std::vector<UISkill*> learned_, levelOrder_;  // scratch of the magic levelling
+    std::vector<UISkill*> learned_;  // the learned magics
+    std::vector<size_t> learnedAt_;  // where they are in the map's list
+    std::vector<int32_t> types_;     // and their types
+    bool learnedKnown_ = false;      // learned_ still holds for this look
+    std::vector<UISkill*> levelOrder_;
+    void FindLearned(UIBattleMap& map);
     void SpendAbilityPoints(UIWizard& wizard);
     void ClaimMilestones();
     void OpenChests(UIPlayer& player);
@@ -110,6 +115,8 @@ class AutoPlayer {
     // Buys the cheapest apprentice or active-skill level when it costs at most `limit` gold; false
     // when there is none that cheap or it could not be bought.
     bool BuyHelper(UIBattleMap& map, UITower& tower, const BigInt& limit);
+    std::vector<platform::Ref<UIUnit>> apprUnits_;  // the map's apprentices as last seen
+    std::vector<UIApprentice*> apprCasts_;          // and each as an apprentice (null: none)
     // Single levels of the wizard and the tower, with helpers in between (the +1 buttons).
     void BuyLevels(UIBattleMap& map, UIWizard* wizard, UITower* tower, UIPlayer* player);
     // Presses `path` in menu `menu` (a window manager index), opening the menu first by its button.

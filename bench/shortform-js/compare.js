@@ -26,22 +26,30 @@ function sharedValues(count) {
     return out;
 }
 
+// Rounds on each side; each side's figure is the median round, so one disturbed round (the machine is
+// shared) moves neither side.
+const kRounds = 7;
+
+function median(xs) {
+    const s = [...xs].sort((a, b) => a - b);
+    return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+}
+
 function timeJs(decimals) {
     let sink = 0;
     const pass = () => {
         for (const d of decimals) sink += d.toExponential(2).length;
     };
     for (let i = 0; i < 20; ++i) pass();  // warm up the compiler
-    let best = Infinity;
-    for (let round = 0; round < 7; ++round) {
+    const rounds = [];
+    for (let round = 0; round < kRounds; ++round) {
         const passes = 30;
         const t0 = process.hrtime.bigint();
         for (let i = 0; i < passes; ++i) pass();
-        const ns = Number(process.hrtime.bigint() - t0) / (passes * decimals.length);
-        best = Math.min(best, ns);
+        rounds.push(Number(process.hrtime.bigint() - t0) / (passes * decimals.length));
     }
     if (sink === 0) throw new Error('nothing formatted');
-    return best;
+    return median(rounds);
 }
 
 function main() {
@@ -58,18 +66,20 @@ function main() {
 
     const js = timeJs(values.map((v) => new Decimal(v)));
     const out = execFileSync(bench, ['--benchmark_filter=^ShortFormSharedValues$', '--benchmark_format=json',
-        '--benchmark_repetitions=7'],
+        `--benchmark_repetitions=${kRounds}`, '--benchmark_min_warmup_time=0.2'],  // warmed up like the JS side
         { env: { ...process.env, RUNEHOLD_SHORTFORM_VALUES: file }, encoding: 'utf8' });
     fs.rmSync(path.dirname(file), { recursive: true, force: true });
-    // Wall time on both sides, the best round: on a busy machine the least disturbed one.
+    // Wall time on both sides, the median round.
     const runs = JSON.parse(out).benchmarks.filter((b) => b.run_type === 'iteration');
     if (runs.length === 0) throw new Error('bench_core gave no runs');
+    // The same values on both sides: bench_core read as many as were written.
+    if (runs.some((b) => b.values !== values.length)) throw new Error('bench_core did not read the values file');
     const perValue = (b) => (b.real_time * { ns: 1, us: 1e3, ms: 1e6, s: 1e9 }[b.time_unit]) / values.length;
-    const cpp = Math.min(...runs.map(perValue));
+    const cpp = median(runs.map(perValue));
 
     console.log(`values: 10000, log-uniform 1 .. 1e308`);
-    console.log(`break_infinity.js toExponential(2): ${js.toFixed(1)} ns a value (best of 7 rounds of wall time, node ${process.version})`);
-    console.log(`BigInt::ToString (bench_core):     ${cpp.toFixed(1)} ns a value (best of ${runs.length} rounds)`);
+    console.log(`break_infinity.js toExponential(2): ${js.toFixed(1)} ns a value (median of ${kRounds} rounds of wall time, node ${process.version})`);
+    console.log(`BigInt::ToString (bench_core):     ${cpp.toFixed(1)} ns a value (median of ${runs.length} rounds)`);
     console.log(`ratio: ${(js / cpp).toFixed(2)}x`);
 }
 

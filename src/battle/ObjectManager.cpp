@@ -1,6 +1,8 @@
 #include "battle/ObjectManager.h"
 
 #include <algorithm>
+#include <deque>
+#include <limits>
 #include <typeinfo>
 
 #include "battle/ActorSupport.h"
@@ -150,7 +152,7 @@ std::unique_ptr<platform::Node> CopyFromTemplate(
 // Every field of a skill copy's picture as `fresh` has it.
 void ResetLookLike(platform::Image& to, const platform::Image& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(platform::Image) == 408, "a new field must be reset here too");
+    static_assert(sizeof(platform::Image) == 392, "a new field must be reset here too");
 #endif
     to.anchorMin = fresh.anchorMin;
     to.anchorMax = fresh.anchorMax;
@@ -174,8 +176,9 @@ void ResetLookLike(platform::Image& to, const platform::Image& fresh) {
 bool SameCastShape(const platform::Node& n, const platform::Node& fresh) {
     if (typeid(n) != typeid(fresh) || n.childCount() != fresh.childCount()) return false;
     for (size_t i = 0; i < n.childCount(); ++i)
-        if (typeid(*n.child(i)) != typeid(platform::Image) || typeid(*fresh.child(i)) != typeid(platform::Image) ||
-            n.child(i)->childCount() != 0 || fresh.child(i)->childCount() != 0)
+        if (typeid(*n.child(i)) != typeid(platform::Image) ||
+            typeid(*fresh.child(i)) != typeid(platform::Image) || n.child(i)->childCount() != 0 ||
+            fresh.child(i)->childCount() != 0)
             return false;
     return true;
 }
@@ -205,10 +208,35 @@ class ObjectManager::CastRecycler final : public platform::NodeRecycler {
 
 // ---- instance
 
-ObjectManager::ObjectManager() = default;
+namespace {
+
+// Lane spans are kept for the whole run: a unit that outlives its manager may still widen the span
+// it was given, which then no list reads. Retired ones are handed out again.
+std::deque<LaneSpan>& LaneSpanPool() {
+    static auto* pool = new std::deque<LaneSpan>;
+    return *pool;
+}
+
+LaneSpan* TakeLaneSpan() {
+    for (LaneSpan& s : LaneSpanPool())
+        if (s.retired) {
+            s = LaneSpan{};
+            return &s;
+        }
+    return &LaneSpanPool().emplace_back();
+}
+
+}  // namespace
+
+ObjectManager::ObjectManager() {
+    allyUnits_.span = TakeLaneSpan();
+    enemyUnits_.span = TakeLaneSpan();
+}
 
 ObjectManager::~ObjectManager() {
     Forget();
+    allyUnits_.span->retired = true;
+    enemyUnits_.span->retired = true;
 }
 
 void ObjectManager::OnCreated() {
@@ -251,20 +279,32 @@ void ObjectManager::DropDestroyed() {
 
 void ObjectManager::Refill(TeamUnits& cache, Team mask) {
     cache.units.clear();
+    LaneSpan& span = *cache.span;
+    span.Reset();
+    bool shared = false;
     for (auto& r : mapObjectList) {
         UIMapObject* o = r.get();
         UIUnit* u = o ? o->AsUnit() : nullptr;
-        if (u && TeamsMatch(mask, u->team)) cache.units.emplace_back(u);
+        if (!u || !TeamsMatch(mask, u->team)) continue;
+        cache.units.emplace_back(u);
+        // A unit in a list of another team or manager as well widens that list's span, not this one.
+        if (u->laneSpan_ && u->laneSpan_ != &span && !u->laneSpan_->retired)
+            shared = true;
+        else
+            u->laneSpan_ = &span;
+        span.Widen(u->mapPosition_.x);
+        span.WidenBody(u->mapSize.x);
     }
+    if (shared) span.lo = span.hi = std::numeric_limits<float>::quiet_NaN();  // rules nothing out
     cache.version = listVersion_;
 }
 
 template <class F>
 void ObjectManager::ForEachTarget(UIMapObject* targetter, F&& f) {
     if (const Team* mask = targetter->targetTeamFilter())
-        if (const auto* units = UnitsOfTeam(*mask)) {
+        if (const TeamUnits* list = UnitsOfTeam(*mask)) {
             const Team want = *mask;
-            for (auto& r : *units)
+            for (auto& r : list->units)
                 if (UIUnit* u = r.get(); u && IsTargetFor(want, *u)) f(u);
             return;
         }
@@ -441,7 +481,6 @@ UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* ta
     platform::TemplateLibrary& library = engine().templates();
     if (castPoolGeneration_ != library.generation()) {
         castPools_.clear();
-        castCopiesOut_.clear();
         castPoolGeneration_ = library.generation();
     }
     std::vector<std::string> path;
@@ -460,14 +499,12 @@ UISkill* ObjectManager::DuplicateSkill(UISkill* skill, UIUnit* owner, UIUnit* ta
     const bool reused = built != nullptr;  // and switched on already
     // A cast copy goes without the level-up buffs: they act through the skill it was copied from.
     if (!built) built = CopyFromTemplate(engine(), *skill, "levelUpBuffs", &castLeaveOut_);
-    auto* copy = dynamic_cast<UISkill*>(built.get());
+    auto* copy = reused ? static_cast<UISkill*>(built.get()) : dynamic_cast<UISkill*>(built.get());
     if (!copy) return nullptr;
     if (pool) {
         if (!castRecycler_) castRecycler_ = std::make_unique<CastRecycler>(*this);
         engine().SetRecycler(castRecycler_.get());
-        // Copies freed some other way (with the whole map) leave their entries: start over now and then.
-        if (castCopiesOut_.size() > 4096) castCopiesOut_.clear();
-        castCopiesOut_[copy] = part;
+        copy->recycleTag = part;  // comes back to this part's pool
     }
     // Template data comes with the copy; of the template object's state only its level and addValue.
     copy->SetName(skill->name());
@@ -497,11 +534,9 @@ std::unique_ptr<platform::Node> ObjectManager::TakeCastCopy(CastPool& pool) {
 }
 
 void ObjectManager::KeepCastCopy(std::unique_ptr<platform::Node>& n) {
-    auto out = castCopiesOut_.find(n.get());
-    if (out == castCopiesOut_.end()) return;
-    const platform::TemplateNode* part = out->second;
-    castCopiesOut_.erase(out);
-    auto it = castPools_.find(part);
+    // A part of templates loaded since may sit at the same address: the shape check and the reset
+    // to that part's fresh copy make even such a copy a right one.
+    auto it = castPools_.find(static_cast<const platform::TemplateNode*>(n->recycleTag));
     if (it == castPools_.end() || !it->second.fresh) return;
     CastPool& pool = it->second;
     if (pool.spare.size() >= kSpareCastCopies || !n->CanRevive() || !SameCastShape(*n, *pool.fresh)) return;
@@ -670,9 +705,9 @@ UIUnit* ObjectManager::FindTarget(UIMapObject* targetter, TargetPriority priorit
         case TargetPriority::Near: {
             // Every walker asks in every frame: the common rule over its target team's list, inline.
             if (const Team* mask = targetter->targetTeamFilter())
-                if (const auto* units = UnitsOfTeam(*mask))
+                if (const TeamUnits* list = UnitsOfTeam(*mask))
                     return NearestOfTeamList<false>(
-                        *units, *mask, {targetter->mapPosition_, targetter->mapSize, targetter->distType}, 0);
+                        list->units, *mask, {targetter->mapPosition_, targetter->mapSize, targetter->distType}, 0);
             UIUnit* best = nullptr;
             float bestDist = 0;
             ForEachTarget(targetter, [&](UIUnit* u) {
@@ -715,9 +750,12 @@ UIUnit* ObjectManager::FindNearestWithin(UIMapObject* targetter, float range) {
     if (!targetter) return nullptr;
     // Every shot in flight asks in every frame: the common rule over its target team's list, inline.
     if (const Team* mask = targetter->targetTeamFilter())
-        if (const auto* units = UnitsOfTeam(*mask))
-            return NearestOfTeamList<true>(*units, *mask,
-                                           {targetter->mapPosition_, targetter->mapSize, targetter->distType}, range);
+        if (const TeamUnits* list = UnitsOfTeam(*mask)) {
+            const SearchOrigin o{targetter->mapPosition_, targetter->mapSize, targetter->distType};
+            // Most frames of a flight end here: the whole team is still beyond the shot's reach.
+            if (o.type == DistanceType::LeftOrRight && list->span->RulesOut(o.at.x, o.size.x, range)) return nullptr;
+            return NearestOfTeamList<true>(list->units, *mask, o, range);
+        }
     UIUnit* best = nullptr;
     float bestDist = 0;
     // The nearest of all targettable units is in range exactly when some targettable unit is, and then

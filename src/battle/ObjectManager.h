@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "battle/LaneSpan.h"
 #include "battle/UnitEnums.h"
 #include "core/BigInt.h"
 #include "core/GAMEManager.h"
@@ -177,17 +178,18 @@ class ObjectManager : public platform::Node {
     // the targetter of every unit.
     template <class F>
     void ForEachTarget(UIMapObject* targetter, F&& f);
-    // Units of the list whose team a mask of one team takes, in list order; remade when the list
-    // changes (a unit's team is set before it joins the list and stays).
+    // Units of the list whose team a mask of one team takes, in list order, and where along the lane
+    // they are; remade when the list changes (a unit's team is set before it joins the list and stays).
     struct TeamUnits {
         std::vector<platform::Ref<UIUnit>> units;
+        LaneSpan* span = nullptr;  // widened by the units' moves; from the pool, for the manager's life
         uint64_t version = ~uint64_t{0};
     };
-    const std::vector<platform::Ref<UIUnit>>* UnitsOfTeam(Team mask) {
+    TeamUnits* UnitsOfTeam(Team mask) {
         TeamUnits* cache = mask == Team::Ally ? &allyUnits_ : mask == Team::Enemy ? &enemyUnits_ : nullptr;
         if (!cache) return nullptr;
         if (cache->version != listVersion_) Refill(*cache, mask);
-        return &cache->units;
+        return cache;
     }
     void Refill(TeamUnits& cache, Team mask);
     TeamUnits allyUnits_, enemyUnits_;
@@ -212,8 +214,6 @@ class ObjectManager : public platform::Node {
     std::unique_ptr<CastRecycler> castRecycler_;
     std::unordered_map<const platform::TemplateNode*, CastPool> castPools_;
     uint64_t castPoolGeneration_ = 0;  // of the templates the pools were made from
-    // Cast copies on the map that come back to a pool when they are finished.
-    std::unordered_map<const platform::Node*, const platform::TemplateNode*> castCopiesOut_;
     friend class UIMapObject;
 };
 

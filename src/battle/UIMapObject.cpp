@@ -20,6 +20,7 @@ UIMapObject::~UIMapObject() = default;
 
 void UIMapObject::SetMapPosition(Vec3 p) {
     mapPosition_ = p;
+    if (LaneSpan* span = laneSpan_) span->Widen(p.x);
     // Right under the map's root the display position follows from the map position alone, so it
     // waits until something shows it (moving units and shots come here every frame). Anywhere else
     // it depends on where the parents are now.
@@ -142,7 +143,8 @@ void UIMapObject::ResetMapObjectLike(const UIMapObject& fresh) {
     placedRoot_ = fresh.placedRoot_;
     positionShown_ = fresh.positionShown_;
     facingShown_ = fresh.facingShown_;
-    // targetTeams_ stays: it points at this object's own team list, set once by its constructor.
+    // targetTeams_ and asSkill_ stay: they point at this object itself, set once by its constructor;
+    // so does laneSpan_, the span of the team list this object's moves widen (a skill is in none).
 }
 
 bool UIMapObject::IsTargettable(UIMapObject* target) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/LaneSpan.h"
 #include "battle/UnitEnums.h"
 #include "core/BigInt.h"
 #include "core/MapHost.h"
@@ -17,6 +18,7 @@ namespace runehold {
 
 class UIEffect;
 class UIUnit;
+class UISkill;
 class ObjectManager;
 
 // Base of everything on the battle map: units, skills in flight, effects. Holds the map position,
@@ -85,6 +87,8 @@ class UIMapObject : public platform::Node {
     virtual bool SetTarget() { return false; }
     // This object as a unit, or null; cheaper than a dynamic_cast in the target searches.
     UIUnit* AsUnit() const { return asUnit_; }
+    // This object as a skill, or null; every hit asks it of its attacker.
+    UISkill* AsSkill() const { return asSkill_; }
     virtual bool IsTargettable(UIMapObject* target);
     // The team mask of the targets when IsTargettable is the common rule of units and skills
     // (IsTargetFor in battle/UIUnit.h), else null. The target searches then apply that rule
@@ -125,6 +129,10 @@ class UIMapObject : public platform::Node {
     platform::Vec3 mapDirection_;
     int level_ = -1;
     UIUnit* asUnit_ = nullptr;   // set by the unit constructor
+    UISkill* asSkill_ = nullptr;  // set by the skill constructor
+    // The lane span of the object manager's team list this unit is in: each move widens it (set by
+    // ObjectManager when it makes the list).
+    LaneSpan* laneSpan_ = nullptr;
     // Every field of this class as `fresh` has it (a copy used again becomes like a new one).
     void ResetMapObjectLike(const UIMapObject& fresh);
     const Team* targetTeams_ = nullptr;  // set by the classes whose IsTargettable is the common rule

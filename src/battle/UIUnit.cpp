@@ -390,7 +390,7 @@ BigInt UIUnit::SetDamage(BigInt damage, UIMapObject* attacker) {
                                          attacker->GetFinalCriticalAttackRate()) /
                                    100);
         }
-        if (auto* skill = dynamic_cast<UISkill*>(attacker)) {
+        if (UISkill* skill = attacker->AsSkill()) {
             UIUnit* owner = skill->owner();
             if (owner && owner->unitKind() == UnitKind::Wizard) {
                 if (skill->isEnchant) isCritical = true;

@@ -1,8 +1,10 @@
 #include "core/BigInt.h"
+#include "core/BigIntSteps.h"
 
 #include <fmt/format.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -40,20 +42,6 @@ constexpr uint64_t kPow10[] = {1ULL,
 constexpr double kPow10d[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// "000" .. "999", the three digits of every cut mantissa by a single look-up.
-struct DigitTriples {
-    char d[1000][3];
-    constexpr DigitTriples() : d() {
-        for (int u = 0; u < 1000; ++u) {
-            d[u][0] = static_cast<char>('0' + u / 100);
-            d[u][1] = static_cast<char>('0' + u / 10 % 10);
-            d[u][2] = static_cast<char>('0' + u % 10);
-        }
-    }
-    constexpr const char* operator[](unsigned u) const { return d[u]; }
-};
-constexpr DigitTriples kDigitTriples;
-
 // 1000^-i, each the nearest double.
 constexpr double kInvPow1000[] = {
     1e-0,   1e-3,   1e-6,   1e-9,   1e-12,  1e-15,  1e-18,  1e-21,  1e-24,  1e-27,  1e-30,  1e-33,  1e-36,
@@ -64,8 +52,9 @@ constexpr double kInvPow1000[] = {
     1e-195, 1e-198, 1e-201, 1e-204, 1e-207, 1e-210, 1e-213, 1e-216, 1e-219, 1e-222, 1e-225, 1e-228, 1e-231,
     1e-234, 1e-237, 1e-240, 1e-243, 1e-246, 1e-249, 1e-252, 1e-255, 1e-258, 1e-261, 1e-264, 1e-267, 1e-270,
     1e-273, 1e-276, 1e-279, 1e-282, 1e-285, 1e-288, 1e-291, 1e-294, 1e-297, 1e-300, 1e-303, 1e-306,
+    0,  // past the last: read, never used, by the fast cut's look-ahead
 };
-constexpr int kInvPow1000Count = static_cast<int>(sizeof(kInvPow1000) / sizeof(kInvPow1000[0]));
+constexpr int kInvPow1000Count = static_cast<int>(sizeof(kInvPow1000) / sizeof(kInvPow1000[0])) - 1;
 
 // A positive number reduced to 15 significant digits: n * 10^(e - 14), 10^14 <= n <= 10^15.
 struct Digits15 {
@@ -345,14 +334,16 @@ bool CutPowerOfTen(double v, CutMantissa& m, int& i) {
     int k = ((e2 * 1233) >> 12) / 3;  // about log10(v) / 3
     if (k < 1) k = 1;
     if (k >= kInvPow1000Count) return false;
-    double q = v * kInvPow1000[k];
-    if (q >= 1000) {
-        if (++k >= kInvPow1000Count) return false;
-        q = v * kInvPow1000[k];
-    } else if (q < 1) {
-        if (--k < 1) return false;
-        q = v * kInvPow1000[k];
-    }
+    // The estimate is never above the true count (1233 / 4096 < log10 2), so the quotient is at
+    // least 1 less rounding, and one step up is all it can need: taken by a select, both quotients
+    // made, as about one value in ten needs it. A quotient just below 1 fails the range check.
+    const double low = v * kInvPow1000[k], high = v * kInvPow1000[k + 1];
+    const bool up = low >= 1000;
+    const uint64_t qBits = up ? platform::BitsOf(high) : platform::BitsOf(low);
+    double q;
+    std::memcpy(&q, &qBits, sizeof q);
+    k += up;
+    if (k >= kInvPow1000Count) return false;
     constexpr double kTol = 1e-11;
     if (!(q > 1 + kTol && q < 1000 * (1 - kTol))) return false;
     if (std::fabs(q - 10) < 10 * kTol || std::fabs(q - 100) < 100 * kTol) return false;
@@ -374,28 +365,100 @@ bool PutMantissaFast(NumberText& t, double v, int& i, const Culture& c) {
     return true;
 }
 
-// The usual case in full, written straight into a small buffer: a value of 1000 or more that the fast
-// cut can call, letters, a one-byte decimal separator. False for anything else.
-bool ShortFast(double v, const Culture& c, char* out, size_t& len) {
+// "000" .. "999" as the low three bytes of a word, first digit lowest: the digits of a cut mantissa or
+// of a whole number below 1000 by one look-up, shifted into place without going through memory.
+struct DigitWords {
+    uint32_t w[1000];
+    constexpr DigitWords() : w() {
+        for (unsigned u = 0; u < 1000; ++u)
+            w[u] = ('0' + u / 100) | ('0' + u / 10 % 10) << 8 | ('0' + u % 10) << 16;
+    }
+};
+constexpr DigitWords kDigitWords;
+
+// The letters of 1 .. 103 thousands (every finite double), first letter lowest, and their count.
+struct SuffixWords {
+    uint16_t w[104];
+    constexpr SuffixWords() : w() {
+        for (int i = 1; i < 104; ++i) {
+            const int a = i - 1, high = a / 26, low = a % 26;
+            w[i] = static_cast<uint16_t>(high > 0 ? ('a' + high - 1) | ('a' + low) << 8 : 'a' + low);
+        }
+    }
+};
+constexpr SuffixWords kSuffixWords;
+
+// A short text of at most six bytes in a word, first byte lowest ("1.23cx" is the longest).
+struct ShortWord {
+    uint64_t text;
+    size_t len;
+};
+
+// A value from 0 to below 1000 (no separator, no sign, in any culture or notation): the nearest whole
+// number, halves away from zero, as the fixed-point form rounds. The 15-digit reduction moves it by
+// less than 1e-12, which only matters right at a half: false there.
+[[gnu::always_inline]] inline bool SmallFast(double v, ShortWord& out) {
+    const unsigned whole = static_cast<unsigned>(v);
+    const double frac = v - static_cast<double>(whole);  // exact below 1000
+    if (std::fabs(frac - 0.5) < 1e-9) return false;
+    const unsigned r = whole + static_cast<unsigned>(frac > 0.5);
+    if (r == 1000) {
+        out = {'1' | '0' << 8 | '0' << 16 | '0' << 24, 4};
+        return true;
+    }
+    const unsigned lead = static_cast<unsigned>(r < 100) + static_cast<unsigned>(r < 10);  // zeros dropped
+    out.text = kDigitWords.w[r] >> (8 * lead);
+    out.len = 3 - lead;
+    return true;
+}
+
+// The usual cases in full, built in a register: a value below 1000 as above, or one of 1000 or more
+// that the fast cut can call or that is a power of ten, in letters with a one-byte decimal separator.
+// False for anything else.
+[[gnu::always_inline]] inline bool ShortFast(double v, const Culture& c, ShortWord& out) {
+    if (v < 1000 && v >= 0) return SmallFast(v, out);
     if (!(v >= 1000 && v <= BigInt::kMax) || BigInt::notation() != NumberNotation::Letters ||
         c.decimalSeparator.size() != 1)
         return false;
     unsigned u;
     int decimals, i;
-    if (!CutFast(v, u, decimals, i)) return false;
-    const char d0 = kDigitTriples[u][0], d1 = kDigitTriples[u][1], d2 = kDigitTriples[u][2];
-    const char sep = c.decimalSeparator[0];
-    out[0] = d0;
-    out[1] = decimals == 2 ? sep : d1;
-    out[2] = decimals == 2 ? d1 : (decimals == 1 ? sep : d2);
-    out[3] = d2;
-    size_t n = decimals == 0 ? 3 : 4;
-    // i <= 103 for a finite double: one or two letters.
-    const int a = i - 1, high = a / 26, low = a % 26;
-    out[n] = static_cast<char>('a' + (high > 0 ? high - 1 : low));
-    out[n + 1] = static_cast<char>('a' + low);
-    len = n + (high > 0 ? 2 : 1);
+    if (!CutFast(v, u, decimals, i)) {
+        // Too close to a step to call: the round values among these are powers of ten, from the table.
+        CutMantissa m;
+        if (!CutPowerOfTen(v, m, i)) return false;
+        u = static_cast<unsigned>(m.units);
+        decimals = m.decimals;
+    }
+    // "123" as it is, "12.3" and "1.23" with the digits above the separator moved up a byte; masks by
+    // the decade rather than branches, the decade being as good as random.
+    struct Layout {
+        uint32_t below;  // digit bytes left in place
+        uint32_t sep;    // where the separator goes, 0 for none
+    };
+    static constexpr Layout kLayout[] = {{0xffffffu, 0}, {0xffffu, 0xff0000u}, {0xffu, 0xff00u}};
+    const uint64_t digits = kDigitWords.w[u];
+    const uint64_t sep = static_cast<unsigned char>(c.decimalSeparator[0]) * uint64_t{0x01010101};
+    const Layout& l = kLayout[decimals];
+    const uint64_t mantissa = (digits & l.below) | (sep & l.sep) | (digits & ~uint64_t{l.below}) << 8;
+    const size_t n = 3 + static_cast<size_t>(decimals != 0);
+    out.text = mantissa | uint64_t{kSuffixWords.w[i]} << (8 * n);
+    out.len = n + (i > 26 ? 2 : 1);
     return true;
+}
+
+// The word's bytes in text order, whatever the byte order of the machine.
+[[gnu::always_inline]] inline std::string ShortString(const ShortWord& w) {
+    char bytes[8];
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &w.text, sizeof bytes);
+    } else {
+        for (size_t b = 0; b < sizeof bytes; ++b) bytes[b] = static_cast<char>(w.text >> (8 * b));
+    }
+    // A fixed-size copy into the string's own buffer, then the length: no call for the copy. One
+    // named result, so it is built in place.
+    std::string s(bytes, sizeof bytes);
+    s.resize(w.len);
+    return s;
 }
 
 // Three significant digits, cut like the letter form's mantissa, and the power of ten: 1.23e45.
@@ -414,7 +477,8 @@ void PutScientific(NumberText& t, double v, const Culture& c) {
     t.Put(std::string_view(exp, static_cast<size_t>(n)));
 }
 
-void PutShort(NumberText& t, double value, const Culture& c) {
+// `shortcuts` off: every value of 1000 or more by the divisions, for comparing against.
+void PutShort(NumberText& t, double value, const Culture& c, bool shortcuts = true) {
     double v = BigInt::Clamp(value);
     if (std::isnan(v)) {
         t.Put(c.nanSymbol);
@@ -429,15 +493,21 @@ void PutShort(NumberText& t, double value, const Culture& c) {
         return;
     }
     int i = 0;
-    if (!PutMantissaFast(t, v, i, c)) {
+    if (!shortcuts || !PutMantissaFast(t, v, i, c)) {
         CutMantissa m;
-        if (!CutPowerOfTen(v, m, i)) m = CutByDivisions(v, i);
+        if (!shortcuts || !CutPowerOfTen(v, m, i)) m = CutByDivisions(v, i);
         PutUnits(t, m.units, m.decimals, c);
     }
     PutSuffix(t, i);
 }
 
 }  // namespace
+
+std::string ShortFormByDivisions(double v, const platform::Culture& culture) {
+    NumberText t;
+    PutShort(t, v, culture, false);
+    return t.Str();
+}
 
 std::string FormatFixed(double v, int decimals) {
     return FormatFixed(v, decimals, platform::CurrentCulture());
@@ -458,8 +528,22 @@ int32_t BigInt::GetHashCode() const {
     return static_cast<int32_t>(value);
 }
 
+namespace {
+
+// Everything but the usual case, kept out of line so the usual case stays a small function.
+[[gnu::noinline]] std::string ShortSlow(double v, const platform::Culture& culture) {
+    NumberText t;
+    PutShort(t, v, culture);
+    return t.Str();
+}
+
+}  // namespace
+
 std::string BigInt::ToString() const {
-    return ToString(platform::CurrentCulture());
+    const platform::Culture& culture = platform::CurrentCulture();
+    ShortWord w;
+    if (ShortFast(value, culture, w)) return ShortString(w);
+    return ShortSlow(value, culture);
 }
 
 std::string BigInt::ToString(std::string_view type) const {
@@ -467,17 +551,9 @@ std::string BigInt::ToString(std::string_view type) const {
 }
 
 std::string BigInt::ToString(const platform::Culture& culture) const {
-    char shortText[8] = {};
-    size_t len;
-    if (ShortFast(value, culture, shortText, len)) {
-        // A fixed-size copy into the string's own buffer, then the length: no call for the copy.
-        std::string s(shortText, sizeof(shortText));
-        s.resize(len);
-        return s;
-    }
-    NumberText t;
-    PutShort(t, value, culture);
-    return t.Str();
+    ShortWord w;
+    if (ShortFast(value, culture, w)) return ShortString(w);
+    return ShortSlow(value, culture);
 }
 
 std::string BigInt::ToString(std::string_view type, const platform::Culture& culture) const {

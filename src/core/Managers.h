@@ -72,11 +72,11 @@ inline void ForgetLiveManagers() {
 }
 }  // namespace managers_detail
 
-inline ObjectManager& Objects() {
+[[gnu::always_inline]] inline ObjectManager& Objects() {
     if (ObjectManager* live = managers_detail::liveObjects.get()) return *live;
     return managers_detail::FindObjects();
 }
-inline BuffManager& Buffs() {
+[[gnu::always_inline]] inline BuffManager& Buffs() {
     if (BuffManager* live = managers_detail::liveBuffs.get()) return *live;
     return managers_detail::FindBuffs();
 }

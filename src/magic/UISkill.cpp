@@ -53,11 +53,11 @@ UIWizard* MapWizard() {
 #else
 #define RUNEHOLD_KIND_SIZE(T, n) static_assert(true)
 #endif
+
+// `to` seen as a T when it is exactly one (not a subclass), else null.
 template <class T>
-bool CopyKindFields(UISkill& to, const UISkill& from, void (*copy)(T&, const T&)) {
-    if (typeid(to) != typeid(T)) return false;
-    copy(static_cast<T&>(to), static_cast<const T&>(from));
-    return true;
+T* ExactKind(UISkill& to) {
+    return typeid(to) == typeid(T) ? static_cast<T*>(&to) : nullptr;
 }
 
 bool ResetSkillKindLike(UISkill& to, const UISkill& from) {
@@ -74,70 +74,93 @@ bool ResetSkillKindLike(UISkill& to, const UISkill& from) {
     RUNEHOLD_KIND_SIZE(UIGoldSkill, 808);
     RUNEHOLD_KIND_SIZE(UIAddMagicSkill, 816);
     RUNEHOLD_KIND_SIZE(UIFieldBuffSkill, 840);
-    return CopyKindFields<UIProjectileSkill>(to, from, [](UIProjectileSkill& t, const UIProjectileSkill& f) {
-               t.velocity = f.velocity;
-               t.range = f.range;
-               t.removeDelay = f.removeDelay;
-               t.randomStartPos = f.randomStartPos;
-               t.onGround = f.onGround;
-               t.remainDirection = f.remainDirection;
-           }) ||
-           CopyKindFields<UIParabolaSkill>(to, from, [](UIParabolaSkill& t, const UIParabolaSkill& f) {
-               t.velocity = f.velocity;
-               t.gravity = f.gravity;
-               t.range = f.range;
-               t.removeDelay = f.removeDelay;
-               t.finishOnGround = f.finishOnGround;
-               t.remainDirection = f.remainDirection;
-           }) ||
-           CopyKindFields<UIAreaSkill>(to, from, [](UIAreaSkill& t, const UIAreaSkill& f) {
-               t.effectDelay = f.effectDelay;
-               t.removeDelay = f.removeDelay;
-               t.range = f.range;
-           }) ||
-           CopyKindFields<UIRollingSkill>(to, from, [](UIRollingSkill& t, const UIRollingSkill& f) {
-               t.velocity = f.velocity;
-               t.gravity = f.gravity;
-               t.range = f.range;
-               t.dropPosition = f.dropPosition;
-           }) ||
-           CopyKindFields<UILocalAreaSkill>(to, from, [](UILocalAreaSkill& t, const UILocalAreaSkill& f) {
-               t.effectDelay = f.effectDelay;
-               t.removeDelay = f.removeDelay;
-               t.range = f.range;
-           }) ||
-           CopyKindFields<UIHealSkill>(to, from, [](UIHealSkill& t, const UIHealSkill& f) {
-               t.effectDelay = f.effectDelay;
-               t.removeDelay = f.removeDelay;
-           }) ||
-           CopyKindFields<UIFieldSkill>(to, from, [](UIFieldSkill& t, const UIFieldSkill& f) {
-               t.effectDelay = f.effectDelay;
-               t.fieldType = f.fieldType;
-               t.speed = f.speed;
-               t.removeDelay = f.removeDelay;
-               t.mapShakeOnStart = f.mapShakeOnStart;
-               t.mapShakeOnAttack = f.mapShakeOnAttack;
-           }) ||
-           CopyKindFields<UISummonSkill>(to, from, [](UISummonSkill& t, const UISummonSkill& f) {
-               t.prefCreature = f.prefCreature;
-               t.effectDelay = f.effectDelay;
-               t.removeDelay = f.removeDelay;
-               t.range = f.range;
-               t.creatureCount = f.creatureCount;
-               t.creatureDuration = f.creatureDuration;
-           }) ||
-           CopyKindFields<UIGoldSkill>(to, from, [](UIGoldSkill& t, const UIGoldSkill& f) {
-               t.removeDelay = f.removeDelay;
-           }) ||
-           CopyKindFields<UIAddMagicSkill>(to, from, [](UIAddMagicSkill& t, const UIAddMagicSkill& f) {
-               t.effectDelay = f.effectDelay;
-               t.removeDelay = f.removeDelay;
-           }) ||
-           CopyKindFields<UIFieldBuffSkill>(to, from, [](UIFieldBuffSkill& t, const UIFieldBuffSkill& f) {
-               t.buffs = f.buffs;
-               t.effectDelay = f.effectDelay;
-               t.removeDelay = f.removeDelay;
-           });
+    if (auto* t = ExactKind<UIProjectileSkill>(to)) {
+        auto& f = static_cast<const UIProjectileSkill&>(from);
+        t->velocity = f.velocity;
+        t->range = f.range;
+        t->removeDelay = f.removeDelay;
+        t->randomStartPos = f.randomStartPos;
+        t->onGround = f.onGround;
+        t->remainDirection = f.remainDirection;
+        return true;
+    }
+    if (auto* t = ExactKind<UIParabolaSkill>(to)) {
+        auto& f = static_cast<const UIParabolaSkill&>(from);
+        t->velocity = f.velocity;
+        t->gravity = f.gravity;
+        t->range = f.range;
+        t->removeDelay = f.removeDelay;
+        t->finishOnGround = f.finishOnGround;
+        t->remainDirection = f.remainDirection;
+        return true;
+    }
+    if (auto* t = ExactKind<UIAreaSkill>(to)) {
+        auto& f = static_cast<const UIAreaSkill&>(from);
+        t->effectDelay = f.effectDelay;
+        t->removeDelay = f.removeDelay;
+        t->range = f.range;
+        return true;
+    }
+    if (auto* t = ExactKind<UIRollingSkill>(to)) {
+        auto& f = static_cast<const UIRollingSkill&>(from);
+        t->velocity = f.velocity;
+        t->gravity = f.gravity;
+        t->range = f.range;
+        t->dropPosition = f.dropPosition;
+        return true;
+    }
+    if (auto* t = ExactKind<UILocalAreaSkill>(to)) {
+        auto& f = static_cast<const UILocalAreaSkill&>(from);
+        t->effectDelay = f.effectDelay;
+        t->removeDelay = f.removeDelay;
+        t->range = f.range;
+        return true;
+    }
+    if (auto* t = ExactKind<UIHealSkill>(to)) {
+        auto& f = static_cast<const UIHealSkill&>(from);
+        t->effectDelay = f.effectDelay;
+        t->removeDelay = f.removeDelay;
+        return true;
+    }
+    if (auto* t = ExactKind<UIFieldSkill>(to)) {
+        auto& f = static_cast<const UIFieldSkill&>(from);
+        t->effectDelay = f.effectDelay;
+        t->fieldType = f.fieldType;
+        t->speed = f.speed;
+        t->removeDelay = f.removeDelay;
+        t->mapShakeOnStart = f.mapShakeOnStart;
+        t->mapShakeOnAttack = f.mapShakeOnAttack;
+        return true;
+    }
+    if (auto* t = ExactKind<UISummonSkill>(to)) {
+        auto& f = static_cast<const UISummonSkill&>(from);
+        t->prefCreature = f.prefCreature;
+        t->effectDelay = f.effectDelay;
+        t->removeDelay = f.removeDelay;
+        t->range = f.range;
+        t->creatureCount = f.creatureCount;
+        t->creatureDuration = f.creatureDuration;
+        return true;
+    }
+    if (auto* t = ExactKind<UIGoldSkill>(to)) {
+        auto& f = static_cast<const UIGoldSkill&>(from);
+        t->removeDelay = f.removeDelay;
+        return true;
+    }
+    if (auto* t = ExactKind<UIAddMagicSkill>(to)) {
+        auto& f = static_cast<const UIAddMagicSkill&>(from);
+        t->effectDelay = f.effectDelay;
+        t->removeDelay = f.removeDelay;
+        return true;
+    }
+    if (auto* t = ExactKind<UIFieldBuffSkill>(to)) {
+        auto& f = static_cast<const UIFieldBuffSkill&>(from);
+        t->buffs = f.buffs;
+        t->effectDelay = f.effectDelay;
+        t->removeDelay = f.removeDelay;
+        return true;
+    }
+    return false;
 }
 #undef RUNEHOLD_KIND_SIZE
 
@@ -147,6 +170,7 @@ UISkill::UISkill() {
     // A skill's critical bonus comes from buffs alone unless its template sets one.
     criticalAttackRate = 0;
     targetTeams_ = &targetTeam;
+    asSkill_ = this;
 }
 UISkill::~UISkill() = default;
 

@@ -1,6 +1,8 @@
 #include "persistence/CryptedPlayerPrefs.h"
 
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "persistence/StoredNumber.h"
@@ -24,7 +26,12 @@ struct Keys {
     struct Written {
         std::string storedName, value, cipher;
     };
-    mutable std::unordered_map<std::string, Written> written;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // Looked up by the caller's view of the key: no string made per value saved.
+    mutable std::unordered_map<std::string, Written, NameHash, std::equal_to<>> written;
 
     explicit Keys(const PrefsSecrets& s) {
         crypto::ByteView salt(s.salt.data(), s.salt.size());
@@ -198,7 +205,7 @@ std::string CryptedPlayerPrefs::StoredName(std::string_view key) {
 
 void CryptedPlayerPrefs::SetSecurityValue(std::string_view key, std::string_view value) {
     auto& written = GetKeys().written;
-    auto it = written.find(std::string(key));
+    auto it = written.find(key);
     if (it == written.end())
         it = written.emplace(std::string(key), Keys::Written{StoredName(key), {}, {}}).first;
     Keys::Written& w = it->second;

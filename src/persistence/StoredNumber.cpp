@@ -92,7 +92,8 @@ std::string FormatReal(double value, int digits) {
 }  // namespace
 
 std::string FormatInt(int64_t value) {
-    return fmt::format("{}", value);
+    // The same digits as "{}", without reading a format string for every value saved.
+    return fmt::format_int(value).str();
 }
 
 std::string FormatFloat(float value) {

@@ -1,7 +1,8 @@
 #pragma once
 // The standard algorithms the preference store and the save files need: MD5, SHA-256, PBKDF2 with
 // HMAC-SHA1, AES-256-CBC with PKCS#7 padding and base64. Game code uses these and never the library
-// behind them (only Crypto.cpp includes it).
+// behind them (only Crypto.cpp includes it). SHA-1 and SHA-256 run on our own kernels (ShaBlocks.h),
+// since saving and starting spend most of their time in them.
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -157,7 +157,7 @@ void Engine::FlushDestroyed() {
         for (Node* n : tops) {
             if (Node* p = n->parent_) {
                 auto owned = p->DetachChild(n);  // freed here, unless the recycler keeps it
-                if (owned && recycler_ && !tearingDown_) recycler_->Recycle(owned);
+                if (owned && owned->recycleTag && recycler_ && !tearingDown_) recycler_->Recycle(owned);
             }
         }
     }
@@ -179,7 +179,7 @@ void Engine::EndOfFrame() {
     // Deferred work may destroy, defer or load again; settle it all, but never loop forever on a
     // function that keeps deferring itself (the rest waits for the next frame).
     for (int round = 0; round < 64; ++round) {
-        FlushDestroyed();
+        if (!pendingDestroy_.empty()) FlushDestroyed();
         if (sceneLoadPending_) {
             DoSceneLoad();
             continue;
@@ -189,7 +189,7 @@ void Engine::EndOfFrame() {
         deferred_.clear();
         for (auto& f : fns) f();
     }
-    FlushDestroyed();
+    if (!pendingDestroy_.empty()) FlushDestroyed();
 }
 
 void Engine::Step(double realDelta) {
@@ -208,13 +208,14 @@ void Engine::Step(double realDelta) {
         }
     };
     clock_.Advance(realDelta);
-    phase([&] { RunStarts(); });
+    // Most frames start nothing new; the checks skip the calls.
+    if (!pendingStart_.empty()) phase([&] { RunStarts(); });
     phase([&] { input_->Dispatch(*sceneRoot_, *persistentRoot_); });
-    phase([&] { RunStarts(); });
+    if (!pendingStart_.empty()) phase([&] { RunStarts(); });
     phase([&] { RunUpdates(); });
     phase([&] { scheduler_.Run(); });
     phase([&] { EndOfFrame(); });
-    phase([&] { RunStarts(); });
+    if (!pendingStart_.empty()) phase([&] { RunStarts(); });
     if (renderer_) phase([&] { renderer_->Render(*this); });
     if (failure) std::rethrow_exception(failure);
 }

@@ -23,7 +23,8 @@ class Renderer;
 class NodeRecycler {
   public:
     virtual ~NodeRecycler() = default;
-    // `n` is destroyed, detached and had its OnDestroyed; leave it in place to have it freed.
+    // `n` (with a recycleTag) is destroyed, detached and had its OnDestroyed; leave it in place to
+    // have it freed.
     virtual void Recycle(std::unique_ptr<Node>& n) = 0;
 };
 
@@ -107,7 +108,7 @@ class Engine {
     bool isLoadingScene() const { return sceneLoadPending_; }
     uint64_t sceneLoadCount() const { return sceneLoads_; }
 
-    // Who is offered each destroyed subtree before it is freed (null: nobody).
+    // Who is offered each destroyed subtree with a recycleTag before it is freed (null: nobody).
     void SetRecycler(NodeRecycler* r) { recycler_ = r; }
     NodeRecycler* recycler() const { return recycler_; }
 

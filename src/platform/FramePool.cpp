@@ -19,7 +19,7 @@ struct PoolLists {
 };
 constinit PoolLists poolLists{};
 
-std::size_t PoolClassOf(std::size_t size) {
+[[maybe_unused]] std::size_t PoolClassOf(std::size_t size) {  // unused where pooling is off
     return size == 0 ? 1 : (size + kPoolGrain - 1) / kPoolGrain;
 }
 }  // namespace

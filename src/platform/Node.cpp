@@ -26,7 +26,7 @@ Node::~Node() {
     life_->node = nullptr;
     detail::NodeLife::Release(life_);
     // Children go first, while this node still exists for them.
-    children_.clear();
+    for (Node* c : childView_) delete c;
     childView_.clear();
     engine_->CountNode(-1);
 }
@@ -34,9 +34,11 @@ Node::~Node() {
 Node* Node::AddChild(std::unique_ptr<Node> child) {
     if (!child) return nullptr;
     Node* c = child.get();
-    c->parent_ = this;
-    children_.push_back(std::move(child));
+    // Most nodes have a few children; room for them at once saves growing one by one.
+    if (childView_.capacity() == 0) childView_.reserve(4);
     childView_.push_back(c);
+    (void)child.release();  // owned through childView_ from here on
+    c->parent_ = this;
     if (destroyed_) {
         // Added under a node that is going away (say, from its OnDestroyed): it goes too, unseen.
         c->MarkDestroyed();
@@ -99,11 +101,10 @@ void Node::SendDisabled() {
 }
 
 std::unique_ptr<Node> Node::DetachChild(Node* child) {
-    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& p) { return p.get() == child; });
-    if (it == children_.end()) return nullptr;
-    std::unique_ptr<Node> owned = std::move(*it);
-    children_.erase(it);
-    childView_.erase(std::find(childView_.begin(), childView_.end(), child));
+    auto it = std::find(childView_.begin(), childView_.end(), child);
+    if (it == childView_.end()) return nullptr;
+    std::unique_ptr<Node> owned(child);
+    childView_.erase(it);
     owned->parent_ = nullptr;
     return owned;
 }
@@ -124,9 +125,6 @@ int Node::SiblingIndex() const {
 
 void Node::SetAsLastSibling() {
     if (!parent_) return;
-    auto& kids = parent_->children_;
-    auto it = std::find_if(kids.begin(), kids.end(), [&](auto& p) { return p.get() == this; });
-    std::rotate(it, it + 1, kids.end());
     auto& view = parent_->childView_;
     auto vt = std::find(view.begin(), view.end(), this);
     std::rotate(vt, vt + 1, view.end());
@@ -279,7 +277,7 @@ void Node::ReviveLike(const Node& fresh, bool active) {
 
 void Node::Revive(const Node& fresh, bool parentActive, bool switchOn) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(Node) == 248, "a new field must be revived here too");
+    static_assert(sizeof(Node) == 232, "a new field must be revived here too");
 #endif
     // A new identity: whoever held a ref to the finished node keeps an empty one.
     if (life_->node == this) life_->node = nullptr;
@@ -296,7 +294,8 @@ void Node::Revive(const Node& fresh, bool parentActive, bool switchOn) {
     activeSelf_ = switchOn || fresh.activeSelf_;
     activeInHierarchy_ = activeSelf_ && parentActive;
     destroyed_ = created_ = started_ = wantsUpdate_ = inEngineTree_ = enabledSent_ = false;
-    for (size_t i = 0; i < childView_.size(); ++i) childView_[i]->Revive(*fresh.childView_[i], activeInHierarchy_, false);
+    for (size_t i = 0; i < childView_.size(); ++i)
+        childView_[i]->Revive(*fresh.childView_[i], activeInHierarchy_, false);
 }
 
 SequenceHandle Node::StartSequence(Sequence seq) {

@@ -184,6 +184,9 @@ class Node {
     // SetActive(true) would). The caller checks the shapes match (see CanRevive).
     void ReviveLike(const Node& fresh, bool active = false);
     bool CanRevive() const;
+    // Set by whoever wants this node back when it is finished (see NodeRecycler); only nodes with a
+    // tag are offered to the engine's recycler.
+    const void* recycleTag = nullptr;
     int sequenceCount = 0;                  // live sequences owned by this node (kept by the scheduler)
     detail::Task* firstSequence = nullptr;  // the scheduler's list of them
 
@@ -203,8 +206,7 @@ class Node {
     std::string name_;
     std::string templateName_;
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<Node*> childView_;
+    std::vector<Node*> childView_;  // owns its nodes (freed in ~Node or handed out by DetachChild)
     detail::NodeLife* life_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

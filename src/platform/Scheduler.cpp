@@ -239,13 +239,14 @@ void Scheduler::Run() {
         ~RunFlag() { flag = false; }
     } runFlag{inRun_};
 
-    scratch_.clear();
-    scratch_.swap(frames_.waiters);
-    for (const auto& w : scratch_) {
-        if (!IsCurrent(w.index, w.waitId, detail::WaitKind::Frame)) continue;
-        detail::Task* t = tasks_[w.index];
+    frameScratch_.clear();
+    frameScratch_.swap(frames_.waiters);
+    for (const WaitRef* w = frameScratch_.begin(), *end = frameScratch_.end(); w != end; ++w) {
+        const uint32_t index = w->index, waitId = w->waitId;
+        if (!IsCurrent(index, waitId, detail::WaitKind::Frame)) continue;
+        detail::Task* t = tasks_[index];
         if (t->waitFrame == frame) {
-            frames_.waiters.push_back(w);
+            frames_.waiters.push_back({index, waitId});
             continue;
         }
         if (t->step) {
@@ -265,7 +266,7 @@ void Scheduler::Run() {
                     Finish(t);
                 } else {
                     t->waitFrame = frame;
-                    frames_.waiters.push_back({w.index, ++t->waitId});
+                    frames_.waiters.push_back({index, ++t->waitId});
                 }
                 continue;
             }
@@ -274,8 +275,11 @@ void Scheduler::Run() {
         Resume(t);
     }
 
-    RunTimed(gameQueue_, clock_.time(), detail::WaitKind::GameTime);
-    RunTimed(realQueue_, clock_.realTime(), detail::WaitKind::RealTime);
+    // Most frames end no timed wait; only a due entry on top costs a call.
+    if (!gameQueue_.empty() && gameQueue_.top().at <= clock_.time() + kTimeEpsilon)
+        RunTimed(gameQueue_, clock_.time(), detail::WaitKind::GameTime);
+    if (!realQueue_.empty() && realQueue_.top().at <= clock_.realTime() + kTimeEpsilon)
+        RunTimed(realQueue_, clock_.realTime(), detail::WaitKind::RealTime);
 
     if (!conditionWaiters_.empty()) {
         scratch_.clear();

@@ -75,6 +75,7 @@ class Scheduler {
     TimedQueue realQueue_;
     detail::FrameWaits frames_;
     std::vector<WaitRef> conditionWaiters_;
+    detail::WaitList frameScratch_;
     std::vector<WaitRef> scratch_;
     std::exception_ptr pendingError_;
     bool inRun_ = false;

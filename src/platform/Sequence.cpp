@@ -1,5 +1,7 @@
 #include "platform/Sequence.h"
 
+#include <algorithm>
+
 #include "platform/Scheduler.h"
 
 namespace platform {
@@ -33,6 +35,15 @@ coro::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
 }
 
 namespace detail {
+void WaitList::Grow() {
+    size_t capacity = capacity_ < 64 ? 64 : capacity_ * 2;
+    auto* data = new WaitRef[capacity];
+    std::copy(data_, data_ + size_, data);
+    delete[] data_;
+    data_ = data;
+    capacity_ = capacity;
+}
+
 void Suspend(Sequence::Handle h, WaitKind kind, double seconds) {
     Task* t = h.promise().task;
     if (!t) return;  // a sequence that was never started; it just stays suspended

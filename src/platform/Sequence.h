@@ -23,7 +23,6 @@
 #include <exception>
 #include <functional>
 #include <utility>
-#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Coroutine.h"
@@ -112,11 +111,42 @@ struct WaitRef {
     uint32_t waitId;
 };
 
+// A growable list of waits. Its push is the inline fast path of every next-frame wait; growing is
+// out of line, so that path has no registers to save (with std::vector it had).
+class WaitList {
+  public:
+    WaitList() = default;
+    ~WaitList() { delete[] data_; }
+    WaitList(const WaitList&) = delete;
+    WaitList& operator=(const WaitList&) = delete;
+
+    [[gnu::always_inline]] void push_back(WaitRef w) {
+        if (size_ == capacity_) Grow();
+        data_[size_++] = w;
+    }
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    void clear() { size_ = 0; }
+    const WaitRef* begin() const { return data_; }
+    const WaitRef* end() const { return data_ + size_; }
+    void swap(WaitList& o) noexcept {
+        std::swap(data_, o.data_);
+        std::swap(size_, o.size_);
+        std::swap(capacity_, o.capacity_);
+    }
+
+  private:
+    void Grow();
+    WaitRef* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // The scheduler's next-frame waiters. Most sequences wait a frame every frame, so the awaiter
 // queues itself here inline instead of calling into the scheduler.
 struct FrameWaits {
     const Clock* clock = nullptr;
-    std::vector<WaitRef> waiters;
+    WaitList waiters;
 };
 
 struct Task {
@@ -149,7 +179,8 @@ void Suspend(Sequence::Handle h, WaitKind kind, double seconds, std::function<bo
 // Waits until the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Sequence::Handle h) const {
+    // Inlined into every coroutine: it is the most frequent wait by far.
+    [[gnu::always_inline]] void await_suspend(Sequence::Handle h) const {
         detail::Task* t = h.promise().task;
         if (!t) return;  // a sequence that was never started; it just stays suspended
         t->leaf = h;

@@ -31,7 +31,6 @@ constexpr uint32_t kSha256K[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-// The message word of round i: read for the first sixteen, then from the last sixteen in place.
 // The message word of round i: read for the first sixteen, then from the last sixteen in place. The
 // rotations nest (ror(ror(x, a - b) ^ x, b) is ror(x, a) ^ ror(x, b)) to save register copies.
 #define RH_SHA256_W(i)                                                                              \
@@ -44,7 +43,10 @@ constexpr uint32_t kSha256K[64] = {
     {                                                                                                       \
         uint32_t t1 =                                                                                       \
             h + Rotr(Rotr(Rotr(e, 14) ^ e, 5) ^ e, 6) + (g ^ (e & (f ^ g))) + kSha256K[i] + RH_SHA256_W(i); \
-        uint32_t t2 = Rotr(Rotr(Rotr(a, 9) ^ a, 11) ^ a, 2) + ((a & b) | (c & (a | b)));                    \
+        /* majority of a, b, c: this round's a ^ b is the next round's b ^ c */                            \
+        uint32_t ab = a ^ b;                                                                                \
+        uint32_t t2 = Rotr(Rotr(Rotr(a, 9) ^ a, 11) ^ a, 2) + (b ^ (ab & bc));                              \
+        bc = ab;                                                                                            \
         d += t1;                                                                                            \
         h = t1 + t2;                                                                                        \
     }
@@ -121,12 +123,13 @@ RH_SHA_TARGET void Sha256Ni(uint32_t state[8], const uint8_t* data, size_t block
         __m128i m[4];
         for (int i = 0; i < 4; ++i)
             m[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), swap);
-        RH_SHA256_NI_STEP(0)
-        RH_SHA256_NI_STEP(1) RH_SHA256_NI_STEP(2) RH_SHA256_NI_STEP(3) RH_SHA256_NI_STEP(4)
-            RH_SHA256_NI_STEP(5) RH_SHA256_NI_STEP(6) RH_SHA256_NI_STEP(7) RH_SHA256_NI_STEP(8)
-                RH_SHA256_NI_STEP(9) RH_SHA256_NI_STEP(10) RH_SHA256_NI_STEP(11) RH_SHA256_NI_STEP(12)
-                    RH_SHA256_NI_STEP(13) RH_SHA256_NI_STEP(14) RH_SHA256_NI_STEP(15) abef =
-                        _mm_add_epi32(abef, abefSaved);
+        // clang-format off
+        RH_SHA256_NI_STEP(0) RH_SHA256_NI_STEP(1) RH_SHA256_NI_STEP(2) RH_SHA256_NI_STEP(3)
+        RH_SHA256_NI_STEP(4) RH_SHA256_NI_STEP(5) RH_SHA256_NI_STEP(6) RH_SHA256_NI_STEP(7)
+        RH_SHA256_NI_STEP(8) RH_SHA256_NI_STEP(9) RH_SHA256_NI_STEP(10) RH_SHA256_NI_STEP(11)
+        RH_SHA256_NI_STEP(12) RH_SHA256_NI_STEP(13) RH_SHA256_NI_STEP(14) RH_SHA256_NI_STEP(15)
+        // clang-format on
+        abef = _mm_add_epi32(abef, abefSaved);
         cdgh = _mm_add_epi32(cdgh, cdghSaved);
     }
     __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
@@ -158,12 +161,13 @@ RH_SHA_TARGET void Sha1Ni(uint32_t state[5], const uint8_t* data, size_t blocks)
             m[i] =
                 _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), reverse);
         __m128i before = abcd;
-        RH_SHA1_NI_STEP(0)
-        RH_SHA1_NI_STEP(1) RH_SHA1_NI_STEP(2) RH_SHA1_NI_STEP(3) RH_SHA1_NI_STEP(4) RH_SHA1_NI_STEP(5)
-            RH_SHA1_NI_STEP(6) RH_SHA1_NI_STEP(7) RH_SHA1_NI_STEP(8) RH_SHA1_NI_STEP(9) RH_SHA1_NI_STEP(10)
-                RH_SHA1_NI_STEP(11) RH_SHA1_NI_STEP(12) RH_SHA1_NI_STEP(13) RH_SHA1_NI_STEP(14)
-                    RH_SHA1_NI_STEP(15) RH_SHA1_NI_STEP(16) RH_SHA1_NI_STEP(17) RH_SHA1_NI_STEP(18)
-                        RH_SHA1_NI_STEP(19) e0 = _mm_sha1nexte_epu32(before, eSaved);
+        // clang-format off
+        RH_SHA1_NI_STEP(0) RH_SHA1_NI_STEP(1) RH_SHA1_NI_STEP(2) RH_SHA1_NI_STEP(3) RH_SHA1_NI_STEP(4)
+        RH_SHA1_NI_STEP(5) RH_SHA1_NI_STEP(6) RH_SHA1_NI_STEP(7) RH_SHA1_NI_STEP(8) RH_SHA1_NI_STEP(9)
+        RH_SHA1_NI_STEP(10) RH_SHA1_NI_STEP(11) RH_SHA1_NI_STEP(12) RH_SHA1_NI_STEP(13) RH_SHA1_NI_STEP(14)
+        RH_SHA1_NI_STEP(15) RH_SHA1_NI_STEP(16) RH_SHA1_NI_STEP(17) RH_SHA1_NI_STEP(18) RH_SHA1_NI_STEP(19)
+        // clang-format on
+        e0 = _mm_sha1nexte_epu32(before, eSaved);
         abcd = _mm_add_epi32(abcd, abcdSaved);
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_shuffle_epi32(abcd, 0x1B));
@@ -181,16 +185,16 @@ namespace shablocks {
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((always_inline))
 #endif
-inline void
-Sha256Rounds(uint32_t state[8], const uint8_t* p, size_t blocks) {
+inline void Sha256Rounds(uint32_t state[8], const uint8_t* p, size_t blocks) {
     uint32_t w[16];
     for (; blocks > 0; --blocks, p += 64) {
         uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4], f = state[5],
-                 g = state[6], h = state[7];
-        RH_SHA256_R8(0)
-        RH_SHA256_R8(8) RH_SHA256_R8(16) RH_SHA256_R8(24) RH_SHA256_R8(32) RH_SHA256_R8(40) RH_SHA256_R8(48)
-            RH_SHA256_R8(56) state[0] += a,
-            state[1] += b, state[2] += c, state[3] += d;
+                 g = state[6], h = state[7], bc = b ^ c;
+        // clang-format off
+        RH_SHA256_R8(0) RH_SHA256_R8(8) RH_SHA256_R8(16) RH_SHA256_R8(24)
+        RH_SHA256_R8(32) RH_SHA256_R8(40) RH_SHA256_R8(48) RH_SHA256_R8(56)
+        // clang-format on
+        state[0] += a, state[1] += b, state[2] += c, state[3] += d;
         state[4] += e, state[5] += f, state[6] += g, state[7] += h;
     }
 }
@@ -229,22 +233,21 @@ namespace shablocks {
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((always_inline))
 #endif
-inline void
-Sha1Rounds(uint32_t state[5], const uint8_t* p, size_t blocks) {
+inline void Sha1Rounds(uint32_t state[5], const uint8_t* p, size_t blocks) {
     uint32_t w[16];
     for (; blocks > 0; --blocks, p += 64) {
         uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4];
-        RH_SHA1_R5(Sha1Choose, 0x5a827999u, 0)
-        RH_SHA1_R5(Sha1Choose, 0x5a827999u, 5) RH_SHA1_R5(Sha1Choose, 0x5a827999u, 10)
-            RH_SHA1_R5(Sha1Choose, 0x5a827999u, 15) RH_SHA1_R5(Sha1Parity, 0x6ed9eba1u, 20)
-                RH_SHA1_R5(Sha1Parity, 0x6ed9eba1u, 25) RH_SHA1_R5(Sha1Parity, 0x6ed9eba1u, 30)
-                    RH_SHA1_R5(Sha1Parity, 0x6ed9eba1u, 35) RH_SHA1_R5(Sha1Majority, 0x8f1bbcdcu, 40)
-                        RH_SHA1_R5(Sha1Majority, 0x8f1bbcdcu, 45) RH_SHA1_R5(Sha1Majority, 0x8f1bbcdcu, 50)
-                            RH_SHA1_R5(Sha1Majority, 0x8f1bbcdcu, 55) RH_SHA1_R5(Sha1Parity, 0xca62c1d6u, 60)
-                                RH_SHA1_R5(Sha1Parity, 0xca62c1d6u, 65)
-                                    RH_SHA1_R5(Sha1Parity, 0xca62c1d6u, 70)
-                                        RH_SHA1_R5(Sha1Parity, 0xca62c1d6u, 75) state[0] += a,
-            state[1] += b, state[2] += c, state[3] += d, state[4] += e;
+        // clang-format off
+        RH_SHA1_R5(Sha1Choose, 0x5a827999u, 0) RH_SHA1_R5(Sha1Choose, 0x5a827999u, 5)
+        RH_SHA1_R5(Sha1Choose, 0x5a827999u, 10) RH_SHA1_R5(Sha1Choose, 0x5a827999u, 15)
+        RH_SHA1_R5(Sha1Parity, 0x6ed9eba1u, 20) RH_SHA1_R5(Sha1Parity, 0x6ed9eba1u, 25)
+        RH_SHA1_R5(Sha1Parity, 0x6ed9eba1u, 30) RH_SHA1_R5(Sha1Parity, 0x6ed9eba1u, 35)
+        RH_SHA1_R5(Sha1Majority, 0x8f1bbcdcu, 40) RH_SHA1_R5(Sha1Majority, 0x8f1bbcdcu, 45)
+        RH_SHA1_R5(Sha1Majority, 0x8f1bbcdcu, 50) RH_SHA1_R5(Sha1Majority, 0x8f1bbcdcu, 55)
+        RH_SHA1_R5(Sha1Parity, 0xca62c1d6u, 60) RH_SHA1_R5(Sha1Parity, 0xca62c1d6u, 65)
+        RH_SHA1_R5(Sha1Parity, 0xca62c1d6u, 70) RH_SHA1_R5(Sha1Parity, 0xca62c1d6u, 75)
+        // clang-format on
+        state[0] += a, state[1] += b, state[2] += c, state[3] += d, state[4] += e;
     }
 }
 

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace platform {
@@ -84,9 +89,8 @@ class DocumentBuilder {
         members.reserve(f.members.size());
         for (auto& member : f.members) {
             // A repeated key keeps its first place and takes the last value, as Json::parse does.
-            const std::string& k = member.first;
-            auto same =
-                std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.first == k; });
+            auto same = std::find_if(members.begin(), members.end(),
+                                     [&](const auto& m) { return m.first == member.first; });
             if (same != members.end())
                 same->second = std::move(member.second);
             else
@@ -140,7 +144,192 @@ class DocumentBuilder {
     size_t depth_ = 0;
 };
 
+// Reads the plain JSON our content files are written in straight into a builder, several times
+// faster than the library's lexer: ASCII strings with the short escapes, numbers, literals, white
+// space. Anything else (comments, \\u escapes, other bytes, any error) makes Read() false, and the
+// caller then gives the whole text to the library parser, which takes it or says what is wrong.
+class PlainJsonReader {
+  public:
+    PlainJsonReader(std::string_view text, DocumentBuilder& out)
+        : p_(text.data()), end_(text.data() + text.size()), out_(out) {}
+
+    bool Read() {
+        std::vector<char> open;  // '{' or '[' per open container
+        for (;;) {
+            const Step step = Value(open);
+            if (step == Step::Failed) return false;
+            if (step == Step::Opened) continue;  // read its first value
+            // After a value: close containers, or go on after a comma.
+            for (;;) {
+                SkipSpace();
+                if (open.empty()) return p_ == end_;
+                if (p_ == end_) return false;
+                const char c = *p_++;
+                if (c == ',') {
+                    if (open.back() == '{' && !Key()) return false;
+                    break;
+                }
+                if (c != (open.back() == '{' ? '}' : ']')) return false;
+                if (open.back() == '{')
+                    out_.end_object();
+                else
+                    out_.end_array();
+                open.pop_back();
+            }
+        }
+    }
+
+  private:
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    enum class Step { Failed, Read, Opened };
+    static Step Done(bool ok) { return ok ? Step::Read : Step::Failed; }
+
+    // One value; an object or array that is not empty is left open (an object with its first key
+    // read), so that nesting costs no recursion.
+    Step Value(std::vector<char>& open) {
+        SkipSpace();
+        if (p_ == end_) return Step::Failed;
+        switch (*p_) {
+            case '{':
+                ++p_;
+                out_.start_object(static_cast<std::size_t>(-1));
+                SkipSpace();
+                if (p_ != end_ && *p_ == '}') {
+                    ++p_;
+                    return Done(out_.end_object());
+                }
+                open.push_back('{');
+                return Key() ? Step::Opened : Step::Failed;
+            case '[':
+                ++p_;
+                out_.start_array(static_cast<std::size_t>(-1));
+                SkipSpace();
+                if (p_ != end_ && *p_ == ']') {
+                    ++p_;
+                    return Done(out_.end_array());
+                }
+                open.push_back('[');
+                return Step::Opened;
+            case '"': return Done(String() && out_.string(text_));
+            case 't': return Done(Literal("true") && out_.boolean(true));
+            case 'f': return Done(Literal("false") && out_.boolean(false));
+            case 'n': return Done(Literal("null") && out_.null());
+            default: return Done(Number());
+        }
+    }
+
+    bool Key() {
+        SkipSpace();
+        if (p_ == end_ || *p_ != '"' || !String()) return false;
+        out_.key(text_);
+        SkipSpace();
+        if (p_ == end_ || *p_ != ':') return false;
+        ++p_;
+        return true;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool String() {
+        ++p_;  // the opening quote
+        text_.clear();
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            text_.append(run, p_);
+            if (p_ == end_) return false;
+            if (*p_ == '"') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != '\\' || end_ - p_ < 2) return false;
+            static constexpr std::string_view kEscapes = "\"\\/bfnrt", kMeanings = "\"\\/\b\f\n\r\t";
+            const size_t which = kEscapes.find(p_[1]);
+            if (which == std::string_view::npos) return false;
+            text_ += kMeanings[which];
+            p_ += 2;
+        }
+    }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, typed as the library types it: a negative whole
+    // number as integer and others as unsigned while they fit, anything else as a finite double.
+    bool Number() {
+        const char* start = p_;
+        const bool negative = p_ != end_ && *p_ == '-';
+        if (negative) ++p_;
+        auto digits = [&] {
+            const char* from = p_;
+            while (p_ != end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            return p_ - from;
+        };
+        const char* whole = p_;
+        const auto wholeDigits = digits();
+        if (wholeDigits == 0 || (*whole == '0' && wholeDigits > 1)) return false;
+        bool integral = true;
+        if (p_ != end_ && *p_ == '.') {
+            ++p_;
+            if (digits() == 0) return false;
+            integral = false;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            ++p_;
+            if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (digits() == 0) return false;
+            integral = false;
+        }
+        if (integral) {
+            uint64_t magnitude = 0;
+            bool fits = true;
+            for (const char* d = whole; d != p_; ++d) {
+                const uint64_t digit = static_cast<uint64_t>(*d - '0');
+                if (magnitude > (UINT64_MAX - digit) / 10) {
+                    fits = false;
+                    break;
+                }
+                magnitude = magnitude * 10 + digit;
+            }
+            if (fits && !negative) return out_.number_unsigned(magnitude);
+            if (fits && magnitude <= uint64_t(1) << 63)
+                return out_.number_integer(magnitude == uint64_t(1) << 63
+                                               ? INT64_MIN
+                                               : -static_cast<int64_t>(magnitude));
+        }
+        // As the library reads it: strtod on the text, with '.' as the decimal point (checked by the
+        // caller).
+        number_.assign(start, p_);
+        const double value = std::strtod(number_.c_str(), nullptr);
+        if (!std::isfinite(value)) return false;
+        return out_.number_float(value, number_);
+    }
+
+    const char* p_;
+    const char* end_;
+    DocumentBuilder& out_;
+    std::string text_, number_;
+};
+
 }  // namespace
+
+Json ParseContentJson(std::string_view text) {
+    Json doc;
+    {
+        DocumentBuilder builder(doc);
+        if (*std::localeconv()->decimal_point == '.' && PlainJsonReader(text, builder).Read()) return doc;
+    }
+    DocumentBuilder builder(doc);
+    Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, true);
+    return doc;
+}
 
 namespace {
 bool LeftOut(const TemplateNode& c, std::span<const std::string_view> leaveOut) {
@@ -194,19 +383,23 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
         Fail(path, "children nested more than " + std::to_string(kMaxDepth) + " deep");
     static const char* kKeys[] = {"type",  "base",  "name",  "active", "position", "rotation",
                                   "scale", "layer", "order", "fields", "children"};
+    enum { kType, kBase, kName, kActive, kPosition, kRotation, kScale, kLayer, kOrder, kFields, kChildren };
+    // Each known key's value, found in one pass (an object's keys are unique).
+    const Json* given[std::size(kKeys)] = {};
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; }) ==
-            std::end(kKeys))
+        auto known =
+            std::find_if(std::begin(kKeys), std::end(kKeys), [&](const char* k) { return it.key() == k; });
+        if (known == std::end(kKeys))
             Fail(Child(path, it.key()),
                  "unknown key (expected one of type, base, name, active, position, rotation, "
                  "scale, layer, order, fields, children)");
+        given[known - std::begin(kKeys)] = &it.value();
     }
-
     TemplateNode node;
-    if (j.contains("base")) {
+    if (given[kBase]) {
         if (!isRoot) Fail(Child(path, "base"), "only a template's top node can name a base");
-        if (!j["base"].is_string()) Fail(Child(path, "base"), "expected a template name");
-        auto baseName = j["base"].get<std::string>();
+        if (!given[kBase]->is_string()) Fail(Child(path, "base"), "expected a template name");
+        const auto& baseName = given[kBase]->get_ref<const std::string&>();
         const Template* bt = nullptr;
         if (pending_) {
             auto it = pending_->find(baseName);
@@ -220,8 +413,8 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
         node = *base;
     }
 
-    if (j.contains("type")) {
-        const Json& jt = j["type"];
+    if (given[kType]) {
+        const Json& jt = *given[kType];
         if (!jt.is_string())
             Fail(Child(path, "type"), std::string("expected a type name, got ") + detail::JsonKindName(jt));
         const TypeInfo* type = registry_.Find(jt.get<std::string>());
@@ -233,30 +426,30 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
     }
     if (!node.type) Fail(path, "missing \"type\"");
 
-    if (j.contains("name")) {
-        if (!j["name"].is_string()) Fail(Child(path, "name"), "expected a string");
-        node.name = j["name"].get<std::string>();
+    if (given[kName]) {
+        if (!given[kName]->is_string()) Fail(Child(path, "name"), "expected a string");
+        node.name = given[kName]->get_ref<const std::string&>();
     } else if (isRoot) {
         node.name = templateName;
     } else if (!base) {
         Fail(path, "a child needs a \"name\"");
     }
 
-    auto readField = [&](const char* key, auto& out) {
-        if (!j.contains(key)) return;
+    auto readField = [&](int key, auto& out) {
+        if (!given[key]) return;
         std::string error;
-        if (!FieldTraits<std::decay_t<decltype(out)>>::Parse(j[key], out, error))
-            Fail(Child(path, key), error);
+        if (!FieldTraits<std::decay_t<decltype(out)>>::Parse(*given[key], out, error))
+            Fail(Child(path, kKeys[key]), error);
     };
-    readField("active", node.active);
-    readField("position", node.position);
-    readField("rotation", node.rotation);
-    readField("scale", node.scale);
-    readField("layer", node.layer);
-    readField("order", node.order);
+    readField(kActive, node.active);
+    readField(kPosition, node.position);
+    readField(kRotation, node.rotation);
+    readField(kScale, node.scale);
+    readField(kLayer, node.layer);
+    readField(kOrder, node.order);
 
-    if (j.contains("fields")) {
-        const Json& jf = j["fields"];
+    if (given[kFields]) {
+        const Json& jf = *given[kFields];
         std::string fpath = Child(path, "fields");
         if (!jf.is_object()) Fail(fpath, std::string("expected an object, got ") + detail::JsonKindName(jf));
         for (auto it = jf.begin(); it != jf.end(); ++it) {
@@ -282,16 +475,17 @@ TemplateNode TemplateLibrary::ParseNode(const Json& j, const std::string& path, 
         }
     }
 
-    if (j.contains("children")) {
-        const Json& jc = j["children"];
+    if (given[kChildren]) {
+        const Json& jc = *given[kChildren];
         std::string cpath = Child(path, "children");
         if (!jc.is_array()) Fail(cpath, std::string("expected an array, got ") + detail::JsonKindName(jc));
         for (size_t i = 0; i < jc.size(); ++i) {
             std::string ipath = cpath + "/" + std::to_string(i);
             const Json& jci = jc[i];
             TemplateNode* match = nullptr;
-            if (jci.is_object() && jci.contains("name") && jci["name"].is_string()) {
-                auto cname = jci["name"].get<std::string>();
+            auto named = jci.is_object() ? jci.find("name") : jci.end();
+            if (named != jci.end() && named->is_string()) {
+                const auto& cname = named->get_ref<const std::string&>();
                 // Same name as a child of the base: patch that child (a "type" there may narrow it).
                 for (auto& existing : node.children)
                     if (existing.name == cname) {
@@ -327,8 +521,7 @@ void TemplateLibrary::CheckRefs(const TemplateNode& root, const TemplateNode& n,
 void TemplateLibrary::LoadText(std::string_view text, const std::string& sourceName) {
     Json doc;
     try {
-        DocumentBuilder builder(doc);
-        Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, true);
+        doc = ParseContentJson(text);
     } catch (const Json::exception& e) {
         // Parse errors, and numbers out of range such as 1e999.
         throw TemplateLoadError(sourceName + ": malformed JSON: " + e.what());
@@ -365,9 +558,22 @@ void TemplateLibrary::LoadText(std::string_view text, const std::string& sourceN
 void TemplateLibrary::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw TemplateLoadError(path + ": cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    LoadText(ss.str(), path);
+    // Straight into one string when the size is known; through a stream buffer otherwise.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size >= 0 && in) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    } else {
+        in.clear();
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        text = ss.str();
+    }
+    LoadText(text, path);
 }
 
 void TemplateLibrary::LoadDirectory(const std::string& dir) {

@@ -47,6 +47,10 @@ struct Template {
     TemplateNode root;
 };
 
+// The same document (and the same exceptions) as Json::parse(text, nullptr, true, true), read faster
+// when the text is plain JSON as our content files are.
+Json ParseContentJson(std::string_view text);
+
 class TemplateLoadError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

@@ -12,6 +12,7 @@
 #include "platform/widgets/Text.h"
 #include "runes/UIRune.h"
 #include "runes/UIRuneSlot.h"
+#include "ui/TextCache.h"
 
 namespace runehold::menu {
 
@@ -34,12 +35,12 @@ inline BigInt Gold() {
 }
 
 // Locked, empty, or the rune it holds with its level; empty text for a slot the unit lacks.
-inline std::string RuneSlotText(UIUnit* unit, int idx) {
+inline std::string RuneSlotText(UIUnit* unit, int idx, TextCache& texts) {
     UIRuneSlot* slot = unit ? unit->GetRuneSlot(idx) : nullptr;
     if (!slot) return {};
-    if (!slot->isUsable) return Text("RuneSlotClosed");
+    if (!slot->isUsable) return texts.GetText("RuneSlotClosed");
     if (UIRune* r = slot->rune.get()) return r->ItemName() + " Lv." + std::to_string(r->level());
-    return Text("RuneSlotOpen");
+    return texts.GetText("RuneSlotOpen");
 }
 
 }  // namespace runehold::menu

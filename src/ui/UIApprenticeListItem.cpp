@@ -42,7 +42,7 @@ void UIApprenticeListItem::RefreshName() {
 
 void UIApprenticeListItem::RefreshRuneSlots() {
     for (size_t i = 0; i < apprRuneSlots.size(); ++i)
-        menu::SetShown(apprRuneSlots[i], menu::RuneSlotText(appr.get(), static_cast<int>(i)));
+        menu::SetShown(apprRuneSlots[i], menu::RuneSlotText(appr.get(), static_cast<int>(i), texts_));
 }
 
 void UIApprenticeListItem::RefreshButtons(bool levelUp) {
@@ -55,7 +55,7 @@ void UIApprenticeListItem::RefreshButtons(bool levelUp) {
         if (hired)
             menu::SetShown(buttonText, "+" + (a->GetDPS(level + 1) - a->GetDPS(level)).ToString() + " DPS");
         else
-            menu::SetShown(buttonText, Text("Hire"));
+            menu::SetShown(buttonText, texts_.GetText("Hire"));
         if (UICustomButton* b = renameBtn.get()) b->SetUsable(hired);
         if (UICustomButton* b = skinBtn.get()) b->SetUsable(hired);
         menu::SetShown(apprLevel, menu::LevelText(level));
@@ -70,7 +70,7 @@ void UIApprenticeListItem::RefreshButtons(bool levelUp) {
         RefreshRuneSlots();
         std::string next;
         if (UIBuff* buff = a->nextLevelUpBuff())
-            next = Text("NextBuff") + " - Lv." + std::to_string(a->nextBuffLevel()) + ":" + buff->buffName() + " " +
+            next = texts_.GetText("NextBuff") + " - Lv." + std::to_string(a->nextBuffLevel()) + ":" + buff->buffName() + " " +
                    buff->buffValueStr();
         menu::SetShown(levelUpBuffDesc, std::move(next));
     }

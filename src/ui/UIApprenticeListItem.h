@@ -9,6 +9,7 @@
 #include "platform/widgets/Text.h"
 #include "platform/widgets/Widget.h"
 #include "ui/StepCosts.h"
+#include "ui/TextCache.h"
 
 namespace runehold {
 
@@ -59,6 +60,7 @@ class UIApprenticeListItem : public platform::Widget {
     void ShowAdditionalButtons(bool show);
     int apprIndex_ = -1;
     menu::StepCosts<kGroupSize> stepCosts_;
+    menu::TextCache texts_;
 };
 
 }  // namespace runehold

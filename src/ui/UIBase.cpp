@@ -65,7 +65,7 @@ namespace runehold {
 
 void UIBase::ApplyTextKeys() {
     for (const TextKey& k : textKeys)
-        if (auto* text = dynamic_cast<platform::Text*>(k.text.get())) text->SetText(Text(k.key));
+        if (auto* text = dynamic_cast<platform::Text*>(k.text.get())) text->SetText(keyTexts_.GetText(k.key));
 }
 
 }  // namespace runehold

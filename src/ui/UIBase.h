@@ -5,6 +5,7 @@
 #include "platform/Node.h"
 #include "platform/Ref.h"
 #include "platform/widgets/Widget.h"
+#include "ui/TextCache.h"
 #include "ui/tween/UITweener.h"
 
 namespace runehold {
@@ -62,6 +63,8 @@ class UIBase {
   private:
     virtual platform::Node& WindowNode() = 0;
     friend class UIManager;
+
+    menu::TextCache keyTexts_;  // the layout's texts, shown again at every open
 };
 
 // A window that is a node of type NodeT.

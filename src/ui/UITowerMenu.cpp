@@ -75,7 +75,7 @@ bool UITowerMenu::OnOpen() {
     if (w) {
         if (wizardIcon) wizardIcon->sprite = w->GetUnitImage();
         menu::SetShown(wizardName, w->unitName());
-        menu::SetShown(abilityPoint, Text("AbilityPoint") + ": " + std::to_string(w->remainAbilityPoint()));
+        menu::SetShown(abilityPoint, texts_.GetText("AbilityPoint") + ": " + std::to_string(w->remainAbilityPoint()));
     }
     RefreshRuneSlots();
     RefreshWizardButtons(true);
@@ -103,7 +103,7 @@ void UITowerMenu::Refresh() {
     if (isOpened) {
         if (w) {
             if (wizardIcon) wizardIcon->sprite = w->GetUnitImage();
-            menu::SetShown(abilityPoint, Text("AbilityPoint") + ": " + std::to_string(w->remainAbilityPoint()));
+            menu::SetShown(abilityPoint, texts_.GetText("AbilityPoint") + ": " + std::to_string(w->remainAbilityPoint()));
             if (wizardNewIcon) wizardNewIcon->SetActive(w->HasEnablePurchaseSkin());
         }
         RefreshRuneSlots();
@@ -153,7 +153,7 @@ void UITowerMenu::RefreshWizardButtons(bool levelUp) {
     if (isOpened) {
         RefreshGroup(w, levelUp, wizardStepCosts, wizardLevelUpCosts, wizardCosts, wizardButtons);
         if (levelUp) {
-            menu::SetShown(wizardTitle, Text("Wizard") + " " + menu::LevelText(level));
+            menu::SetShown(wizardTitle, texts_.GetText("Wizard") + " " + menu::LevelText(level));
             menu::SetShown(wizardLevel, menu::LevelText(level));
             // What one tap attack deals on average: crits, enchantment and the damage over time.
             const double crit = w->GetFinalCriticalAttackRate() / 100 * w->GetFinalCriticalRate() / 100;
@@ -161,7 +161,7 @@ void UITowerMenu::RefreshWizardButtons(bool levelUp) {
             const BigInt expected = w->GetFinalAttackDamage(nullptr, level, false) *
                                     BigInt(1 + UnitBuff(w, BuffType::AttackUp) / 100) * BigInt(1 + crit) *
                                     BigInt(1 + UnitBuff(w, BuffType::EnchantRateUp) / 100) * BigInt(1 + dot);
-            menu::SetShown(wizardDesc, Text("AverageAttackDamage") + ": " + expected.ToString());
+            menu::SetShown(wizardDesc, texts_.GetText("AverageAttackDamage") + ": " + expected.ToString());
         }
     }
     if (UICustomButton* outer = outerWizardButton.get())
@@ -175,9 +175,9 @@ void UITowerMenu::RefreshTowerButtons(bool levelUp) {
     if (isOpened) {
         RefreshGroup(t, levelUp, towerStepCosts, towerLevelUpCosts, towerCosts, towerButtons);
         if (levelUp) {
-            menu::SetShown(towerTitle, Text("Tower") + " " + menu::LevelText(level));
-            menu::SetShown(towerDesc, Text("Health") + ": " + t->GetFinalHealthPoint(level, false).ToString() + "\n" +
-                                Text("HPRegen") + ": " + t->GetFinalRecoveryValue(level, false).ToString());
+            menu::SetShown(towerTitle, texts_.GetText("Tower") + " " + menu::LevelText(level));
+            menu::SetShown(towerDesc, texts_.GetText("Health") + ": " + t->GetFinalHealthPoint(level, false).ToString() + "\n" +
+                                texts_.GetText("HPRegen") + ": " + t->GetFinalRecoveryValue(level, false).ToString());
         }
     }
     if (UICustomButton* outer = outerTowerButton.get())
@@ -187,14 +187,14 @@ void UITowerMenu::RefreshTowerButtons(bool levelUp) {
 void UITowerMenu::RefreshRuneSlots() {
     UIWizard* w = UIWizard::instance();
     for (size_t i = 0; i < wizardRuneSlots.size(); ++i)
-        menu::SetShown(wizardRuneSlots[i], menu::RuneSlotText(w, static_cast<int>(i)));
+        menu::SetShown(wizardRuneSlots[i], menu::RuneSlotText(w, static_cast<int>(i), texts_));
 }
 
 void UITowerMenu::RefreshTimeStone() {
     UIWizard* w = UIWizard::instance();
     const bool enable = w && w->enableRebirth();
     if (UICustomButton* b = timeStoneBtn.get()) b->SetUsable(enable);
-    menu::SetShown(timeStoneText, enable ? Text("UseTimeStone") : Text("TimeStoneLockMsg"));
+    menu::SetShown(timeStoneText, enable ? texts_.GetText("UseTimeStone") : texts_.GetText("TimeStoneLockMsg"));
 }
 
 // ---- level-ups
@@ -220,7 +220,7 @@ void UITowerMenu::LevelUpTower(int lvl) {
 void UITowerMenu::AfterLevelUp(UIUnit* unit, bool isWizard) {
     if (isWizard) {
         if (auto* w = dynamic_cast<UIWizard*>(unit))
-            menu::SetShown(abilityPoint, Text("AbilityPoint") + ": " + std::to_string(w->remainAbilityPoint()));
+            menu::SetShown(abilityPoint, texts_.GetText("AbilityPoint") + ": " + std::to_string(w->remainAbilityPoint()));
         RefreshWizardButtons(true);
         if (UIAbilityView* view = abilityInfo.get(); view && view->isOpened) view->Refresh();
     } else {

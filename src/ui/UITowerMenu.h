@@ -9,6 +9,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "ui/StepCosts.h"
+#include "ui/TextCache.h"
 #include "ui/UIMenu.h"
 
 namespace runehold {
@@ -116,6 +117,8 @@ class UITowerMenu : public UIMenu {
     void ShowUnitDetails(UIDetails* view, UIUnit* unit);
     void FindOuterButtons();
     void AfterLevelUp(UIUnit* unit, bool isWizard);
+
+    menu::TextCache texts_;
 };
 
 }  // namespace runehold

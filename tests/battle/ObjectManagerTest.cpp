@@ -237,6 +237,9 @@ TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
                     case 4:
                         u->SetState(UnitState::Damaged);
                         break;
+                    case 5:  // a jump anywhere along the lane
+                        u->SetMapPosition({static_cast<float>(pick(20) * 100), u->mapPosition().y, u->mapPosition().z});
+                        break;
                     default: {
                         Vec3 p = u->mapPosition();
                         p.x += static_cast<float>(pick(9) - 4) * 50;
@@ -256,6 +259,33 @@ TEST(ObjectManager, LaneSearchesAnswerAsThePlainWalk) {
     EXPECT_GT(misses, 1000);
     EXPECT_GT(ties, 30);
     EXPECT_GT(skillHits, 200);
+}
+
+// A shot rules a whole team out while every unit of it stood beyond its reach along the lane; a unit
+// stepping into reach from either side is found by the next search, in the same frame.
+TEST(ObjectManager, AShotFindsAUnitThatSteppedIntoItsReach) {
+    MapWorld w(false);
+    auto* shot = w.map->AddChild<UISkill>();
+    shot->isInited = true;
+    shot->targetTeam = Team::Enemy;
+    shot->distType = DistanceType::LeftOrRight;
+    shot->mapSize = Vec3(20, 20, 20);
+    shot->SetMapPosition({500, 0, 0});
+    w.Spawn(400, Team::Ally);  // near, but of the shot's own side
+    auto* e = w.Spawn(1000, Team::Enemy);
+    EXPECT_EQ(shot->AsSkill(), shot);
+    EXPECT_EQ(e->AsSkill(), nullptr);
+    EXPECT_EQ(w.objects->FindNearestWithin(shot, 50), nullptr);
+    e->SetMapPosition({580, 0, 0});  // gap 580 - 500 - 30 = 50
+    EXPECT_EQ(w.objects->FindNearestWithin(shot, 50), e);
+    EXPECT_EQ(w.objects->FindNearestWithin(shot, 49), nullptr);
+    e->SetMapPosition({1000, 0, 0});
+    EXPECT_EQ(w.objects->FindNearestWithin(shot, 50), nullptr);
+    e->SetMapPosition({420, 0, 0});  // past the shot, on its other side
+    EXPECT_EQ(w.objects->FindNearestWithin(shot, 50), e);
+    auto* wide = w.Spawn(2000, Team::Enemy, [](MapProbeUnit& u) { u.mapSize = {2980, 20, 80}; });
+    e->SetMapPosition({3000, 0, 0});
+    EXPECT_EQ(w.objects->FindNearestWithin(shot, 50), wide) << "a wide body reaches the shot";
 }
 
 TEST(ObjectManager, PowerPicksTheStrongestAndTheFirstOnATie) {

@@ -5,12 +5,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/BigIntField.h"
+#include "core/BigIntSteps.h"
 #include "platform/Culture.h"
 
 using runehold::BigInt;
@@ -218,6 +220,62 @@ TEST_F(BigIntText, ShortFormMatchesStepByStepRule) {
             ADD_FAILURE() << fmt::format("{:.17g}: {} != {}", v, got, want);
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The shortcuts of the short form (the fast cut from one multiplication, the table of powers of ten)
+// against the plain divisions they stand in for, over many random values: any magnitude, any bit
+// pattern, and the last ulps either side of every shown step and of every half below 1000, in a
+// culture with each separator.
+TEST(BigIntShortcuts, AgreeWithThePlainDivisions) {
+    std::vector<double> values;
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> exponent(3, 308.26);
+    for (int n = 0; n < 100000; ++n) values.push_back(std::pow(10.0, exponent(rng)));
+    // Uniform over the bit patterns of 1000 .. the largest double.
+    const uint64_t lowBits = 0x408f400000000000ULL;  // 1000
+    const uint64_t highBits = 0x7fefffffffffffffULL;
+    std::uniform_int_distribution<uint64_t> bits(lowBits, highBits);
+    for (int n = 0; n < 100000; ++n) {
+        const uint64_t b = bits(rng);
+        double v;
+        std::memcpy(&v, &b, sizeof v);
+        values.push_back(v);
+    }
+    // Every shown step m * 1000^i (m of three digits in each decade) and a few ulps either side.
+    std::uniform_int_distribution<int> shown(100, 999);
+    for (int i = 1; i <= 102; ++i)
+        for (int n = 0; n < 60; ++n) {
+            double v = std::strtod(fmt::format("{}e{}", shown(rng), 3 * i - n % 3).c_str(), nullptr);
+            for (int k = 0; k < 6 && v >= 1000; ++k) v = std::nextafter(v, 0.0);
+            for (int k = 0; k < 13 && v <= kMax; ++k) {
+                values.push_back(v);
+                v = std::nextafter(v, kInf);
+            }
+        }
+    // Below 1000: whole numbers, anything, and the last ulps either side of every half.
+    std::uniform_real_distribution<double> small(0, 1000);
+    for (int n = 0; n < 20000; ++n) values.push_back(small(rng));
+    for (int whole = 0; whole < 1000; ++whole) {
+        values.push_back(whole);
+        double up = whole + 0.5, down = up;
+        for (int k = 0; k < 6; ++k) {
+            values.push_back(up);
+            values.push_back(down);
+            up = std::nextafter(up, kInf);
+            down = std::nextafter(down, 0.0);
+        }
+    }
+    for (const char* name : {"en-US", "en-DE"}) {
+        const platform::Culture& culture = platform::Culture::Get(name);
+        int mismatches = 0;
+        for (double v : values) {
+            const std::string fast = BigInt(v).ToString(culture);
+            const std::string plain = runehold::ShortFormByDivisions(v, culture);
+            if (fast != plain && ++mismatches <= 10)
+                ADD_FAILURE() << fmt::format("{} {:.17g}: {} != {}", name, v, fast, plain);
+        }
+        EXPECT_EQ(mismatches, 0) << name;
+    }
 }
 
 TEST_F(BigIntText, FullFormWithThousandsSeparators) {

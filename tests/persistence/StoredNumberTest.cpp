@@ -2,8 +2,10 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "persistence/StoredNumber.h"
 
@@ -70,6 +72,12 @@ TEST(StoredNumber, IntegersTable) {
                           {"0x1", {}},
                           {"١٢", {}}};
     for (const Case& c : cases) EXPECT_EQ(ParseInt(c.text), c.value) << c.text;
+}
+
+TEST(StoredNumber, IntegersWriteAsPlainDecimal) {
+    for (int64_t v : {int64_t{0}, int64_t{-1}, int64_t{7}, int64_t{-2147483647 - 1}, int64_t{2147483647},
+                      int64_t{1000000007}, INT64_MAX, INT64_MIN})
+        EXPECT_EQ(FormatInt(v), std::to_string(v));
 }
 
 }  // namespace

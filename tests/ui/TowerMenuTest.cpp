@@ -16,6 +16,7 @@
 #include "magic/BuffManager.h"
 #include "magic/UIBuff.h"
 #include "persistence/CryptedPlayerPrefs.h"
+#include "services/LocalizationManager.h"
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
 #include "game/MainScene.h"
@@ -218,6 +219,31 @@ INSTANTIATE_TEST_SUITE_P(Changes, TowerMenuCostChangeTest,
                          ::testing::Values(CostChange::Nothing, CostChange::Level, CostChange::CostCurve,
                                            CostChange::Discount),
                          CostChangeName);
+
+// The menu keeps the texts of its keys between openings; after a change of language it shows
+// the new language's.
+TEST_F(TowerMenuTest, AfterAChangeOfLanguageTheReopenedMenuShowsTheNewTexts) {
+    LocalizationManager* loc = LocalizationManager::instance();
+    ASSERT_NE(loc, nullptr);
+    Open();
+    const std::string title = std::string(kMenu) + "Panel/Wizard/Title";
+    const std::string english = TextAt(title);
+    ASSERT_EQ(english.rfind("Wizard ", 0), 0u) << english;
+    ASSERT_EQ(Press(std::string(kMenu) + "Panel/Close"), platform::PressResult::Pressed);
+    ASSERT_EQ(loc->ChangeLanguage(std::string("de")), "de");
+    Open();
+    const std::string lv = " Lv." + std::to_string(wizard().level());
+    EXPECT_EQ(TextAt(title), Text("Wizard") + lv);
+    EXPECT_NE(TextAt(title), english);
+    // The layout's own texts as well.
+    EXPECT_EQ(TextAt(std::string(kMenu) + "Panel/Title"), Text("TowerMenuTitle"));
+    EXPECT_EQ(TextAt(std::string(kMenu) + "Panel/Reset/Label"), Text("ResetGame"));
+    ASSERT_EQ(Press(std::string(kMenu) + "Panel/Close"), platform::PressResult::Pressed);
+    ASSERT_EQ(loc->ChangeLanguage(std::string("en")), "en");
+    Open();
+    EXPECT_EQ(TextAt(title), english);
+    EXPECT_EQ(TextAt(std::string(kMenu) + "Panel/Title"), Text("TowerMenuTitle"));
+}
 
 // The rebirth opens after day 200: at 200 the time stone says so and nothing happens.
 TEST_F(TowerMenuTest, RebirthIsRefusedOnDay200AndDoneThroughTheConfirmationOnDay201) {
