@@ -162,16 +162,17 @@ Sequence UIUnit::Enter() {
 
 Sequence UIUnit::Move() {
     co_await NextFrame();
-    for (;;) {
-        if (movable() && SetTarget() && GetDistance(*target.get()) > attackRange + 30) {
-            float step = moveSpeed * moveRate * static_cast<float>(engine().clock().deltaTime());
-            SetMapPosition(mapPosition() + mapDirection() * step);
-            co_await NextFrame();
-            continue;
-        }
-        ChangeState(attackable() && target ? UnitState::Attack : UnitState::Idle);
-        co_return;
-    }
+    // Each frame while it can walk and its target is still out of reach: one step towards it.
+    auto walk = [](void* p) {
+        auto* u = static_cast<UIUnit*>(p);
+        if (!(u->movable() && u->SetTarget() && u->GetDistance(*u->target.get()) > u->attackRange + 30))
+            return false;
+        const float step = u->moveSpeed * u->moveRate * static_cast<float>(u->engine().clock().deltaTime());
+        u->SetMapPosition(u->mapPosition() + u->mapDirection() * step);
+        return true;
+    };
+    if (walk(this)) co_await platform::EveryFrame(walk, this);
+    ChangeState(attackable() && target ? UnitState::Attack : UnitState::Idle);
 }
 
 Sequence UIUnit::Attack() {

@@ -30,18 +30,33 @@ platform::Sequence UIParabolaSkill::SkillPlayer() {
     // The rise that brings the lob down at the aim after dist / velocity seconds.
     float w = velocity > 0 ? gravity * dist * 0.5f / velocity : 0;
 
-    bool hit = false;
+    struct Lob {
+        UIParabolaSkill* lob;
+        Vec3 v;
+        float w;
+        bool hit;
+    } flight{this, v, w, false};
     // The lane check only ends a lob whose content never brings it down.
-    for (bool first = true; skillkinds::LobFlies(this, first); first = false) {
-        w = skillkinds::LobStep(this, v, w, gravity);
-        co_await platform::NextFrame();
-        if (finishOnGround) continue;
-        if (UIUnit* t = Objects().FindNearestWithin(this, range)) {
-            t->SetDamage(GetFinalAttackDamage(t, level()), this);
-            hit = true;
-            break;
-        }
+    if (skillkinds::LobFlies(this, true)) {
+        flight.w = skillkinds::LobStep(this, v, flight.w, gravity);
+        co_await platform::EveryFrame(
+            [](void* p) {
+                auto* f = static_cast<Lob*>(p);
+                UIParabolaSkill* s = f->lob;
+                if (!s->finishOnGround) {
+                    if (UIUnit* t = Objects().FindNearestWithin(s, s->range)) {
+                        t->SetDamage(s->GetFinalAttackDamage(t, s->level()), s);
+                        f->hit = true;
+                        return false;
+                    }
+                }
+                if (!skillkinds::LobFlies(s, false)) return false;
+                f->w = skillkinds::LobStep(s, f->v, f->w, s->gravity);
+                return true;
+            },
+            &flight);
     }
+    const bool hit = flight.hit;
     if (!hit && mapPosition().z <= 0) {
         Vec3 p = mapPosition();
         p.z = 0;

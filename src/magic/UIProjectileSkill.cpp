@@ -30,14 +30,29 @@ platform::Sequence UIProjectileSkill::SkillPlayer() {
     SetMapDirection(GetDirection(targetMapPosition));
     // A shot that cannot move would never leave the map: it ends at once, like one that left it.
     const bool flies = velocity > 0 && !(mapDirection() == Vec3{});
-    while (flies && MapSpace::ContainsPosition(mapPosition())) {
-        SetMapPosition(mapPosition() +
-                       mapDirection() * (velocity * static_cast<float>(engine().clock().deltaTime())));
-        co_await platform::NextFrame();
-        if (UIUnit* t = Objects().FindNearestWithin(this, range)) {
-            t->SetDamage(GetFinalAttackDamage(t, level()), this);
-            break;
-        }
+    if (flies && MapSpace::ContainsPosition(mapPosition())) {
+        struct Flight {
+            UIProjectileSkill* shot;
+            void Advance() {
+                const float dt = static_cast<float>(shot->engine().clock().deltaTime());
+                shot->SetMapPosition(shot->mapPosition() + shot->mapDirection() * (shot->velocity * dt));
+            }
+        } flight{this};
+        flight.Advance();
+        // Each frame: a hit ends the flight, else leaving the map does, else it moves on.
+        co_await platform::EveryFrame(
+            [](void* p) {
+                auto* f = static_cast<Flight*>(p);
+                UIProjectileSkill* s = f->shot;
+                if (UIUnit* t = Objects().FindNearestWithin(s, s->range)) {
+                    t->SetDamage(s->GetFinalAttackDamage(t, s->level()), s);
+                    return false;
+                }
+                if (!MapSpace::ContainsPosition(s->mapPosition())) return false;
+                f->Advance();
+                return true;
+            },
+            &flight);
     }
     // Also when the shot left the map without a hit.
     PlaySkillSound(effectSound);

@@ -141,6 +141,7 @@ void Scheduler::Finish(detail::Task* t) {
         t->ownerPrev = t->ownerNext = nullptr;
     }
     t->owner = nullptr;
+    t->step = nullptr;
     t->condition = nullptr;
     t->wait = detail::WaitKind::None;
     ++t->waitId;
@@ -149,6 +150,14 @@ void Scheduler::Finish(detail::Task* t) {
     t->leaf = {};
     free_.push_back(t->index);
     --liveCount_;
+}
+
+void Scheduler::StepFailed(detail::Task* t) {
+    // As a failure inside the sequence: it ends, the others go on this frame.
+    t->running = false;
+    OnTaskException(std::current_exception());
+    t->cancelled = true;
+    Finish(t);
 }
 
 void Scheduler::SuspendTask(detail::Task* t, detail::WaitKind kind, double seconds,
@@ -239,6 +248,29 @@ void Scheduler::Run() {
         if (t->waitFrame == frame) {
             frames_.waiters.push_back({index, waitId});
             continue;
+        }
+        if (t->step) {
+            // As if the step were the body of a NextFrame loop: a stop ends the sequence at its next
+            // wait, the next frame's while the step goes on, else the first one after the loop.
+            bool again;
+            t->running = true;
+            try {
+                again = t->step(t->stepState);
+            } catch (...) {
+                StepFailed(t);
+                continue;
+            }
+            t->running = false;
+            if (again) {
+                if (t->cancelled) {
+                    Finish(t);
+                } else {
+                    t->waitFrame = frame;
+                    frames_.waiters.push_back({index, ++t->waitId});
+                }
+                continue;
+            }
+            t->step = nullptr;
         }
         Resume(t);
     }

@@ -60,6 +60,8 @@ class Scheduler {
     detail::Task* Lookup(SequenceHandle h) const;
     bool IsCurrent(uint32_t index, uint32_t waitId, detail::WaitKind kind) const;
     void Resume(detail::Task* t);
+    // An EveryFrame step threw: its sequence ends as one that failed.
+    void StepFailed(detail::Task* t);
     void Finish(detail::Task* t);
     void RunTimed(TimedQueue& q, double now, detail::WaitKind kind);
     void Compact(TimedQueue& q, detail::WaitKind kind);

@@ -165,6 +165,8 @@ struct Task {
     bool running = false;
     bool cancelled = false;
     bool live = false;
+    bool (*step)(void*) = nullptr;  // set while the sequence waits in EveryFrame
+    void* stepState = nullptr;
     Task* ownerPrev = nullptr;  // the owner's live tasks, a list the owner node heads
     Task* ownerNext = nullptr;
 };
@@ -205,6 +207,25 @@ struct RealSeconds {
     explicit RealSeconds(double s) : seconds(s) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const { detail::Suspend(h, detail::WaitKind::RealTime, seconds); }
+    void await_resume() const noexcept {}
+};
+
+// Calls `step(state)` once a frame, where the sequence's next-frame wait would resume it, until it
+// returns false; then the sequence goes on right there, in the same frame. The same order as a loop
+// of NextFrame waits, without a coroutine switch per frame (shots and walkers step every frame).
+// `state` lives in the awaiting sequence; `step` must not wait.
+struct EveryFrame {
+    bool (*step)(void*);
+    void* state;
+    EveryFrame(bool (*fn)(void*), void* s) : step(fn), state(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const {
+        if (detail::Task* t = h.promise().task) {
+            t->step = step;
+            t->stepState = state;
+        }
+        detail::Suspend(h, detail::WaitKind::Frame, 0);
+    }
     void await_resume() const noexcept {}
 };
 

@@ -280,3 +280,123 @@ TEST(Sequence, StoppedLongWaitsDoNotPileUp) {
     engine.RunFor(0.2, kFrame);
     EXPECT_EQ(p->steps, 1);
 }
+
+namespace {
+// ---------------------------------------------------------------- EveryFrame
+
+struct EveryFrameCase {
+    const char* name;
+    int steps;     // the step goes on this many times, then says it is done
+    int stopAt;    // at this step (1-based) it stops its own sequence; 0 = never
+    bool failAt2;  // the second step throws
+};
+void PrintTo(const EveryFrameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct EveryFrameStepper : Node {
+    std::vector<std::string>* log = nullptr;
+    EveryFrameCase c{};
+    int done = 0;
+    SequenceHandle self;
+    static bool StepOnce(void* p) {
+        auto* s = static_cast<EveryFrameStepper*>(p);
+        ++s->done;
+        s->log->push_back(s->name() + " step " + std::to_string(s->done));
+        if (s->c.failAt2 && s->done == 2) throw std::runtime_error("step failed");
+        if (s->done == s->c.stopAt) s->StopSequence(s->self);
+        return s->done < s->c.steps;
+    }
+    // `asLoop`: the same steps as a plain NextFrame loop, to compare with.
+    Sequence Steps(bool asLoop) {
+        log->push_back(name() + " begin");
+        if (asLoop) {
+            do co_await NextFrame();
+            while (StepOnce(this));
+        } else {
+            co_await EveryFrame(&StepOnce, this);
+        }
+        log->push_back(name() + " after");
+        co_await NextFrame();
+        log->push_back(name() + " end");
+    }
+};
+
+// Two steppers around a ticker, for five frames: what each did, frame by frame.
+std::vector<std::string> EveryFrameLog(const EveryFrameCase& c, bool asLoop) {
+    Engine engine;
+    std::vector<std::string> log;
+    auto start = [&](const char* name) {
+        auto* s = engine.sceneRoot().AddChild<EveryFrameStepper>();
+        s->SetName(name);
+        s->log = &log;
+        s->c = c;
+        s->self = s->StartSequence(s->Steps(asLoop));
+    };
+    start("A");
+    auto* ticker = engine.sceneRoot().AddChild<Node>();
+    auto tick = [](std::vector<std::string>* l) -> Sequence {
+        for (;;) {
+            co_await NextFrame();
+            l->push_back("tick");
+        }
+    };
+    ticker->StartSequence(tick(&log));
+    start("C");
+    for (int f = 1; f <= 5; ++f) {
+        log.push_back("frame " + std::to_string(f));
+        try {
+            engine.Step(kFrame);
+        } catch (const std::runtime_error& e) {
+            log.push_back(std::string("threw: ") + e.what());
+        }
+    }
+    log.push_back("live " + std::to_string(engine.scheduler().liveCount()));
+    return log;
+}
+
+}  // namespace
+
+class EveryFrameSteps : public ::testing::TestWithParam<EveryFrameCase> {};
+
+// Steps come in the place and frame a NextFrame loop's would, the sequence goes on in the frame its
+// step is done, and stops and failures end it where they would end the loop.
+TEST_P(EveryFrameSteps, KeepTheOrderOfANextFrameLoop) {
+    const EveryFrameCase& c = GetParam();
+    const std::vector<std::string> loop = EveryFrameLog(c, true);
+    EXPECT_EQ(EveryFrameLog(c, false), loop);
+    if (c.steps == 3 && !c.stopAt && !c.failAt2) {
+        // Spelled out once: the steps keep their places around the ticker; after its last step a
+        // sequence goes on in that same frame.
+        const std::vector<std::string> want{
+            "A begin", "C begin",  "frame 1", "A step 1", "tick",    "C step 1", "frame 2",  "A step 2",
+            "tick",    "C step 2", "frame 3", "A step 3", "A after", "tick",     "C step 3", "C after",
+            "frame 4", "A end",    "tick",    "C end",    "frame 5", "tick",     "live 1"};
+        EXPECT_EQ(loop, want);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryFrameSteps,
+                         ::testing::Values(EveryFrameCase{"threeSteps", 3, 0, false},
+                                           EveryFrameCase{"oneStep", 1, 0, false},
+                                           EveryFrameCase{"stopsWhileGoingOn", 3, 2, false},
+                                           EveryFrameCase{"stopsAtItsLastStep", 3, 3, false},
+                                           EveryFrameCase{"failsAtItsSecondStep", 3, 0, true}),
+                         [](const ::testing::TestParamInfo<EveryFrameCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST(Sequence, EveryFrameStopsWithItsNode) {
+    Engine engine;
+    std::vector<std::string> log;
+    auto* s = engine.sceneRoot().AddChild<EveryFrameStepper>();
+    s->SetName("A");
+    s->log = &log;
+    s->c = {"long", 100, 0, false};
+    s->self = s->StartSequence(s->Steps(false));
+    engine.Run(2, kFrame);
+    s->Destroy();
+    engine.Run(2, kFrame);
+    EXPECT_EQ(log, (std::vector<std::string>{"A begin", "A step 1", "A step 2"}));
+    EXPECT_EQ(engine.scheduler().liveCount(), 0u);
+}
