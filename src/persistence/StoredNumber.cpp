@@ -87,6 +87,13 @@ std::optional<T> ParseReal(std::string_view text, bool clampOverflow) {
 std::string FormatReal(double value, int digits) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // Whole numbers of at most `digits` digits come out of "G" as their plain digits (no point, no
+    // exponent); most saved values are such, and printing them as integers costs far less.
+    const double limit = digits == 7 ? 1e7 : digits == 15 ? 1e15 : 0.0;
+    if (std::fabs(value) < limit && std::trunc(value) == value) {
+        if (value == 0) return std::signbit(value) ? "-0" : "0";
+        return fmt::format_int(static_cast<int64_t>(value)).str();
+    }
     return fmt::format("{:.{}G}", value, digits);
 }
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 namespace platform {
@@ -100,8 +101,180 @@ std::string FolderSignature(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// Reads a language file straight into its dotted keys, without building a JSON document first: the
+// general reader spends most of its time on bookkeeping for every byte. It takes only the plain case
+// (objects and texts with simple escapes, well-formed UTF-8, no dots in the names, no object given twice)
+// and gives up on anything else, which the document reader then reads, so that the result
+// and every refusal with its message stay exactly that reader's.
+class PlainLanguageReader {
+  public:
+    using Texts = std::map<std::string, std::string, std::less<>>;
+
+    explicit PlainLanguageReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(std::string& code, std::string& name, Texts& texts) {
+        texts_ = &texts;
+        Space();
+        if (!Eat('{')) return false;
+        bool hasCode = false, hasName = false, hasTexts = false;
+        Space();
+        if (!Eat('}')) {
+            for (;;) {
+                std::string key;
+                if (!Key(key)) return false;
+                if (key == "code" || key == "name") {
+                    bool& seen = key == "code" ? hasCode : hasName;
+                    if (seen || !String(key == "code" ? code : name)) return false;
+                    seen = true;
+                } else if (key == "texts") {
+                    if (hasTexts || !Eat('{')) return false;
+                    hasTexts = true;
+                    if (!Object(std::string(), 1, true)) return false;
+                } else if (!Skip(1)) {
+                    return false;
+                }
+                Space();
+                if (Eat('}')) break;
+                if (!Eat(',')) return false;
+                Space();
+            }
+        }
+        Space();
+        return p_ == end_ && hasCode && !code.empty() && hasName && hasTexts;
+    }
+
+  private:
+    static constexpr int kMaxDepth = 64;
+
+    void Space() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+    bool Eat(char c) {
+        if (p_ == end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
+    // A key with its colon.
+    bool Key(std::string& out) {
+        if (!String(out)) return false;
+        Space();
+        if (!Eat(':')) return false;
+        Space();
+        return true;
+    }
+    static bool Continuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+    bool String(std::string& out) {
+        if (!Eat('"')) return false;
+        out.clear();
+        for (;;) {
+            const char* run = p_;
+            while (p_ != end_) {
+                const auto c = static_cast<unsigned char>(*p_);
+                if (c < 0x80) {
+                    if (c < 0x20 || c == '"' || c == '\\') break;
+                    ++p_;
+                    continue;
+                }
+                // Well-formed UTF-8 only, as the document reader demands.
+                const size_t left = static_cast<size_t>(end_ - p_);
+                const auto b = [&](size_t i) { return i < left ? static_cast<unsigned char>(p_[i]) : 0; };
+                size_t n = 0;
+                if (c >= 0xC2 && c <= 0xDF)
+                    n = Continuation(b(1)) ? 2 : 0;
+                else if (c == 0xE0)
+                    n = b(1) >= 0xA0 && b(1) <= 0xBF && Continuation(b(2)) ? 3 : 0;
+                else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+                    n = Continuation(b(1)) && Continuation(b(2)) ? 3 : 0;
+                else if (c == 0xED)
+                    n = b(1) >= 0x80 && b(1) <= 0x9F && Continuation(b(2)) ? 3 : 0;
+                else if (c == 0xF0)
+                    n = b(1) >= 0x90 && b(1) <= 0xBF && Continuation(b(2)) && Continuation(b(3)) ? 4 : 0;
+                else if (c >= 0xF1 && c <= 0xF3)
+                    n = Continuation(b(1)) && Continuation(b(2)) && Continuation(b(3)) ? 4 : 0;
+                else if (c == 0xF4)
+                    n = b(1) >= 0x80 && b(1) <= 0x8F && Continuation(b(2)) && Continuation(b(3)) ? 4 : 0;
+                if (n == 0) return false;
+                p_ += n;
+            }
+            out.append(run, static_cast<size_t>(p_ - run));
+            if (p_ == end_) return false;
+            const char c = *p_++;
+            if (c == '"') return true;
+            if (c != '\\' || p_ == end_) return false;
+            switch (*p_++) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                default: return false;  // \u and the rest go to the document reader
+            }
+        }
+    }
+    // The members of an object whose '{' is read; texts go to the table under `prefix` when `keep`.
+    bool Object(const std::string& prefix, int depth, bool keep) {
+        if (depth > kMaxDepth) return false;
+        Space();
+        if (Eat('}')) return true;
+        std::string key, value;
+        for (;;) {
+            if (!Key(key)) return false;
+            // Without dots in the names a dotted key names one place, so a repeat is a repeat.
+            if (keep && key.find('.') != std::string::npos) return false;
+            if (keep && !prefix.empty()) key.insert(0, prefix + ".");
+            if (p_ != end_ && *p_ == '{') {
+                ++p_;
+                // An object given twice, or also as a text, would replace the earlier one.
+                if (keep && (texts_->count(key) || !objects_.insert(key).second)) return false;
+                if (!Object(key, depth + 1, keep)) return false;
+            } else {
+                if (!String(value)) return false;
+                if (keep) {
+                    // A text given twice: the later one counts, as in the document.
+                    if (objects_.count(key)) return false;
+                    texts_->insert_or_assign(key, value);
+                }
+            }
+            Space();
+            if (Eat('}')) return true;
+            if (!Eat(',')) return false;
+            Space();
+        }
+    }
+    // A value of another field: a text or an object of them.
+    bool Skip(int depth) {
+        if (Eat('{')) return Object(std::string(), depth + 1, false);
+        std::string ignored;
+        return String(ignored);
+    }
+
+    const char* p_;
+    const char* end_;
+    Texts* texts_ = nullptr;
+    std::set<std::string, std::less<>> objects_;  // dotted keys of the objects inside the texts
+};
+
+}  // namespace
+
 bool LocalizationPackage::ParseLanguage(std::string_view json, const std::string& origin, Language& out,
                                         std::string& error) {
+    {
+        Language lang;
+        if (PlainLanguageReader(json).Read(lang.code, lang.nativeName, lang.texts)) {
+            out = std::move(lang);
+            return true;
+        }
+    }
+    return ParseLanguageDocument(json, origin, out, error);
+}
+
+bool LocalizationPackage::ParseLanguageDocument(std::string_view json, const std::string& origin, Language& out,
+                                                std::string& error) {
     (void)origin;
     nlohmann::json doc;
     try {

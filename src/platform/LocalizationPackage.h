@@ -36,6 +36,9 @@ class LocalizationPackage {
     const std::vector<std::string>& LoadFolder(const std::string& folder);
     // One language file's text; false with `error` set when it is refused.
     static bool ParseLanguage(std::string_view json, const std::string& origin, Language& out, std::string& error);
+    // The same through a whole parsed JSON document: slower; the reference for every file.
+    static bool ParseLanguageDocument(std::string_view json, const std::string& origin, Language& out,
+                                      std::string& error);
     // Uses these languages (tests).
     void SetData(std::shared_ptr<const Data> data);
 

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "persistence/StoredNumber.h"
 
@@ -26,6 +28,32 @@ TEST(StoredNumber, RealsMatchTheGeneralFormOfTheCLocale) {
         if (!std::isfinite(f)) continue;
         std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(f));
         ASSERT_EQ(FormatFloat(f), buf);
+    }
+}
+
+// Whole numbers take a shorter road; it must give fmt's "G" text to the byte, at the borders of the
+// digit counts, near them and for negative zero.
+TEST(StoredNumber, WholeNumbersMatchTheGeneralForm) {
+    std::vector<double> values = {0.0, -0.0, 1, -1, 9999999, 1e7, 1e7 + 1, -9999999, -1e7, 16777216, 16777217,
+                                  999999999999999.0, 1e15, -999999999999999.0, -1e15, 9007199254740992.0,
+                                  1e300, -1e300, 4294967296.0, -2147483648.0};
+    std::mt19937_64 rng(23);
+    for (int i = 0; i < 20000; ++i) {
+        const double whole = static_cast<double>(static_cast<int64_t>(rng() >> (rng() % 64)));
+        values.push_back(i % 2 ? whole : -whole);
+        values.push_back(std::nextafter(whole, 0.0));
+        values.push_back(std::nextafter(whole, 1e300));
+    }
+    char buf[64];
+    for (double d : values) {
+        ASSERT_EQ(FormatDouble(d), fmt::format("{:.{}G}", d, 15)) << d;
+        std::snprintf(buf, sizeof buf, "%.15G", d);
+        ASSERT_EQ(FormatDouble(d), buf);
+        const float f = static_cast<float>(d);
+        if (!std::isfinite(f)) continue;  // saved by name, checked below
+        ASSERT_EQ(FormatFloat(f), fmt::format("{:.{}G}", static_cast<double>(f), 7)) << f;
+        ASSERT_EQ(FormatFloat(std::nextafter(f, 0.0f)),
+                  fmt::format("{:.{}G}", static_cast<double>(std::nextafter(f, 0.0f)), 7));
     }
 }
 
