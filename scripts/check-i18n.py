@@ -224,8 +224,21 @@ def main():
     for code in codes:
         path = os.path.join(folder, code + ".json")
         try:
+            repeated = []
+
+            def no_repeats(pairs, repeated=repeated):
+                seen = set()
+                for k, _ in pairs:
+                    if k in seen:
+                        repeated.append(k)
+                    seen.add(k)
+                return dict(pairs)
+
             with open(path, encoding="utf-8") as f:
-                doc = json.load(f)
+                doc = json.load(f, object_pairs_hook=no_repeats)
+            # A key given twice: the game keeps the later text, so the earlier one is dead.
+            for k in repeated:
+                problems.append("%s: %s is given twice" % (os.path.relpath(path, root), k))
         except (OSError, ValueError) as e:
             problems.append("%s: cannot be read: %s" % (os.path.relpath(path, root), e))
             continue
