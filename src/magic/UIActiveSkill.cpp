@@ -140,11 +140,21 @@ platform::Sequence UIActiveSkill::CooltimeWaiter() {
         bar->minValue = 0;
         bar->maxValue = cooltime;
     }
-    while (remainTime > 0) {
-        // The text when its second changes; the bar follows the countdown when drawn (SyncDisplay).
-        if (static_cast<long long>(std::ceil(remainTime)) != shownSeconds_) ShowCooldown(remainTime, true);
-        co_await platform::NextFrame();
-        remainTime -= static_cast<float>(engine().clock().deltaTime());
+    // The text when its second changes; the bar follows the countdown when drawn (SyncDisplay).
+    static constexpr auto show = [](UIActiveSkill* s) {
+        if (static_cast<long long>(std::ceil(s->remainTime)) != s->shownSeconds_) s->ShowCooldown(s->remainTime, true);
+    };
+    if (remainTime > 0) {
+        show(this);
+        // One countdown step a frame, in this sequence's place among the frame's waits.
+        constexpr auto tick = [](void* p) {
+            auto* s = static_cast<UIActiveSkill*>(p);
+            s->remainTime -= static_cast<float>(s->engine().clock().deltaTime());
+            if (!(s->remainTime > 0)) return false;
+            show(s);
+            return true;
+        };
+        co_await platform::EveryFrame(tick, this);
     }
     remainTime = 0;
     ShowCooldown(0, false);
