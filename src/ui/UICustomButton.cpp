@@ -22,7 +22,10 @@ void UICustomButton::SetUsable(bool usable) {
     isUsable_ = usable;
     platform::Graphic* g = targetGraphic.get();
     if (!g) return;
-    if (usableTrans == kTintLook) {
+    auto* image = usableTrans == kSpriteLook ? dynamic_cast<platform::Image*>(g) : nullptr;
+    // A picture swap with no picture for the unusable look would leave a blank box: dim it instead.
+    const bool tint = usableTrans == kTintLook || (image && spriteState.disabledSprite.empty());
+    if (tint) {
         // The graphic's own colour is kept and tinted, so a coloured button stays its colour.
         if (!hasDefaultColor_) {
             defaultColor_ = g->color;
@@ -30,7 +33,6 @@ void UICustomButton::SetUsable(bool usable) {
         }
         g->color = defaultColor_ * (usable ? colors.normalColor : colors.disabledColor);
     } else if (usableTrans == kSpriteLook) {
-        auto* image = dynamic_cast<platform::Image*>(g);
         if (!image) return;
         if (!usable) {
             defaultSprite = image->sprite;

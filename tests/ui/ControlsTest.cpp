@@ -27,6 +27,8 @@ constexpr const char* kControlsJson = R"({
     "fields": { "usableTrans": 1, "transition": "None",
                 "colors": { "normalColor": [1, 1, 1, 1], "disabledColor": [0.5, 0.5, 0.5, 1] } },
     "children": [ { "name": "Icon", "type": "Image", "fields": { "color": [1, 0, 0, 1] } } ] },
+  "NoOffPicture": { "type": "UICustomButton", "fields": { "transition": "None" },
+    "children": [ { "name": "Icon", "type": "Image", "fields": { "sprite": "On" } } ] },
   "OnToggle": { "type": "UICustomToggle",
     "fields": { "startValue": true, "playSound": false, "transition": "None",
                 "spriteState": { "disabledSprite": "Checked" } },
@@ -109,6 +111,16 @@ TEST_F(ControlsTest, TheUsableLookSwapsThePictureAndKeepsTheFirstOne) {
     // A button that is not usable still clicks.
     tint->SetUsable(false);
     EXPECT_TRUE(tint->Press());
+
+    // Without a picture for the unusable look the button keeps its picture, dimmed, not a blank box.
+    auto* plain = Make<UICustomButton>("NoOffPicture");
+    auto* kept = static_cast<platform::Image*>(plain->Find("Icon"));
+    plain->SetUsable(false);
+    EXPECT_EQ(kept->sprite, "On");
+    EXPECT_EQ(kept->color, plain->colors.disabledColor);
+    plain->SetUsable(true);
+    EXPECT_EQ(kept->sprite, "On");
+    EXPECT_EQ(kept->color, (platform::Color{1, 1, 1, 1}));
 }
 
 TEST_F(ControlsTest, AToggleStartingOnShowsTheUnusableLookAndATapTurnsItOff) {
