@@ -152,7 +152,8 @@ std::unique_ptr<platform::Node> CopyFromTemplate(
 // Every field of a skill copy's picture as `fresh` has it.
 void ResetLookLike(platform::Image& to, const platform::Image& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(platform::Image) == 392, "a new field must be reset here too");
+    // The fields above the node (widget, graphic, picture); the node itself is revived by ReviveLike.
+    static_assert(sizeof(platform::Image) - sizeof(platform::Node) == 160, "a new field must be reset here too");
 #endif
     to.anchorMin = fresh.anchorMin;
     to.anchorMax = fresh.anchorMax;

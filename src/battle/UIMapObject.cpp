@@ -118,7 +118,8 @@ void UIMapObject::SetRotation(Vec3 direction) {
 
 void UIMapObject::ResetMapObjectLike(const UIMapObject& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(UIMapObject) == 416, "a new field must be reset here too");
+    // This class's own fields; the node's are revived by Node::ReviveLike and checked there.
+    static_assert(sizeof(UIMapObject) - sizeof(platform::Node) == 184, "a new field must be reset here too");
 #endif
     startPosition = fresh.startPosition;
     distType = fresh.distType;

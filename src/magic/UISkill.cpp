@@ -47,9 +47,10 @@ UIWizard* MapWizard() {
 }
 
 // The fields of the skill kinds (all of them template data). A new field usually changes its kind's
-// size (checked on the usual 64-bit build), and then needs a line here.
+// size beyond the skill's own (checked on the usual 64-bit build), and then needs a line here.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-#define RUNEHOLD_KIND_SIZE(T, n) static_assert(sizeof(T) == (n), #T ": a new field must be reset here too")
+#define RUNEHOLD_KIND_SIZE(T, n) \
+    static_assert(sizeof(T) - sizeof(UISkill) == (n), #T ": a new field must be reset here too")
 #else
 #define RUNEHOLD_KIND_SIZE(T, n) static_assert(true)
 #endif
@@ -63,17 +64,17 @@ T* ExactKind(UISkill& to) {
 bool ResetSkillKindLike(UISkill& to, const UISkill& from) {
     if (typeid(to) != typeid(from)) return false;
     if (typeid(to) == typeid(UISkill)) return true;
-    RUNEHOLD_KIND_SIZE(UIProjectileSkill, 832);
-    RUNEHOLD_KIND_SIZE(UIParabolaSkill, 824);
-    RUNEHOLD_KIND_SIZE(UIAreaSkill, 816);
-    RUNEHOLD_KIND_SIZE(UIRollingSkill, 832);
-    RUNEHOLD_KIND_SIZE(UILocalAreaSkill, 816);
-    RUNEHOLD_KIND_SIZE(UIHealSkill, 816);
-    RUNEHOLD_KIND_SIZE(UIFieldSkill, 832);
-    RUNEHOLD_KIND_SIZE(UISummonSkill, 872);
-    RUNEHOLD_KIND_SIZE(UIGoldSkill, 808);
-    RUNEHOLD_KIND_SIZE(UIAddMagicSkill, 816);
-    RUNEHOLD_KIND_SIZE(UIFieldBuffSkill, 840);
+    RUNEHOLD_KIND_SIZE(UIProjectileSkill, 24);
+    RUNEHOLD_KIND_SIZE(UIParabolaSkill, 16);
+    RUNEHOLD_KIND_SIZE(UIAreaSkill, 8);
+    RUNEHOLD_KIND_SIZE(UIRollingSkill, 24);
+    RUNEHOLD_KIND_SIZE(UILocalAreaSkill, 8);
+    RUNEHOLD_KIND_SIZE(UIHealSkill, 8);
+    RUNEHOLD_KIND_SIZE(UIFieldSkill, 24);
+    RUNEHOLD_KIND_SIZE(UISummonSkill, 64);
+    RUNEHOLD_KIND_SIZE(UIGoldSkill, 0);
+    RUNEHOLD_KIND_SIZE(UIAddMagicSkill, 8);
+    RUNEHOLD_KIND_SIZE(UIFieldBuffSkill, 32);
     if (auto* t = ExactKind<UIProjectileSkill>(to)) {
         auto& f = static_cast<const UIProjectileSkill&>(from);
         t->velocity = f.velocity;
@@ -391,7 +392,7 @@ void UISkill::PlaySkillSound(const std::string& soundName) {
 
 bool UISkill::ResetLike(const UISkill& fresh) {
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-    static_assert(sizeof(UISkill) == 808, "a new field must be reset here too");
+    static_assert(sizeof(UISkill) - sizeof(UIMapObject) == 392, "a new field must be reset here too");
 #endif
     if (!ResetSkillKindLike(*this, fresh)) return false;
     ResetMapObjectLike(fresh);
