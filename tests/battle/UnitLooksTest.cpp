@@ -13,6 +13,7 @@
 #include "battle/UIUnit.h"
 #include "game/GameBuilder.h"
 #include "game/MainScene.h"
+#include "support/MainGame.h"
 #include "platform/DrawList.h"
 #include "platform/Engine.h"
 #include "platform/widgets/Image.h"
@@ -24,10 +25,7 @@ namespace {
 class UnitLooksTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameBuilder b;
-        b.FirstPlay(false).Seed(7);
-        UseMainScene(b, DefaultAssetsDir());
-        game = b.Build();
+        game = runehold::testing::BuildMainGame(7);
         ASSERT_TRUE(PlayUntilBattle(*game));
         map = UIBattleMap::instance();
         ASSERT_NE(map, nullptr);

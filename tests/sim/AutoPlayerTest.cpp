@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/MainScene.h"
+#include "support/MainGame.h"
 #include "battle/ObjectManager.h"
 #include "battle/UIApprentice.h"
 #include "battle/UIBattleMap.h"
@@ -36,10 +37,7 @@ class AutoPlayerOnTheGame : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterGameTypes();
-        GameBuilder b;
-        b.FirstPlay(false).Seed(7);
-        UseMainScene(b, DefaultAssetsDir());
-        game = b.Build();
+        game = runehold::testing::BuildMainGame(7);
     }
 
     // Frames until the automatic player has tapped the intro and the battle map runs.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/MainScene.h"
+#include "support/MainGame.h"
 #include "battle/UIBattleMap.h"
 #include "battle/UIWizard.h"
 #include "game/GameBuilder.h"
@@ -287,10 +288,7 @@ class SoakOnTheGame : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterGameTypes();
-        GameBuilder b;
-        b.FirstPlay(false).Seed(3);
-        UseMainScene(b, DefaultAssetsDir());
-        game = b.Build();
+        game = runehold::testing::BuildMainGame(3);
         // Through the intro into play, tapped by the automatic player.
         AutoPlayerConfig c;
         c.spend = false;

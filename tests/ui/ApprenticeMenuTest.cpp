@@ -12,6 +12,7 @@
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
 #include "game/MainScene.h"
+#include "support/MainGame.h"
 #include "platform/Engine.h"
 #include "platform/WidgetPath.h"
 #include "platform/widgets/Text.h"
@@ -34,10 +35,7 @@ class ApprenticeMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterGameTypes();
-        GameBuilder b;
-        b.FirstPlay(false).Seed(5);
-        UseMainScene(b, DefaultAssetsDir());
-        game = b.Build();
+        game = runehold::testing::BuildMainGame(5);
         ASSERT_TRUE(runehold::testing::PlayUntilBattle(*game));
     }
 

@@ -20,6 +20,7 @@
 #include "game/GameBuilder.h"
 #include "game/GameTypes.h"
 #include "game/MainScene.h"
+#include "support/MainGame.h"
 #include "platform/Engine.h"
 #include "platform/WidgetPath.h"
 #include "platform/widgets/Text.h"
@@ -40,10 +41,7 @@ class TowerMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterGameTypes();
-        GameBuilder b;
-        b.FirstPlay(false).Seed(3);
-        UseMainScene(b, DefaultAssetsDir());
-        game = b.Build();
+        game = runehold::testing::BuildMainGame(3);
         ASSERT_TRUE(runehold::testing::PlayUntilBattle(*game));
     }
 
