@@ -1,7 +1,9 @@
 #pragma once
-// Small pieces the upgrade menus share: the level caption, the wallet's gold and a rune slot's
-// caption.
+// Small pieces the upgrade menus share: the level caption, the wallet's gold, a rune slot's
+// caption and their lists of rows.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "battle/UIUnit.h"
 #include "core/BigInt.h"
@@ -41,6 +43,21 @@ inline std::string RuneSlotText(UIUnit* unit, int idx, TextCache& texts) {
     if (!slot->isUsable) return texts.GetText("RuneSlotClosed");
     if (UIRune* r = slot->rune.get()) return r->ItemName() + " Lv." + std::to_string(r->level());
     return texts.GetText("RuneSlotOpen");
+}
+
+// Destroys the rows past the first `keep`: the menu now shows fewer than it made.
+template <class Row>
+void DropRowsFrom(std::vector<platform::Ref<Row>>& rows, size_t keep) {
+    while (rows.size() > keep) {
+        if (Row* row = rows.back().get()) row->Destroy();
+        rows.pop_back();
+    }
+}
+
+// The row at `idx`, or null.
+template <class Row>
+Row* RowAt(const std::vector<platform::Ref<Row>>& rows, int idx) {
+    return idx >= 0 && idx < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(idx)].get() : nullptr;
 }
 
 }  // namespace runehold::menu

@@ -5,6 +5,7 @@
 #include "core/Managers.h"
 #include "core/TutorialManagerBase.h"
 #include "platform/Engine.h"
+#include "ui/MenuText.h"
 #include "ui/UIApprenticeAbilityView.h"
 #include "ui/UIApprenticeListItem.h"
 #include "ui/UIDetails.h"
@@ -55,20 +56,15 @@ void UIApprenticeMenu::InitApprenticeList() {
         // Every hired apprentice and the next one to hire.
         if (a->level() <= 0) break;
     }
-    while (apprItemList.size() > shown) {
-        if (UIApprenticeListItem* row = apprItemList.back().get()) row->Destroy();
-        apprItemList.pop_back();
-    }
+    menu::DropRowsFrom(apprItemList, shown);
 }
 
 void UIApprenticeMenu::RemoveList() {
-    for (auto& ref : apprItemList)
-        if (UIApprenticeListItem* row = ref.get()) row->Destroy();
-    apprItemList.clear();
+    menu::DropRowsFrom(apprItemList, 0);
 }
 
 UIApprenticeListItem* UIApprenticeMenu::GetItem(int idx) const {
-    return idx >= 0 && idx < static_cast<int>(apprItemList.size()) ? apprItemList[idx].get() : nullptr;
+    return menu::RowAt(apprItemList, idx);
 }
 
 void UIApprenticeMenu::Refresh() {

@@ -14,6 +14,7 @@
 #include "runes/RuneManager.h"
 #include "runes/UIRune.h"
 #include "runes/UIRuneSlot.h"
+#include "ui/MenuText.h"
 #include "ui/UIManager.h"
 #include "ui/UIRuneInfo.h"
 #include "ui/UIRuneSlotItem.h"
@@ -138,10 +139,7 @@ void UIRuneMenu::InitRuneSlots() {
             for (auto& s : row->runeSlots)
                 if (s) Watch(*s);
         }
-    while (apprSlotList.size() > used) {
-        if (UIRuneSlotItem* row = apprSlotList.back().get()) row->Destroy();
-        apprSlotList.pop_back();
-    }
+    menu::DropRowsFrom(apprSlotList, used);
 }
 
 void UIRuneMenu::PlaceInventorySlot(UIRuneSlot& slot, int idx) const {
@@ -178,10 +176,8 @@ void UIRuneMenu::InitRuneInventory() {
     }
     for (int i = count; i < static_cast<int>(slotList.size()) && i < defaultInvenCount; ++i)
         slotList[static_cast<size_t>(i)]->ShowRune(nullptr);
-    while (static_cast<int>(slotList.size()) > defaultInvenCount && static_cast<int>(slotList.size()) > count) {
-        if (UIRuneSlot* last = slotList.back().get()) last->Destroy();
-        slotList.pop_back();
-    }
+    // The inventory keeps at least its default slots, empty or not.
+    menu::DropRowsFrom(slotList, static_cast<size_t>(std::max(defaultInvenCount, count)));
     if (IsOpen(runeInfo)) runeInfo->Refresh();
     if (IsOpen(runeUpgrade)) runeUpgrade->Refresh();
 }

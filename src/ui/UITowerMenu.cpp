@@ -292,20 +292,15 @@ void UITowerMenu::InitActiveSkillList() {
         // The next skill to acquire shows; those after it do not yet.
         if (s->level() <= 0) break;
     }
-    while (skillItemList.size() > shown) {
-        if (UIActiveSkillListItem* item = skillItemList.back().get()) item->Destroy();
-        skillItemList.pop_back();
-    }
+    menu::DropRowsFrom(skillItemList, shown);
 }
 
 void UITowerMenu::RemoveList() {
-    for (auto& ref : skillItemList)
-        if (UIActiveSkillListItem* item = ref.get()) item->Destroy();
-    skillItemList.clear();
+    menu::DropRowsFrom(skillItemList, 0);
 }
 
 UIActiveSkillListItem* UITowerMenu::GetSkillItem(int idx) const {
-    return idx >= 0 && idx < static_cast<int>(skillItemList.size()) ? skillItemList[idx].get() : nullptr;
+    return menu::RowAt(skillItemList, idx);
 }
 
 void UITowerMenu::RefreshSkillButtons() {
